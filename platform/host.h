@@ -1,0 +1,43 @@
+#pragma once
+// The hosting process and device: identity of the build, where its data lives, the display
+// and the network as the app sees them, and the activity's own operations.
+
+#include <cstdint>
+#include <string>
+
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The app's persistent data directory (created when missing), without a trailing slash.
+  virtual std::string PersistentDataPath() const = 0;
+  virtual std::string ProductName() const = 0;
+  // The version string the platform reports for the installed build ("1.34").
+  virtual std::string Version() const = 0;
+  virtual int32_t BundleVersion() const = 0;
+  virtual std::string PackageId() const = 0;
+
+  virtual NetworkReachability InternetReachability() const = 0;
+
+  virtual int ScreenWidth() const = 0;
+  virtual int ScreenHeight() const = 0;
+  // Dots per inch; 0 when unknown.
+  virtual float ScreenDpi() const = 0;
+
+  // -1 keeps the screen awake while the app is in front.
+  virtual void SetSleepTimeout(int32_t timeout) = 0;
+  virtual int32_t SleepTimeout() const = 0;
+  // Frames per second the frame loop sleeps to.
+  virtual void SetTargetFrameRate(int32_t fps) = 0;
+  virtual int32_t TargetFrameRate() const = 0;
+  // The platform's diagnostic logger switch.
+  virtual void SetLoggerEnabled(bool enabled) = 0;
+
+  // Sends the app to the background (the window is minimised on the desktop).
+  virtual void MoveTaskToBack() = 0;
+  // Ends the process's frame loop cleanly after the current frame.
+  virtual void Quit() = 0;
+  virtual bool QuitRequested() const = 0;
+};

@@ -1,0 +1,6 @@
+#include "platform/platform.h"
+
+PlatformServices& Services() {
+  static PlatformServices services;
+  return services;
+}
