@@ -1,0 +1,129 @@
+#include "platform/settings.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string_view>
+
+#include "engine/log.h"
+
+Settings& Settings::Get() {
+  static Settings settings;
+  return settings;
+}
+
+bool Settings::MergeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Debug::LogWarning("settings: cannot read \"{}\"", path);
+    return false;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  nlohmann::json document = nlohmann::json::parse(buffer.str(), nullptr, false);
+  if (document.is_discarded()) {
+    Debug::LogWarning("settings: \"{}\" is not valid JSON; ignored", path);
+    return false;
+  }
+  if (!document.is_object()) {
+    Debug::LogWarning("settings: \"{}\" is not a JSON object; ignored", path);
+    return false;
+  }
+  for (const auto& [key, value] : document.items()) values[key] = value;
+  Debug::Log("settings: {} values from \"{}\"", document.size(), path);
+  return true;
+}
+
+bool Settings::MergeAssignment(const std::string& assignment) {
+  size_t equals = assignment.find('=');
+  if (equals == std::string::npos || equals == 0) {
+    Debug::LogWarning("settings: \"{}\" is not of the form key=value", IsSecretKey(assignment) ? std::string("<hidden>") : assignment);
+    return false;
+  }
+  std::string key = assignment.substr(0, equals);
+  std::string text = assignment.substr(equals + 1);
+  nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+  if (value.is_discarded() || text.empty()) value = text;
+  values[key] = std::move(value);
+  Debug::Log("settings: {} = {}", key, Describe(key));
+  return true;
+}
+
+void Settings::Set(const std::string& key, nlohmann::json value) { values[key] = std::move(value); }
+
+const nlohmann::json* Settings::Find(const std::string& key) const {
+  auto it = values.find(key);
+  return it == values.end() ? nullptr : &*it;
+}
+
+std::string Settings::String(const std::string& key, const std::string& fallback) const {
+  const nlohmann::json* value = Find(key);
+  if (!value) return fallback;
+  if (value->is_string()) return value->get<std::string>();
+  if (value->is_number() || value->is_boolean()) return value->dump();
+  return fallback;
+}
+
+int32_t Settings::Int(const std::string& key, int32_t fallback) const {
+  const nlohmann::json* value = Find(key);
+  if (!value || !value->is_number()) return fallback;
+  if (value->is_number_unsigned()) {
+    uint64_t number = value->get<uint64_t>();
+    return number > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+               ? fallback
+               : static_cast<int32_t>(number);
+  }
+  if (value->is_number_integer()) {
+    int64_t number = value->get<int64_t>();
+    return number < std::numeric_limits<int32_t>::min() ||
+                   number > std::numeric_limits<int32_t>::max()
+               ? fallback
+               : static_cast<int32_t>(number);
+  }
+  double number = value->get<double>();
+  if (std::trunc(number) != number || number < std::numeric_limits<int32_t>::min() ||
+      number > std::numeric_limits<int32_t>::max()) {
+    return fallback;
+  }
+  return static_cast<int32_t>(number);
+}
+
+float Settings::Float(const std::string& key, float fallback) const {
+  const nlohmann::json* value = Find(key);
+  if (!value || !value->is_number()) return fallback;
+  double number = value->get<double>();
+  if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+    return fallback;
+  }
+  return static_cast<float>(number);
+}
+
+bool Settings::Bool(const std::string& key, bool fallback) const {
+  const nlohmann::json* value = Find(key);
+  if (!value || !value->is_boolean()) return fallback;
+  return value->get<bool>();
+}
+
+bool Settings::Has(const std::string& key) const { return values.contains(key); }
+
+void Settings::Clear() { values = nlohmann::json::object(); }
+
+bool Settings::IsSecretKey(const std::string& key) {
+  std::string lower(key);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  static constexpr std::array<std::string_view, 6> MARKERS = {
+      "token", "secret", "password", "credential", "api_key", "apikey"};
+  return std::any_of(MARKERS.begin(), MARKERS.end(),
+                     [&](std::string_view marker) { return lower.find(marker) != std::string::npos; });
+}
+
+std::string Settings::Describe(const std::string& key) const {
+  if (IsSecretKey(key)) return "<hidden>";
+  const nlohmann::json* value = Find(key);
+  return value ? value->dump() : "<unset>";
+}

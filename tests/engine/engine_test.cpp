@@ -1,0 +1,412 @@
+#include "engine/engine.h"
+#include "engine/event.h"
+#include "engine/main_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> journal;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+  int updates = 0;
+
+ protected:
+  void Awake() override { journal.push_back(tag_ + ".Awake"); }
+  void OnEnable() override { journal.push_back(tag_ + ".OnEnable"); }
+  void Start() override { journal.push_back(tag_ + ".Start"); }
+  void Update() override { ++updates; }
+  void OnDisable() override { journal.push_back(tag_ + ".OnDisable"); }
+  void OnDestroy() override { journal.push_back(tag_ + ".OnDestroy"); }
+  void OnApplicationPause(bool paused) override {
+    journal.push_back(tag_ + (paused ? ".Pause" : ".Resume"));
+  }
+
+ private:
+  std::string tag_;
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest() { journal.clear(); }
+  // Runs frames of 1/60 s until `seconds` have passed.
+  void Step(double seconds) {
+    int frames = static_cast<int>(seconds * 60.0 + 0.5);
+    for (int i = 0; i < frames; ++i) Frame();
+  }
+  void Frame() {
+    clock.Advance(1.0 / 60.0);
+    engine.RunFrame();
+  }
+  GameObject* Root(const std::string& name) { return engine.AddToActiveScene(GameObject::Create(name)); }
+
+  VirtualClock clock;
+  Engine engine{clock};
+};
+
+TEST_F(EngineTest, AwakeRunsForEveryComponentBeforeAnyStartAndInactiveObjectsNeverStart) {
+  auto tree = GameObject::Create("a");
+  tree->AddComponent<Recorder>("a");
+  GameObject* hidden = tree->CreateChild("b");
+  hidden->AddComponent<Recorder>("b");
+  hidden->SetActive(false);
+  tree->CreateChild("c")->AddComponent<Recorder>("c");
+  engine.AddToActiveScene(std::move(tree));
+  Frame();
+  std::vector<std::string> expected = {"a.Awake", "b.Awake", "c.Awake", "a.OnEnable",
+                                       "c.OnEnable", "a.Start", "c.Start"};
+  EXPECT_EQ(journal, expected);
+
+  journal.clear();
+  hidden->SetActive(true);
+  Frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"b.OnEnable", "b.Start"}));
+}
+
+TEST_F(EngineTest, DeactivationDisablesTheSubtreeAndDestroyIsDeferredToTheEndOfTheFrame) {
+  GameObject* root = Root("root");
+  auto* parent = root->AddComponent<Recorder>("p");
+  root->CreateChild("child")->AddComponent<Recorder>("c");
+  Frame();
+  journal.clear();
+
+  root->SetActive(false);
+  EXPECT_EQ(journal, (std::vector<std::string>{"p.OnDisable", "c.OnDisable"}));
+  root->SetActive(true);
+  journal.clear();
+
+  WeakRef<Recorder> weak(parent);
+  Destroy(root);
+  EXPECT_FALSE(weak);  // gone for callers at once
+  EXPECT_TRUE(journal.empty());
+  Frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy", "c.OnDisable",
+                                               "c.OnDestroy"}));
+  EXPECT_TRUE(engine.ActiveScene().Roots().empty());
+}
+
+TEST_F(EngineTest, PauseReachesEnabledComponentsOnly) {
+  Root("on")->AddComponent<Recorder>("on");
+  GameObject* off = Root("off");
+  off->AddComponent<Recorder>("off");
+  off->SetActive(false);
+  Frame();
+  journal.clear();
+  engine.SetApplicationPaused(true);
+  engine.SetApplicationPaused(false);
+  EXPECT_EQ(journal, (std::vector<std::string>{"on.Pause", "on.Resume"}));
+}
+
+// ---- routines ----
+
+class RoutineHost : public Component {
+ public:
+  std::vector<std::string> log;
+};
+
+Routine Waits(RoutineHost* host, double seconds, bool realtime) {
+  host->log.push_back("begin");
+  if (realtime) {
+    co_await WaitForSecondsRealtime(seconds);
+  } else {
+    co_await WaitForSeconds(seconds);
+  }
+  host->log.push_back("end");
+}
+
+TEST_F(EngineTest, RoutinesRunToTheirFirstWaitAtOnceAndResumeAfterScaledOrRealTime) {
+  auto* host = Root("h")->AddComponent<RoutineHost>();
+  Time::SetTimeScale(0.5);
+  host->StartRoutine("scaled", Waits(host, 1.0, false));
+  EXPECT_EQ(host->log, (std::vector<std::string>{"begin"}));
+  Step(1.5);
+  EXPECT_EQ(host->log.size(), 1u);  // 0.75 s of scaled time so far
+  Step(0.6);
+  EXPECT_EQ(host->log.size(), 2u);
+
+  host->log.clear();
+  host->StartRoutine("real", Waits(host, 1.0, true));
+  Step(1.05);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"begin", "end"}));
+  Time::SetTimeScale(1.0);
+}
+
+Routine Ticker(RoutineHost* host, std::string tag) {
+  for (;;) {
+    host->log.push_back(tag);
+    co_await NextFrame();
+  }
+}
+
+TEST_F(EngineTest, StopRoutineByNameStopAllAndDeactivationEndRoutines) {
+  GameObject* object = Root("h");
+  auto* host = object->AddComponent<RoutineHost>();
+  host->StartRoutine("a", Ticker(host, "a"));
+  host->StartRoutine("b", Ticker(host, "b"));
+  Frame();
+  EXPECT_EQ(host->log, (std::vector<std::string>{"a", "b", "a", "b"}));
+  host->StopRoutine("a");
+  EXPECT_FALSE(host->IsRoutineRunning("a"));
+  EXPECT_TRUE(host->IsRoutineRunning("b"));
+  host->log.clear();
+  Frame();
+  EXPECT_EQ(host->log, (std::vector<std::string>{"b"}));
+
+  host->StartRoutine("a", Ticker(host, "a"));
+  host->StopAllRoutines();
+  host->log.clear();
+  Frame();
+  EXPECT_TRUE(host->log.empty());
+
+  host->StartRoutine("a", Ticker(host, "a"));
+  object->SetActive(false);
+  object->SetActive(true);
+  host->log.clear();
+  Frame();
+  EXPECT_TRUE(host->log.empty());
+  host->StartRoutine("inactive", Ticker(host, "x"));
+  EXPECT_TRUE(host->IsRoutineRunning("inactive"));
+  object->SetActive(false);
+  host->StartRoutine("refused", Ticker(host, "y"));
+  EXPECT_FALSE(host->IsRoutineRunning("refused"));
+}
+
+Routine StopsItself(RoutineHost* host) {
+  host->log.push_back("one");
+  co_await NextFrame();
+  host->StopRoutine("self");
+  host->log.push_back("two");
+  co_await NextFrame();
+  host->log.push_back("never");
+}
+
+TEST_F(EngineTest, ARoutineMayStopItselfAndADestroyedOwnerNeverResumes) {
+  auto* host = Root("h")->AddComponent<RoutineHost>();
+  host->StartRoutine("self", StopsItself(host));
+  Step(0.1);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"one", "two"}));
+
+  GameObject* doomed = Root("doomed");
+  auto* victim = doomed->AddComponent<RoutineHost>();
+  auto* survivorLog = &host->log;
+  survivorLog->clear();
+  victim->StartRoutine("w", Waits(host, 0.5, false));
+  Destroy(doomed);
+  Step(1.0);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"begin"}));
+  EXPECT_EQ(engine.RoutineCount(), 0u);
+}
+
+Routine Inner(RoutineHost* host, int depth) {
+  host->log.push_back("inner" + std::to_string(depth));
+  co_await WaitForSeconds(0.1);
+  if (depth > 0) co_await Inner(host, depth - 1);
+  host->log.push_back("inner-done" + std::to_string(depth));
+}
+
+Routine Outer(RoutineHost* host) {
+  host->log.push_back("outer");
+  co_await Inner(host, 1);
+  host->log.push_back("outer-done");
+  auto ready = [host] { return host->log.size() > 100; };
+  co_await WaitUntil(ready);
+}
+
+TEST_F(EngineTest, NestedRoutinesRunInsideTheirCallerAndTheCallerGoesOnWhenTheyEnd) {
+  auto* host = Root("h")->AddComponent<RoutineHost>();
+  host->StartRoutine("outer", Outer(host));
+  EXPECT_EQ(host->log, (std::vector<std::string>{"outer", "inner1"}));
+  Step(0.5);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"outer", "inner1", "inner0", "inner-done0",
+                                                 "inner-done1", "outer-done"}));
+  EXPECT_TRUE(host->IsRoutineRunning("outer"));  // waiting on its predicate
+  host->log.resize(101);
+  Frame();
+  EXPECT_FALSE(host->IsRoutineRunning("outer"));
+}
+
+Routine Fixed(RoutineHost* host) {
+  co_await WaitFixedStep();
+  host->log.push_back("fixed");
+}
+
+TEST_F(EngineTest, WaitFixedStepResumesAfterTheNextFixedStep) {
+  auto* host = Root("h")->AddComponent<RoutineHost>();
+  host->StartRoutine(Fixed(host));
+  clock.Advance(0.01);
+  engine.RunFrame();
+  EXPECT_TRUE(host->log.empty());
+  clock.Advance(0.011);
+  engine.RunFrame();
+  EXPECT_EQ(host->log, (std::vector<std::string>{"fixed"}));
+}
+
+// ---- delayed calls ----
+
+TEST_F(EngineTest, DelayedCallsFireOnceOrRepeatAndCancelByName) {
+  auto* host = Root("h")->AddComponent<RoutineHost>();
+  int once = 0;
+  int repeats = 0;
+  host->Invoke("once", 0.5, [&] { ++once; });
+  host->InvokeRepeating("tick", 0.2, 0.25, [&] { ++repeats; });
+  EXPECT_TRUE(host->IsInvoking("once"));
+  Step(0.45);
+  EXPECT_EQ(once, 0);
+  Step(0.1);
+  EXPECT_EQ(once, 1);
+  EXPECT_FALSE(host->IsInvoking("once"));
+  EXPECT_EQ(repeats, 2);  // at 0.2 and 0.45
+  host->CancelInvoke("tick");
+  Step(1.0);
+  EXPECT_EQ(repeats, 2);
+  EXPECT_FALSE(host->IsInvoking());
+
+  host->InvokeRepeating("self", 0.0, 0.1, [&] {
+    if (++repeats == 4) host->CancelInvoke("self");
+  });
+  Step(1.0);
+  EXPECT_EQ(repeats, 4);
+}
+
+// ---- events ----
+
+struct Listener {
+  std::vector<std::string>* log;
+  std::string tag;
+  Event<int>* event = nullptr;
+  void On(int v) { log->push_back(tag + std::to_string(v)); }
+  void Other(int v) { log->push_back(tag + "other" + std::to_string(v)); }
+  void Leave(int v) {
+    log->push_back(tag + "leave" + std::to_string(v));
+    event->Unsubscribe(this, &Listener::Leave);
+  }
+};
+
+TEST(EventTest, UnsubscribeRemovesOneRegistrationOfTheSameMethodOnTheSameObject) {
+  std::vector<std::string> log;
+  Listener a{&log, "a"};
+  Listener b{&log, "b"};
+  Event<int> event;
+  event.Subscribe(&a, &Listener::On);
+  event.Subscribe(&a, &Listener::On);
+  event.Subscribe(&b, &Listener::On);
+  event.Subscribe(&a, &Listener::Other);
+  event.Unsubscribe(&a, &Listener::On);
+  event.Unsubscribe(&b, &Listener::Other);  // a stranger: nothing changes
+  Listener c{&log, "c"};
+  event.Unsubscribe(&c, &Listener::On);
+  event.Invoke(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "aother1"}));
+}
+
+TEST(EventTest, AHandlerMayUnsubscribeItselfDuringABroadcast) {
+  std::vector<std::string> log;
+  Event<int> event;
+  Listener a{&log, "a", &event};
+  Listener b{&log, "b", &event};
+  event.Subscribe(&a, &Listener::Leave);
+  event.Subscribe(&b, &Listener::On);
+  event.Invoke(1);
+  event.Invoke(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"aleave1", "b1", "b2"}));
+  Event<> empty;
+  empty.Invoke();  // no subscribers: nothing happens
+}
+
+// ---- scenes ----
+
+class Survivor : public Component {
+ public:
+  static Survivor* instance;
+  void Awake() override {
+    if (instance && instance != this) {
+      Destroy(gameObject());
+      return;
+    }
+    instance = this;
+    DontDestroyOnLoad(gameObject());
+  }
+  void OnDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
+};
+Survivor* Survivor::instance = nullptr;
+
+TEST_F(EngineTest, BackgroundLoadHoldsActivationWithProgressCappedAtNineTenths) {
+  engine.RegisterScene("First", [](Scene& s) { s.CreateRoot("keep")->AddComponent<Survivor>(); });
+  engine.RegisterScene("Second", [](Scene& s) { s.CreateRoot("second")->AddComponent<Survivor>(); });
+  std::vector<std::string> loaded;
+  auto onLoaded = Delegate<Scene&>::Function([&](Scene& s) { loaded.push_back(s.name); }, this);
+  SceneManager::sceneLoaded().Subscribe(onLoaded);
+
+  SceneManager::LoadScene("First");
+  Frame();
+  ASSERT_NE(Survivor::instance, nullptr);
+  GameObject* kept = Survivor::instance->gameObject();
+
+  auto op = SceneManager::LoadSceneAsync("Second");
+  op->allowSceneActivation = false;
+  float last = -1;
+  for (int i = 0; i < 30; ++i) {
+    Frame();
+    EXPECT_LE(op->progress, 0.9f);
+    EXPECT_GE(op->progress, last);
+    last = op->progress;
+  }
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
+  op->allowSceneActivation = true;
+  Frame();
+  EXPECT_TRUE(op->isDone);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
+  // The persistent original lives on; the copy in the new scene removed itself.
+  EXPECT_EQ(Survivor::instance->gameObject(), kept);
+  Frame();
+  EXPECT_TRUE(SceneManager::GetActiveScene().Roots().empty());
+  EXPECT_EQ(loaded, (std::vector<std::string>{"First", "Second"}));
+  SceneManager::sceneLoaded().Unsubscribe(onLoaded);
+}
+
+TEST_F(EngineTest, SceneLoadedIsRaisedAfterAwakeAndOnEnableAndBeforeStart) {
+  engine.RegisterScene("S", [](Scene& s) { s.CreateRoot("r")->AddComponent<Recorder>("r"); });
+  auto onLoaded = Delegate<Scene&>::Function([](Scene&) { journal.push_back("loaded"); }, this);
+  SceneManager::sceneLoaded().Subscribe(onLoaded);
+  SceneManager::LoadScene("S");
+  Frame();
+  Frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "loaded", "r.Start"}));
+  SceneManager::sceneLoaded().Unsubscribe(onLoaded);
+}
+
+TEST_F(EngineTest, InstantiateBuildsAFreshCopyThatJoinsTheWorldAtOnce) {
+  GameObject* parent = Root("parent");
+  Prefab prefab = [] {
+    auto o = GameObject::Create("copy");
+    o->AddComponent<Recorder>("copy");
+    o->CreateChild("inner");
+    return o;
+  };
+  GameObject* one = Instantiate(prefab, parent);
+  GameObject* two = Instantiate(prefab, parent);
+  EXPECT_NE(one, two);
+  EXPECT_EQ(parent->ChildCount(), 2u);
+  EXPECT_EQ(parent->Find("copy/inner"), one->Find("inner"));
+  EXPECT_EQ(journal, (std::vector<std::string>{"copy.Awake", "copy.OnEnable", "copy.Awake",
+                                               "copy.OnEnable"}));
+}
+
+TEST_F(EngineTest, WorkPostedFromAnotherThreadRunsOnTheNextFrame) {
+  int ran = 0;
+  std::thread([&] { MainThread::Post([&] { ++ran; }); }).join();
+  EXPECT_EQ(ran, 0);
+  Frame();
+  EXPECT_EQ(ran, 1);
+}
+
+}  // namespace
