@@ -136,7 +136,9 @@ class CurlWebRequest : public WebRequest {
           bytes_.reserve(static_cast<size_t>(length));
         }
       }
-      bytes_.insert(bytes_.end(), data, data + size);
+      // Same element type on both sides, so this is one memmove.
+      const auto* from = reinterpret_cast<const uint8_t*>(data);
+      bytes_.insert(bytes_.end(), from, from + size);
       return size;
     } catch (const std::bad_alloc&) {
       writeError_ = "Out of memory for a body of " + std::to_string(expectedBytes_) + " bytes";
