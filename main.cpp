@@ -1,7 +1,10 @@
 // rhymebox: the desktop program. Opens the window (or runs headless), installs the desktop
 // services and runs the three scenes until the user, a script or --quit-after ends it.
 
+#include "ads/ad_ids.h"
+#include "app/app_constants.h"
 #include "app/program_options.h"
+#include "app/songs_constants.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/script.h"
@@ -65,6 +68,9 @@ int main(int argc, char** argv) {
   if (options.assetsDir.empty()) options.assetsDir = std::string(RHYMEBOX_SOURCE_DIR) + "/assets";
   if (options.debugLog) Debug::ForceEnabled(true);
   if (!LoadSettings(options)) return 2;
+  AppConstants::ApplySettings();
+  SongsActivity::Constants::ApplySettings();
+  AdIds::ApplySettings();
 
   RegisterCoreScriptCommands();
   std::vector<ScriptLine> script;

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct RunResult {
   int exitCode = -1;
   std::vector<nlohmann::json> trace;
   std::string errors;
@@ -31,14 +31,14 @@ class ProgramTest : public ::testing::Test {
   }
   ~ProgramTest() override { fs::remove_all(dir); }
 
-  Run Launch(const std::string& script, const std::string& extra = "") {
+  RunResult Launch(const std::string& script, const std::string& extra = "") {
     std::ofstream(dir / "script.txt") << script;
     fs::path trace = dir / "trace.jsonl";
     fs::path errors = dir / "stderr.txt";
     std::string command = std::string(RHYMEBOX_BINARY_DIR) + "/rhymebox --headless --data-dir " +
                           (dir / "data").string() + " --trace " + trace.string() + " --script " +
                           (dir / "script.txt").string() + " " + extra + " 2>" + errors.string();
-    Run run;
+    RunResult run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(trace);
@@ -50,7 +50,7 @@ class ProgramTest : public ::testing::Test {
     return run;
   }
 
-  static std::vector<nlohmann::json> Named(const Run& run, const std::string& name) {
+  static std::vector<nlohmann::json> Named(const RunResult& run, const std::string& name) {
     std::vector<nlohmann::json> out;
     for (const auto& e : run.trace) {
       if (e["event"] == name) out.push_back(e);
@@ -65,7 +65,7 @@ const char* TOUR = "wait-for scene_loaded scene=MainScene 20\nquit\n";
 
 TEST_F(ProgramTest, TwoRunsOnOneDataDirAreSessionOneThenTwo) {
   for (int expected = 1; expected <= 2; ++expected) {
-    Run run = Launch(TOUR);
+    RunResult run = Launch(TOUR);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     auto sessions = Named(run, "session");
     ASSERT_EQ(sessions.size(), 1u);
@@ -74,21 +74,28 @@ TEST_F(ProgramTest, TwoRunsOnOneDataDirAreSessionOneThenTwo) {
     std::vector<std::string> scenes;
     for (const auto& e : Named(run, "scene_loaded")) scenes.push_back(e["scene"]);
     EXPECT_EQ(scenes, (std::vector<std::string>{"StartupScene", "IntroScene", "MainScene"}));
-    // The bootstrap switches the diagnostic log off.
-    EXPECT_EQ(run.errors.find("rhymebox debug:"), std::string::npos) << run.errors;
+    // The bootstrap switches the diagnostic log off: only the lines of the set-up before it.
+    std::istringstream lines(run.errors);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("rhymebox debug: ", 0) != 0) continue;
+      std::string text = line.substr(16);
+      bool setup = text.rfind("settings:", 0) == 0 || text.rfind("prefs:", 0) == 0 ||
+                   text.rfind("remote config:", 0) == 0;
+      EXPECT_TRUE(setup) << line;
+    }
   }
   EXPECT_TRUE(fs::exists(dir / "data" / "prefs.json"));
 }
 
 TEST_F(ProgramTest, ABadScriptLineStopsBeforeStartingWithItsLineNumber) {
-  Run run = Launch("wait 1\nfly away\n");
+  RunResult run = Launch("wait 1\nfly away\n");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.errors.find("line 2: unknown command 'fly'"), std::string::npos) << run.errors;
   EXPECT_TRUE(run.trace.empty());
 }
 
 TEST_F(ProgramTest, AWaitForThatTimesOutFailsTheRun) {
-  Run run = Launch("wait-for never_happens 0.5\nquit\n");
+  RunResult run = Launch("wait-for never_happens 0.5\nquit\n");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.errors.find("script line 1"), std::string::npos) << run.errors;
 }
@@ -100,7 +107,7 @@ TEST_F(ProgramTest, QuitAfterEndsARunWithoutAScript) {
 }
 
 TEST_F(ProgramTest, AnUnknownOptionPrintsTheUsage) {
-  Run run = Launch("quit\n", "--frobnicate");
+  RunResult run = Launch("quit\n", "--frobnicate");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.errors.find("usage: rhymebox"), std::string::npos);
 }
