@@ -12,6 +12,10 @@ void MarkDeleted(const std::shared_ptr<LifeToken>& token) {
 }
 }  // namespace
 
+bool LifeAlive(const std::shared_ptr<const void>& token) {
+  return static_cast<const LifeToken*>(token.get())->alive;
+}
+
 // ---- Component ----
 
 Component::~Component() { MarkDeleted(token_); }

@@ -14,7 +14,9 @@ void FakeVideoPlayer::SetMediaLength(const std::string& path, int64_t lengthMs) 
   lengths_[path] = std::max<int64_t>(0, lengthMs);
 }
 
-void FakeVideoPlayer::SetMissing(const std::string& path) { missing_.insert(path); }
+void FakeVideoPlayer::SetMissing(const std::string& path) {
+  missing_.insert(path);
+}
 
 void FakeVideoPlayer::Advance(int64_t ms) {
   if (!hasMedia_ || !playing_ || ms <= 0) return;
@@ -28,7 +30,9 @@ void FakeVideoPlayer::Advance(int64_t ms) {
   }
 }
 
-void FakeVideoPlayer::SetPath(const std::string& path) { path_ = path; }
+void FakeVideoPlayer::SetPath(const std::string& path) {
+  path_ = path;
+}
 
 void FakeVideoPlayer::Play() {
   if (path_.empty()) {
@@ -69,7 +73,9 @@ void FakeVideoPlayer::Play() {
   });
 }
 
-void FakeVideoPlayer::Pause() { playing_ = false; }
+void FakeVideoPlayer::Pause() {
+  playing_ = false;
+}
 
 void FakeVideoPlayer::Stop(bool clearVideoTexture) {
   playing_ = false;

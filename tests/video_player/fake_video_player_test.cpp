@@ -17,7 +17,9 @@ struct FakePlayerFixture : ::testing::Test {
 
   void SetUp() override {
     MainThread::Clear();
-    player.onPathPrepared = [this](const std::string& path) { events.push_back("prepared " + path); };
+    player.onPathPrepared = [this](const std::string& path) {
+      events.push_back("prepared " + path);
+    };
     player.onPlaying = [this] { events.push_back("playing"); };
     player.onEndReached = [this] { events.push_back("end"); };
     player.onError = [this](const std::string& message) { events.push_back("error " + message); };
@@ -140,8 +142,8 @@ TEST_F(FakePlayerFixture, SetPositionIsAFractionOfTheLength) {
   player.SetMediaLength("a.mp4", 4000);
   player.SetPath("a.mp4");
   player.Play();
-  for (Case c : {Case{0.5f, 2000}, Case{0.0f, 0}, Case{1.0f, 4000}, Case{-1.0f, 0},
-                 Case{2.0f, 4000}}) {
+  for (Case c :
+       {Case{0.5f, 2000}, Case{0.0f, 0}, Case{1.0f, 4000}, Case{-1.0f, 0}, Case{2.0f, 4000}}) {
     player.SetPosition(c.fraction);
     EXPECT_EQ(player.Time(), c.time) << c.fraction;
   }

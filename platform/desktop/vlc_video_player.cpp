@@ -1,0 +1,350 @@
+#include "platform/desktop/vlc_video_player.h"
+
+#include <vlc/vlc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/log.h"
+#include "engine/main_thread.h"
+
+namespace {
+
+// Local files parse in milliseconds; this only bounds a stuck disk.
+constexpr int PARSE_TIMEOUT_MS = 5000;
+// Larger pictures than this are refused rather than allocated.
+constexpr unsigned MAX_FRAME_SIDE = 8192;
+
+constexpr libvlc_event_type_t PLAYER_EVENTS[] = {
+    libvlc_MediaPlayerPlaying,
+    libvlc_MediaPlayerEndReached,
+    libvlc_MediaPlayerEncounteredError,
+};
+
+}  // namespace
+
+VlcVideoPlayer::VlcVideoPlayer(Options options)
+    : self_(std::make_shared<VlcVideoPlayer*>(this)), weakSelf_(self_) {
+  std::vector<std::string> arguments = {"--no-xlib", "--quiet", "--no-video-title-show",
+                                        "--no-stats", "--no-osd"};
+  if (!options.sound) arguments.push_back("--aout=dummy");
+  arguments.insert(arguments.end(), options.extraArguments.begin(), options.extraArguments.end());
+  std::vector<const char*> argv;
+  for (const auto& argument : arguments) argv.push_back(argument.c_str());
+
+  instance_ = libvlc_new(static_cast<int>(argv.size()), argv.data());
+  if (!instance_) {
+    const char* reason = libvlc_errmsg();
+    Debug::LogError(
+        "video player: libVLC failed to start ({}); videos cannot play. "
+        "Is vlc-plugin-base installed?",
+        reason ? reason : "no reason given");
+    return;
+  }
+  player_ = libvlc_media_player_new(instance_);
+  if (!player_) {
+    Debug::LogError("video player: libVLC could not create a media player");
+    libvlc_release(instance_);
+    instance_ = nullptr;
+    return;
+  }
+  libvlc_video_set_callbacks(player_, &VlcVideoPlayer::OnLock, nullptr, &VlcVideoPlayer::OnDisplay,
+                             this);
+  libvlc_video_set_format_callbacks(player_, &VlcVideoPlayer::OnFormat, nullptr);
+  libvlc_event_manager_t* events = libvlc_media_player_event_manager(player_);
+  for (libvlc_event_type_t type : PLAYER_EVENTS) {
+    libvlc_event_attach(events, type, &VlcVideoPlayer::OnVlcEvent, this);
+  }
+}
+
+VlcVideoPlayer::~VlcVideoPlayer() {
+  if (player_) {
+    CloseMedia();
+    libvlc_event_manager_t* events = libvlc_media_player_event_manager(player_);
+    for (libvlc_event_type_t type : PLAYER_EVENTS) {
+      libvlc_event_detach(events, type, &VlcVideoPlayer::OnVlcEvent, this);
+    }
+    // Joins libVLC's threads: no callback runs after this, so the buffers may go.
+    libvlc_media_player_release(player_);
+    player_ = nullptr;
+  }
+  if (instance_) libvlc_release(instance_);
+}
+
+// ---- main thread ----
+
+void VlcVideoPlayer::Play() {
+  if (!player_) {
+    PostError("video player unavailable: libVLC failed to start");
+    return;
+  }
+  if (path_.empty()) {
+    Debug::LogWarning("video player: play without a path");
+    return;
+  }
+  if (state_ == MediaState::NONE || state_ == MediaState::FAILED || openedPath_ != path_) {
+    OpenMedia();
+    return;
+  }
+  paused_ = false;
+  if (state_ == MediaState::PARSING) return;  // starts once parsed
+
+  libvlc_state_t vlcState = libvlc_media_player_get_state(player_);
+  if (vlcState == libvlc_Ended || vlcState == libvlc_Error) {
+    // The input of a finished media is spent: stop it and start over from the beginning.
+    // Records still queued from the finished run are dropped.
+    libvlc_media_player_stop(player_);
+    ++generation_;
+  }
+  if (libvlc_media_player_play(player_) != 0) Fail("cannot play video " + openedPath_);
+}
+
+void VlcVideoPlayer::Pause() {
+  paused_ = true;
+  if (state_ == MediaState::OPEN) libvlc_media_player_set_pause(player_, 1);
+}
+
+void VlcVideoPlayer::Stop(bool clearVideoTexture) {
+  CloseMedia();
+  if (clearVideoTexture) {
+    std::lock_guard lock(frameMutex_);
+    clearFrame_ = true;
+    frameReady_ = false;
+  }
+}
+
+bool VlcVideoPlayer::HasMedia() const {
+  return state_ == MediaState::PARSING || state_ == MediaState::OPEN;
+}
+
+bool VlcVideoPlayer::IsPlaying() const {
+  return state_ == MediaState::OPEN && !paused_ && libvlc_media_player_is_playing(player_);
+}
+
+int64_t VlcVideoPlayer::Time() const {
+  if (!HasMedia()) return -1;
+  if (state_ == MediaState::PARSING) return 0;
+  return std::max<int64_t>(0, libvlc_media_player_get_time(player_));
+}
+
+int64_t VlcVideoPlayer::Length() const {
+  if (!HasMedia()) return -1;
+  int64_t length = state_ == MediaState::OPEN ? libvlc_media_player_get_length(player_) : 0;
+  return length > 0 ? length : parsedLength_;
+}
+
+void VlcVideoPlayer::SetPosition(float fraction) {
+  if (state_ != MediaState::OPEN || !std::isfinite(fraction)) return;
+  libvlc_media_player_set_position(player_, std::clamp(fraction, 0.0f, 1.0f));
+}
+
+bool VlcVideoPlayer::TakeFrame(VideoFrame& frame) {
+  std::lock_guard lock(frameMutex_);
+  if (clearFrame_) {
+    clearFrame_ = false;
+    if (frame.width == 0 || frame.height == 0) {
+      frame.width = frameWidth_;
+      frame.height = frameHeight_;
+      frame.pitch = framePitch_;
+    }
+    frame.pixels.assign(static_cast<size_t>(frame.pitch) * frame.height, 0);
+    return true;
+  }
+  if (!frameReady_) return false;
+  frameReady_ = false;
+  frame.width = frameWidth_;
+  frame.height = frameHeight_;
+  frame.pitch = framePitch_;
+  frame.pixels.swap(ready_);
+  // The caller's old pixels become the next spare buffer; they only need allocating when
+  // the size changed.
+  ready_.resize(decode_.size());
+  return true;
+}
+
+void VlcVideoPlayer::OpenMedia() {
+  CloseMedia();
+  openedPath_ = path_;
+  paused_ = false;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(openedPath_, error)) {
+    Fail("cannot open video " + openedPath_ + ": no such file");
+    return;
+  }
+  media_ = libvlc_media_new_path(instance_, openedPath_.c_str());
+  if (!media_) {
+    Fail("cannot open video " + openedPath_);
+    return;
+  }
+  ++generation_;
+  state_ = MediaState::PARSING;
+  libvlc_event_attach(libvlc_media_event_manager(media_), libvlc_MediaParsedChanged,
+                      &VlcVideoPlayer::OnVlcEvent, this);
+  if (libvlc_media_parse_with_options(media_, libvlc_media_parse_local, PARSE_TIMEOUT_MS) != 0) {
+    Fail("cannot open video " + openedPath_);
+  }
+}
+
+void VlcVideoPlayer::CloseMedia() {
+  if (media_) {
+    // Synchronous: the decoder and the video output are gone once it returns.
+    libvlc_media_player_stop(player_);
+    if (state_ == MediaState::PARSING) libvlc_media_parse_stop(media_);
+    libvlc_event_detach(libvlc_media_event_manager(media_), libvlc_MediaParsedChanged,
+                        &VlcVideoPlayer::OnVlcEvent, this);
+    libvlc_media_player_set_media(player_, nullptr);
+    libvlc_media_release(media_);
+    media_ = nullptr;
+  }
+  ++generation_;
+  state_ = MediaState::NONE;
+  parsedLength_ = 0;
+  trackWidth_ = 0;
+  trackHeight_ = 0;
+}
+
+void VlcVideoPlayer::Fail(const std::string& message) {
+  CloseMedia();
+  state_ = MediaState::FAILED;
+  PostError(message);
+}
+
+void VlcVideoPlayer::PostError(const std::string& message) {
+  Debug::LogWarning("video player: {}", message);
+  std::weak_ptr<VlcVideoPlayer*> weak = weakSelf_;
+  MainThread::Post([weak, generation = generation_.load(), message] {
+    auto self = weak.lock();
+    if (!self || (*self)->generation_ != generation) return;
+    if ((*self)->onError) (*self)->onError(message);
+  });
+}
+
+void VlcVideoPlayer::HandleEvent(EventKind kind, int status) {
+  switch (kind) {
+    case EventKind::PARSED:
+      HandleParsed(status);
+      break;
+    case EventKind::PLAYING:
+      // A start that a later Pause already overtook is not reported.
+      if (state_ == MediaState::OPEN && !paused_ && onPlaying) onPlaying();
+      break;
+    case EventKind::END_REACHED:
+      if (state_ == MediaState::OPEN && onEndReached) onEndReached();
+      break;
+    case EventKind::ERROR:
+      if (state_ == MediaState::OPEN) Fail("cannot play video " + openedPath_);
+      break;
+  }
+}
+
+void VlcVideoPlayer::HandleParsed(int status) {
+  if (state_ != MediaState::PARSING) return;
+  if (status != libvlc_media_parsed_status_done) {
+    Fail("cannot open video " + openedPath_ +
+         (status == libvlc_media_parsed_status_timeout ? ": timed out" : ": unreadable"));
+    return;
+  }
+  libvlc_media_track_t** tracks = nullptr;
+  unsigned count = libvlc_media_tracks_get(media_, &tracks);
+  unsigned width = 0;
+  unsigned height = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    if (tracks[i]->i_type == libvlc_track_video && tracks[i]->video) {
+      width = tracks[i]->video->i_width;
+      height = tracks[i]->video->i_height;
+      break;
+    }
+  }
+  if (tracks) libvlc_media_tracks_release(tracks, count);
+  if (width == 0 || height == 0) {
+    Fail("cannot open video " + openedPath_ + ": no video track");
+    return;
+  }
+  trackWidth_ = width;
+  trackHeight_ = height;
+  parsedLength_ = std::max<int64_t>(0, libvlc_media_get_duration(media_));
+
+  libvlc_media_player_set_media(player_, media_);
+  state_ = MediaState::OPEN;
+  uint64_t generation = generation_;
+  if (onPathPrepared) onPathPrepared(openedPath_);
+  // The handler may have stopped, paused or replaced the media.
+  if (generation_ != generation || paused_) return;
+  if (libvlc_media_player_play(player_) != 0) Fail("cannot play video " + openedPath_);
+}
+
+// ---- libVLC's threads ----
+
+void VlcVideoPlayer::PostEvent(EventKind kind, int status) {
+  std::weak_ptr<VlcVideoPlayer*> weak = weakSelf_;
+  MainThread::Post([weak, generation = generation_.load(), kind, status] {
+    auto self = weak.lock();
+    if (self && (*self)->generation_ == generation) (*self)->HandleEvent(kind, status);
+  });
+}
+
+void VlcVideoPlayer::OnVlcEvent(const libvlc_event_t* event, void* data) {
+  auto* self = static_cast<VlcVideoPlayer*>(data);
+  switch (event->type) {
+    case libvlc_MediaParsedChanged:
+      self->PostEvent(EventKind::PARSED, event->u.media_parsed_changed.new_status);
+      break;
+    case libvlc_MediaPlayerPlaying:
+      self->PostEvent(EventKind::PLAYING, 0);
+      break;
+    case libvlc_MediaPlayerEndReached:
+      self->PostEvent(EventKind::END_REACHED, 0);
+      break;
+    case libvlc_MediaPlayerEncounteredError:
+      self->PostEvent(EventKind::ERROR, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+unsigned VlcVideoPlayer::OnFormat(void** opaque, char* chroma, unsigned* width, unsigned* height,
+                                  unsigned* pitches, unsigned* lines) {
+  auto* self = static_cast<VlcVideoPlayer*>(*opaque);
+  unsigned trackWidth = self->trackWidth_;
+  unsigned trackHeight = self->trackHeight_;
+  // The offered size may include the decoder's padding; the track's own size is the
+  // picture. A stream that grew past its parsed size keeps the offered one.
+  if (trackWidth > 0 && trackHeight > 0 && trackWidth <= *width && trackHeight <= *height) {
+    *width = trackWidth;
+    *height = trackHeight;
+  }
+  if (*width == 0 || *height == 0 || *width > MAX_FRAME_SIDE || *height > MAX_FRAME_SIDE) {
+    return 0;  // libVLC reports an error for the media
+  }
+  std::memcpy(chroma, "RV32", 4);
+  pitches[0] = *width * 4;
+  lines[0] = *height;
+
+  std::lock_guard lock(self->frameMutex_);
+  self->frameWidth_ = static_cast<int>(*width);
+  self->frameHeight_ = static_cast<int>(*height);
+  self->framePitch_ = static_cast<int>(pitches[0]);
+  size_t size = static_cast<size_t>(pitches[0]) * lines[0];
+  self->decode_.assign(size, 0);
+  self->ready_.assign(size, 0);
+  self->frameReady_ = false;
+  return 1;
+}
+
+void* VlcVideoPlayer::OnLock(void* opaque, void** planes) {
+  auto* self = static_cast<VlcVideoPlayer*>(opaque);
+  std::lock_guard lock(self->frameMutex_);
+  planes[0] = self->decode_.data();
+  return nullptr;
+}
+
+void VlcVideoPlayer::OnDisplay(void* opaque, void* /*picture*/) {
+  auto* self = static_cast<VlcVideoPlayer*>(opaque);
+  std::lock_guard lock(self->frameMutex_);
+  self->decode_.swap(self->ready_);
+  self->frameReady_ = true;
+  self->clearFrame_ = false;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The desktop video player: libVLC 3 decodes a local file into a memory buffer (RV32,
+// B,G,R,X) that the main thread takes with TakeFrame and uploads to the player's texture.
+//
+// Threads: every public operation is called on the main thread. libVLC runs its frame
+// callbacks on its video output thread and its events on its own threads; those only copy
+// or swap the frame under a mutex and turn events into records on the main-thread queue.
+// No libVLC function is ever called from inside one of its callbacks.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/video_player.h"
+
+struct libvlc_instance_t;
+struct libvlc_media_player_t;
+struct libvlc_media_t;
+struct libvlc_event_t;
+
+class VlcVideoPlayer : public VideoPlayer {
+ public:
+  struct Options {
+    // Real sound output (the desktop window); without it audio goes to a dummy output.
+    bool sound = false;
+    // Further libVLC command-line arguments.
+    std::vector<std::string> extraArguments;
+  };
+
+  explicit VlcVideoPlayer(Options options);
+  VlcVideoPlayer() : VlcVideoPlayer(Options{}) {}
+  ~VlcVideoPlayer() override;
+  VlcVideoPlayer(const VlcVideoPlayer&) = delete;
+  VlcVideoPlayer& operator=(const VlcVideoPlayer&) = delete;
+
+  // Whether libVLC started; without it every Play reports an error.
+  bool IsAvailable() const { return player_ != nullptr; }
+
+  void SetPath(const std::string& path) override { path_ = path; }
+  const std::string& Path() const override { return path_; }
+  void Play() override;
+  void Pause() override;
+  void Stop(bool clearVideoTexture) override;
+
+  bool HasMedia() const override;
+  bool IsPlaying() const override;
+  int64_t Time() const override;
+  int64_t Length() const override;
+  void SetPosition(float fraction) override;
+
+  bool TakeFrame(VideoFrame& frame) override;
+
+ private:
+  enum class MediaState { NONE, PARSING, OPEN, FAILED };
+  enum class EventKind { PARSED, PLAYING, END_REACHED, ERROR };
+
+  // libVLC callbacks, on libVLC's threads.
+  static void OnVlcEvent(const libvlc_event_t* event, void* data);
+  static unsigned OnFormat(void** opaque, char* chroma, unsigned* width, unsigned* height,
+                           unsigned* pitches, unsigned* lines);
+  static void* OnLock(void* opaque, void** planes);
+  static void OnDisplay(void* opaque, void* picture);
+  void PostEvent(EventKind kind, int status);
+
+  // Main thread.
+  void HandleEvent(EventKind kind, int status);
+  void HandleParsed(int status);
+  void OpenMedia();
+  void CloseMedia();
+  void Fail(const std::string& message);
+  void PostError(const std::string& message);
+
+  std::shared_ptr<VlcVideoPlayer*> self_;
+  // Copied by libVLC's threads into posted records; set once in the constructor.
+  std::weak_ptr<VlcVideoPlayer*> weakSelf_;
+  // Bumped whenever the media is replaced, restarted or stopped; records of an older
+  // generation are dropped. Written on the main thread, read by libVLC's threads.
+  std::atomic<uint64_t> generation_{0};
+
+  libvlc_instance_t* instance_ = nullptr;
+  libvlc_media_player_t* player_ = nullptr;
+  libvlc_media_t* media_ = nullptr;
+  MediaState state_ = MediaState::NONE;
+  std::string path_;
+  std::string openedPath_;
+  bool paused_ = false;
+  // Milliseconds, from parsing; used while the player does not know it yet.
+  int64_t parsedLength_ = 0;
+
+  // The video track's size from parsing: decoders offer a padded height to the format
+  // callback, and accepting it would stretch the picture. 0 while unknown.
+  std::atomic<unsigned> trackWidth_{0};
+  std::atomic<unsigned> trackHeight_{0};
+
+  // Frame buffers, guarded by frameMutex_. libVLC writes into decode_ between lock and
+  // display; display swaps it with ready_, TakeFrame swaps ready_ with the caller's pixels.
+  // Both always hold pitch * height bytes of the current format. Freed only after the
+  // player is stopped and released.
+  std::mutex frameMutex_;
+  std::vector<uint8_t> decode_;
+  std::vector<uint8_t> ready_;
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
+  int framePitch_ = 0;
+  bool frameReady_ = false;
+  bool clearFrame_ = false;
+};

@@ -1,0 +1,256 @@
+// The desktop player against real libVLC on small clips generated with ffmpeg.
+#include "platform/desktop/vlc_video_player.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/main_thread.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool HaveFfmpeg() {
+  return std::system("ffmpeg -version >/dev/null 2>&1") == 0;
+}
+
+// A clip of testsrc bars and a tone, made once per machine: test processes run in parallel,
+// so each writes a private file and renames it into place.
+std::string Clip(int width, int height, double seconds) {
+  fs::path dir = fs::temp_directory_path() / "rhymebox-test-media";
+  fs::create_directories(dir);
+  fs::path clip = dir / fmt::format("testsrc-{}x{}-{}s.mp4", width, height, seconds);
+  if (fs::exists(clip)) return clip.string();
+  fs::path part = dir / fmt::format("{}.{}.part.mp4", clip.stem().string(), getpid());
+  std::string command = fmt::format(
+      "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size={}x{}:rate=25:duration={} "
+      "-f lavfi -i sine=frequency=440:duration={} -c:v libx264 -pix_fmt yuv420p -c:a aac "
+      "-shortest '{}'",
+      width, height, seconds, seconds, part.string());
+  if (std::system(command.c_str()) != 0) return "";
+  fs::rename(part, clip);
+  return clip.string();
+}
+
+struct VlcPlayerFixture : ::testing::Test {
+  VlcVideoPlayer player;
+  std::vector<std::string> events;
+
+  void SetUp() override {
+    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    ASSERT_TRUE(player.IsAvailable());
+    MainThread::Clear();
+    player.onPathPrepared = [this](const std::string& path) {
+      events.push_back("prepared " + path);
+    };
+    player.onPlaying = [this] { events.push_back("playing"); };
+    player.onEndReached = [this] { events.push_back("end"); };
+    player.onError = [this](const std::string& message) { events.push_back("error " + message); };
+  }
+  void TearDown() override { MainThread::Clear(); }
+
+  // Drains the main-thread queue every 5 ms until `done` or the deadline.
+  bool DrainUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = 4s) {
+    auto end = std::chrono::steady_clock::now() + deadline;
+    while (true) {
+      MainThread::Drain();
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+  bool WaitForEvent(const std::string& event, std::chrono::milliseconds deadline = 4s) {
+    return DrainUntil(
+        [&] { return std::find(events.begin(), events.end(), event) != events.end(); }, deadline);
+  }
+  bool WaitForFrame(VideoFrame& frame) {
+    return DrainUntil([&] { return player.TakeFrame(frame); });
+  }
+};
+
+bool HasColour(const VideoFrame& frame) {
+  for (int y = 0; y < frame.height; ++y) {
+    const uint8_t* row = frame.pixels.data() + static_cast<size_t>(y) * frame.pitch;
+    for (int x = 0; x < frame.width * 4; ++x) {
+      if (x % 4 != 3 && row[x] > 32) return true;
+    }
+  }
+  return false;
+}
+
+bool IsBlack(const VideoFrame& frame) {
+  return std::all_of(frame.pixels.begin(), frame.pixels.end(), [](uint8_t b) { return b == 0; });
+}
+
+TEST_F(VlcPlayerFixture, NothingIsOpenBeforePlay) {
+  EXPECT_FALSE(player.HasMedia());
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_EQ(player.Time(), -1);
+  EXPECT_EQ(player.Length(), -1);
+  player.SetPosition(0.5f);
+  player.Pause();
+  player.Stop(false);
+  VideoFrame frame;
+  EXPECT_FALSE(player.TakeFrame(frame));
+}
+
+TEST_F(VlcPlayerFixture, PlaysAClipThroughPauseAndResumeToItsEnd) {
+  std::string clip = Clip(160, 120, 2);
+  ASSERT_FALSE(clip.empty());
+  player.SetPath(clip);
+  player.Play();
+  EXPECT_TRUE(player.HasMedia());
+  ASSERT_TRUE(WaitForEvent("playing"));
+  EXPECT_EQ(events, (std::vector<std::string>{"prepared " + clip, "playing"}));
+  EXPECT_NEAR(static_cast<double>(player.Length()), 2000.0, 100.0);
+
+  // The picture has the clip's own size (the decoder pads 120 to 128 lines) and content.
+  VideoFrame frame;
+  ASSERT_TRUE(WaitForFrame(frame));
+  EXPECT_EQ(frame.width, 160);
+  EXPECT_EQ(frame.height, 120);
+  EXPECT_EQ(frame.pitch, 160 * 4);
+  EXPECT_EQ(frame.pixels.size(), 160u * 4 * 120);
+  EXPECT_TRUE(HasColour(frame));
+
+  int64_t start = player.Time();
+  ASSERT_TRUE(DrainUntil([&] { return player.Time() > start + 200; }));
+  EXPECT_TRUE(player.IsPlaying());
+
+  player.Pause();
+  EXPECT_FALSE(player.IsPlaying());
+  std::this_thread::sleep_for(100ms);  // let the pause take effect
+  int64_t pausedAt = player.Time();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_LE(player.Time(), pausedAt + 40);
+  EXPECT_TRUE(player.HasMedia());
+
+  events.clear();
+  player.Play();
+  ASSERT_TRUE(WaitForEvent("playing"));
+  EXPECT_TRUE(DrainUntil([&] { return player.Time() > pausedAt + 200; }));
+
+  ASSERT_TRUE(WaitForEvent("end"));
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_EQ(std::count(events.begin(), events.end(), "end"), 1);
+
+  // Stopping with clear turns the picture black and closes the media.
+  player.Stop(true);
+  EXPECT_FALSE(player.HasMedia());
+  EXPECT_EQ(player.Time(), -1);
+  ASSERT_TRUE(player.TakeFrame(frame));
+  EXPECT_EQ(frame.pixels.size(), static_cast<size_t>(frame.pitch) * frame.height);
+  EXPECT_TRUE(IsBlack(frame));
+  EXPECT_FALSE(player.TakeFrame(frame));
+}
+
+TEST_F(VlcPlayerFixture, PlayAfterTheEndStartsOver) {
+  std::string clip = Clip(160, 120, 1);
+  ASSERT_FALSE(clip.empty());
+  player.SetPath(clip);
+  player.Play();
+  ASSERT_TRUE(WaitForEvent("end"));
+  events.clear();
+  player.Play();
+  ASSERT_TRUE(WaitForEvent("playing"));
+  EXPECT_TRUE(player.IsPlaying());
+  EXPECT_LT(player.Time(), 900);
+  ASSERT_TRUE(WaitForEvent("end"));
+}
+
+TEST_F(VlcPlayerFixture, UnplayableFilesReportAnErrorAndTheNextPathStillPlays) {
+  std::string clip = Clip(160, 120, 2);
+  ASSERT_FALSE(clip.empty());
+  fs::path junk = fs::temp_directory_path() / fmt::format("rhymebox-junk-{}.mp4", getpid());
+  {
+    std::ofstream out(junk, std::ios::binary);
+    for (int i = 0; i < 5000; ++i) out.put(static_cast<char>((i * 7919) % 251));
+  }
+  for (const std::string& bad : {std::string("/nonexistent/rhyme.mp4"), junk.string()}) {
+    SCOPED_TRACE(bad);
+    events.clear();
+    player.SetPath(bad);
+    player.Play();
+    ASSERT_TRUE(DrainUntil([&] { return !events.empty(); }));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].rfind("error cannot open video " + bad, 0), 0u) << events[0];
+    EXPECT_FALSE(player.HasMedia());
+    EXPECT_EQ(player.Time(), -1);
+  }
+  fs::remove(junk);
+
+  events.clear();
+  player.SetPath(clip);
+  player.Play();
+  ASSERT_TRUE(WaitForEvent("playing"));
+  EXPECT_EQ(events.front(), "prepared " + clip);
+}
+
+TEST_F(VlcPlayerFixture, ANewPathReplacesThePlayingMedia) {
+  std::string first = Clip(160, 120, 2);
+  std::string second = Clip(128, 72, 2);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  player.SetPath(first);
+  player.Play();
+  VideoFrame frame;
+  ASSERT_TRUE(WaitForFrame(frame));
+
+  events.clear();
+  player.SetPath(second);
+  player.Play();
+  ASSERT_TRUE(WaitForEvent("playing"));
+  EXPECT_EQ(events, (std::vector<std::string>{"prepared " + second, "playing"}));
+  ASSERT_TRUE(DrainUntil([&] { return player.TakeFrame(frame) && frame.width == 128; }));
+  EXPECT_EQ(frame.height, 72);
+  EXPECT_TRUE(HasColour(frame));
+  player.SetPosition(0.9f);
+  ASSERT_TRUE(WaitForEvent("end", 1500ms));
+  EXPECT_EQ(player.Path(), second);
+}
+
+TEST_F(VlcPlayerFixture, EventsQueuedForADestroyedPlayerAreDropped) {
+  std::string clip = Clip(160, 120, 2);
+  ASSERT_FALSE(clip.empty());
+  int calls = 0;
+  {
+    VlcVideoPlayer other;
+    other.onPathPrepared = [&calls](const std::string&) { ++calls; };
+    other.onPlaying = [&calls] { ++calls; };
+    other.SetPath(clip);
+    other.Play();
+    std::this_thread::sleep_for(200ms);  // its records pile up undrained
+  }
+  MainThread::Drain();
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(VlcPlayerWithoutLibVlc, ReportsAnErrorInsteadOfPlaying) {
+  MainThread::Clear();
+  VlcVideoPlayer player({.sound = false, .extraArguments = {"--no-such-option-at-all"}});
+  EXPECT_FALSE(player.IsAvailable());
+  std::string error;
+  player.onError = [&error](const std::string& message) { error = message; };
+  player.SetPath("/tmp/any.mp4");
+  player.Play();
+  MainThread::Drain();
+  EXPECT_EQ(error, "video player unavailable: libVLC failed to start");
+  EXPECT_FALSE(player.HasMedia());
+  EXPECT_EQ(player.Length(), -1);
+  VideoFrame frame;
+  EXPECT_FALSE(player.TakeFrame(frame));
+}
+
+}  // namespace
