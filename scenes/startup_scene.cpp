@@ -2,8 +2,11 @@
 #include "app/load_scene_loading_bar.h"
 #include "app/my_login.h"
 #include "app/scene_delegates.h"
+#include "app/user_input.h"
+#include "engine/canvas.h"
 #include "engine/scene.h"
 #include "engine/slider.h"
+#include "scenes/main_buttons.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -13,12 +16,15 @@ void BuildAppObjects(Scene& scene) {
   GameObject* app = scene.CreateRoot("AppObjects");
   app->AddComponent<DontDestroy_SceneObject>();
   app->AddComponent<SceneDelegates>();
+  app->AddComponent<UserInput>();
 }
 
 // The user-interface canvas that carries popups and dialogs over every scene.
 void BuildPersistentCanvas(Scene& scene) {
   GameObject* canvas = scene.CreateRoot("Canvas");
   canvas->AddComponent<DontDestroy_Canvas>();
+  canvas->AddComponent<Canvas>();
+  BuildMainButtons(canvas);
 }
 
 void BuildLoadingScreen(Scene& scene) {
