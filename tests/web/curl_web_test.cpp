@@ -57,7 +57,7 @@ std::string FileUrl(const std::filesystem::path& path) {
 // Limits short enough for a stall to show within a test.
 CurlWebLimits TestLimits() {
   CurlWebLimits limits;
-  limits.connectTimeout = 2s;
+  limits.connectTimeout = 1s;
   limits.lowSpeedTime = 1s;
   // libcurl averages the speed over the last five seconds, so at 1 byte/s a few early bytes
   // would hold the verdict off for that long.
@@ -171,7 +171,10 @@ TEST_F(CurlWebTest, EveryFailureEndsWithAnErrorText) {
     std::string errorPart;
     int32_t responseCode;
   };
+  UnansweredPort unanswered;
   const std::vector<Case> cases = {
+      {"connection never accepted", "http://127.0.0.1:" + std::to_string(unanswered.Port()) + "/x",
+       "Timeout", 0},
       {"status 404", server.Url("/missing"), "404", 404},
       {"refused connection", "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/x",
        "connect", 0},
