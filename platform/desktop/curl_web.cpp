@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <memory>
 #include <new>
+#include <string_view>
 
 namespace {
 
@@ -31,35 +34,37 @@ struct UrlParts {
   std::string error;
 };
 
+struct UrlDeleter {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct CurlStringDeleter {
+  void operator()(char* text) const { curl_free(text); }
+};
+using CurlString = std::unique_ptr<char, CurlStringDeleter>;
+
 // The local path of a file:// URL, percent-decoded. Only the local host is accepted.
 UrlParts ParseFileUrl(const std::string& url) {
-  UrlParts parts;
-  CURLU* handle = curl_url();
+  std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
   if (handle == nullptr) return {"", "Out of memory"};
-  if (CURLUcode code = curl_url_set(handle, CURLUPART_URL, url.c_str(), 0); code != CURLUE_OK) {
-    curl_url_cleanup(handle);
+  if (CURLUcode code = curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0); code != CURLUE_OK) {
     return {"", std::string("Bad file URL (") + curl_url_strerror(code) + "): " + url};
   }
-  char* host = nullptr;
-  if (curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK && host != nullptr) {
-    std::string name = host;
-    curl_free(host);
+  char* raw = nullptr;
+  if (curl_url_get(handle.get(), CURLUPART_HOST, &raw, 0) == CURLUE_OK) {
+    CurlString host(raw);
+    std::string_view name = host ? host.get() : "";
     if (!name.empty() && name != "localhost" && name != "127.0.0.1") {
-      curl_url_cleanup(handle);
       return {"", "A file URL must name a local file: " + url};
     }
   }
-  char* path = nullptr;
-  if (curl_url_get(handle, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK ||
-      path == nullptr) {
-    curl_url_cleanup(handle);
-    return {"", "Malformed file URL: " + url};
+  raw = nullptr;
+  // Decoding refuses an encoded NUL, so the path cannot be cut short.
+  CURLUcode code = curl_url_get(handle.get(), CURLUPART_PATH, &raw, CURLU_URLDECODE);
+  CurlString path(raw);
+  if (code != CURLUE_OK || path == nullptr) {
+    return {"", std::string("Bad file URL (") + curl_url_strerror(code) + "): " + url};
   }
-  parts.path = path;
-  curl_free(path);
-  curl_url_cleanup(handle);
-  if (parts.path.find('\0') != std::string::npos) return {"", "Malformed file URL: " + url};
-  return parts;
+  return {path.get(), ""};
 }
 
 void InitCurlOnce() {
@@ -136,7 +141,9 @@ class CurlWebRequest : public WebRequest {
           bytes_.reserve(static_cast<size_t>(length));
         }
       }
-      bytes_.insert(bytes_.end(), data, data + size);
+      // Same element type on both sides, so this is one memmove.
+      const auto* from = reinterpret_cast<const uint8_t*>(data);
+      bytes_.insert(bytes_.end(), from, from + size);
       return size;
     } catch (const std::bad_alloc&) {
       writeError_ = "Out of memory for a body of " + std::to_string(expectedBytes_) + " bytes";

@@ -182,6 +182,7 @@ TEST_F(CurlWebTest, EveryFailureEndsWithAnErrorText) {
       {"missing local file", FileUrl(dir.Path() / "nothing.mp4"), "No such file", 0},
       {"local directory", FileUrl(directory), "Not a regular file", 0},
       {"file URL of another host", "file://example.org/etc/hostname", "file URL", 0},
+      {"encoded NUL in a file URL", FileUrl(dir.Path() / "a%00b"), "Bad file URL", 0},
       {"unsupported scheme", "ftp://127.0.0.1/x", "ftp", 0},
   };
 
