@@ -57,7 +57,9 @@ bool Component::IsInvoking() const { return Engine::Get().HasInvoke(this, nullpt
 
 // ---- GameObject ----
 
-GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
+GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
+  transform.owner_ = this;
+}
 
 GameObject::~GameObject() {
   MarkDeleted(token_);

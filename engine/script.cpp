@@ -50,19 +50,62 @@ Routine Wait(ScriptRunner&, ScriptLine line) {
   co_await WaitForSecondsRealtime(*ScriptRunner::Number(line.args[0]));
 }
 
-// Waits until an event named args[0] appears in the trace, or fails after the timeout.
+// "wait-for EVENT [KEY=VALUE...] [TIMEOUT]": waits until the trace shows an event of that name
+// whose fields match (as text), or fails after the timeout (30 s by default).
+struct EventPattern {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> fields;
+  double timeout = 30.0;
+
+  static EventPattern From(const std::vector<std::string>& args) {
+    EventPattern p;
+    p.name = args[0];
+    for (size_t i = 1; i < args.size(); ++i) {
+      auto eq = args[i].find('=');
+      if (eq != std::string::npos) {
+        p.fields.emplace_back(args[i].substr(0, eq), args[i].substr(eq + 1));
+      } else if (auto n = ScriptRunner::Number(args[i])) {
+        p.timeout = *n;
+      }
+    }
+    return p;
+  }
+  bool Matches(const nlohmann::json& event) const {
+    if (event.value("event", "") != name) return false;
+    for (const auto& [key, value] : fields) {
+      if (!event.contains(key)) return false;
+      const auto& v = event[key];
+      std::string text = v.is_string() ? v.get<std::string>() : v.dump();
+      if (text != value) return false;
+    }
+    return true;
+  }
+};
+
+std::string CheckWaitFor(const std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i].find('=') != std::string::npos) continue;
+    auto n = ScriptRunner::Number(args[i]);
+    if (!n || *n < 0 || i + 1 != args.size()) return "'" + args[i] + "' is neither KEY=VALUE nor a final timeout";
+  }
+  return "";
+}
+
 Routine WaitFor(ScriptRunner& runner, ScriptLine line) {
-  std::string name = line.args[0];
-  double timeout = line.args.size() > 1 ? *ScriptRunner::Number(line.args[1]) : 30.0;
+  EventPattern pattern = EventPattern::From(line.args);
   auto seen = std::make_shared<bool>(false);
-  int id = Trace::AddListener([seen, name](const nlohmann::json& event) {
-    if (event.value("event", "") == name) *seen = true;
+  int id = Trace::AddListener([seen, pattern](const nlohmann::json& event) {
+    if (pattern.Matches(event)) *seen = true;
   });
-  double deadline = Time::unscaledTime() + timeout;
+  double deadline = Time::unscaledTime() + pattern.timeout;
   auto ready = [seen, deadline] { return *seen || Time::unscaledTime() >= deadline; };
   co_await WaitUntil(ready);
   Trace::RemoveListener(id);
-  if (!*seen) runner.Fail("no '" + name + "' event within " + std::to_string(timeout) + " s");
+  if (!*seen) {
+    std::string what = pattern.name;
+    for (const auto& [k, v] : pattern.fields) what += " " + k + "=" + v;
+    runner.Fail("no '" + what + "' event within " + std::to_string(pattern.timeout) + " s");
+  }
 }
 
 Routine Quit(ScriptRunner&, ScriptLine) {
@@ -150,7 +193,6 @@ void RegisterCoreScriptCommands() {
       "wait", {1, 1, "wait SECONDS", [](const auto& args) { return CheckSeconds(args, 0); }, Wait});
   ScriptRunner::RegisterCommand(
       "wait-for",
-      {1, 2, "wait-for EVENT [TIMEOUT]", [](const auto& args) { return CheckSeconds(args, 1); },
-       WaitFor});
+      {1, -1, "wait-for EVENT [KEY=VALUE...] [TIMEOUT]", CheckWaitFor, WaitFor});
   ScriptRunner::RegisterCommand("quit", {0, 0, "quit", nullptr, Quit});
 }

@@ -86,7 +86,9 @@ void DesktopHost::SetScreenMetrics(int width, int height, float dpi) {
   screenDpi = dpi;
 }
 
-void DesktopHost::SetLoggerEnabled(bool enabled) { Debug::SetEnabled(enabled); }
+void DesktopHost::SetLoggerEnabled(bool enabled) {
+  Debug::SetEnabled(enabled);
+}
 
 void DesktopHost::MoveTaskToBack() {
   if (onMoveTaskToBack) onMoveTaskToBack();

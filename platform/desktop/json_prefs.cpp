@@ -137,8 +137,9 @@ void JsonPrefs::MoveAside(const std::string& reason) {
       Debug::LogWarning("prefs: \"{}\" is unreadable ({}); kept as \"{}\", starting empty", path,
                         reason, aside);
     } else {
-      Debug::LogError("prefs: \"{}\" is unreadable ({}) and could not be moved aside; starting empty",
-                      path, reason);
+      Debug::LogError(
+          "prefs: \"{}\" is unreadable ({}) and could not be moved aside; starting empty", path,
+          reason);
     }
     return;
   }

@@ -7,6 +7,7 @@
 #include "app/scene_delegates.h"
 #include "app/songs_constants.h"
 #include "engine/slider.h"
+#include "platform/settings.h"
 #include "tests/support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -237,4 +238,20 @@ TEST(SceneFlowTest, ASecondPersistentObjectDestroysItselfAndLeavesTheInstance) {
   EXPECT_EQ(copies, 1);
 }
 
+}  // namespace
+
+namespace {
+TEST(AdConfigurationTest, AccountValuesComeFromTheBuiltInSettingsInTheirForms) {
+  TestWorld world;
+  EXPECT_EQ(RemoteService::ADMOB_ID_KEY().find('~') != std::string::npos, true);
+  EXPECT_EQ(RemoteService::ADMOB_BANNER_ADS_KEY().find('/') != std::string::npos, true);
+  EXPECT_EQ(RemoteService::READ_ADEX_BANNER_ADS_KEY().front(), '/');
+  for (const std::string* id : {&AdIds::saTabBannerId, &AdIds::saMobBannerId, &AdIds::saTabInterstitialId,
+                                &AdIds::saMobInterstitialId, &AdIds::saVideoId}) {
+    EXPECT_EQ(id->size(), 5u);
+  }
+  EXPECT_NE(AdIds::saTabBannerId, AdIds::saMobBannerId);
+  world.fakes.remoteConfig.Set("ADMOB_BANNER_ADS_KEY", "ca-app-pub-9/9");
+  EXPECT_EQ(RemoteService::ADMOB_BANNER_ADS_KEY(), "ca-app-pub-9/9");
+}
 }  // namespace

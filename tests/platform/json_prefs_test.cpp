@@ -118,15 +118,15 @@ TEST(JsonPrefs, FailedSaveReportsFalseAndKeepsTheChangesForTheNextSave) {
 TEST(JsonPrefs, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
   const char* bad[] = {
       "",
-      "{\"ints\":{\"a\":1}",                                // torn
-      "[1, 2]",                                             // not an object
-      "{\"ints\":[1]}",                                     // map not an object
-      "{\"ints\":{\"a\":\"1\"}}",                           // wrong type
-      "{\"ints\":{\"a\":1.5}}",                             // not an integer
-      "{\"ints\":{\"a\":4294967296}}",                      // out of int32 range
-      "{\"floats\":{\"a\":true}}",                          //
-      "{\"strings\":{\"a\":5}}",                            //
-      "{\"ints\":{\"a\":1},\"strings\":{\"a\":\"b\"}}",     // one key in two maps
+      "{\"ints\":{\"a\":1}",                             // torn
+      "[1, 2]",                                          // not an object
+      "{\"ints\":[1]}",                                  // map not an object
+      "{\"ints\":{\"a\":\"1\"}}",                        // wrong type
+      "{\"ints\":{\"a\":1.5}}",                          // not an integer
+      "{\"ints\":{\"a\":4294967296}}",                   // out of int32 range
+      "{\"floats\":{\"a\":true}}",                       //
+      "{\"strings\":{\"a\":5}}",                         //
+      "{\"ints\":{\"a\":1},\"strings\":{\"a\":\"b\"}}",  // one key in two maps
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);

@@ -26,11 +26,8 @@ TEST(JsonRemoteConfig, UnreadableDocumentsAreIgnored) {
     int expected;
   };
   const Case cases[] = {
-      {"not json", R"({"n": 2})", 2},
-      {"[1, 2, 3]", nullptr, -1},
-      {R"({"n": 1})", "{\"n\": ", 1},
-      {R"({"n": 1})", nullptr, 1},
-      {nullptr, "\"a string\"", -1},
+      {"not json", R"({"n": 2})", 2}, {"[1, 2, 3]", nullptr, -1},    {R"({"n": 1})", "{\"n\": ", 1},
+      {R"({"n": 1})", nullptr, 1},    {nullptr, "\"a string\"", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.cache ? c.cache : "-") + " / " + (c.override ? c.override : "-"));
@@ -44,9 +41,20 @@ TEST(JsonRemoteConfig, UnreadableDocumentsAreIgnored) {
 
 TEST(JsonRemoteConfig, ReadsAreStrictlyTyped) {
   FakeRemoteConfig config;
-  const nlohmann::json values[] = {
-      true, 1, -7, 2147483647, 2147483648LL, -2147483649LL, 1.0, 2.5, 1e300, "1", "true",
-      nullptr, nlohmann::json::array({1}), nlohmann::json::object()};
+  const nlohmann::json values[] = {true,
+                                   1,
+                                   -7,
+                                   2147483647,
+                                   2147483648LL,
+                                   -2147483649LL,
+                                   1.0,
+                                   2.5,
+                                   1e300,
+                                   "1",
+                                   "true",
+                                   nullptr,
+                                   nlohmann::json::array({1}),
+                                   nlohmann::json::object()};
   for (const auto& value : values) config.Set(value.dump(), value);
 
   // key, bool, int, float, string (the defaults are true / 99 / 9.5 / "d")

@@ -78,12 +78,12 @@ TEST_F(SettingsTest, TypedReadsAcceptHandTypedFormsAndFallBackOtherwise) {
 }
 
 TEST_F(SettingsTest, CredentialValuesAreNeverDescribed) {
-  settings.Set("kidoz.security_token", "s3cr3t");
+  settings.Set("kidoz_security_token", "s3cr3t");
   settings.Set("cdn_host", "https://a.example");
-  EXPECT_TRUE(Settings::IsSecretKey("kidoz.security_token"));
+  EXPECT_TRUE(Settings::IsSecretKey("kidoz_security_token"));
   EXPECT_TRUE(Settings::IsSecretKey("API_KEY"));
   EXPECT_FALSE(Settings::IsSecretKey("cdn_host"));
-  EXPECT_EQ(settings.Describe("kidoz.security_token"), "<hidden>");
+  EXPECT_EQ(settings.Describe("kidoz_security_token"), "<hidden>");
   EXPECT_EQ(settings.Describe("cdn_host"), "\"https://a.example\"");
 }
 
@@ -91,10 +91,9 @@ TEST_F(SettingsTest, BuiltInSettingsFileHoldsTheAccountValuesInTheirForms) {
   ASSERT_TRUE(settings.MergeFile(std::string(RHYMEBOX_SOURCE_DIR) + "/assets/settings.json"));
   EXPECT_EQ(settings.String("package_id"), "com.rhymebox.hindirhymes");
   EXPECT_EQ(settings.String("cdn_host").rfind("https://", 0), 0u);
-  EXPECT_NE(settings.String("admob.app_id").find('~'), std::string::npos);
-  const char* placements[] = {"superawesome.tablet_banner_id", "superawesome.phone_banner_id",
-                              "superawesome.tablet_interstitial_id",
-                              "superawesome.phone_interstitial_id", "superawesome.video_id"};
+  EXPECT_NE(settings.String("admob_app_id").find('~'), std::string::npos);
+  const char* placements[] = {"sa_tab_banner_id", "sa_mob_banner_id", "sa_tab_interstitial_id",
+                              "sa_mob_interstitial_id", "sa_video_id"};
   std::set<std::string> seen;
   for (const char* key : placements) {
     std::string id = settings.String(key);
@@ -103,7 +102,7 @@ TEST_F(SettingsTest, BuiltInSettingsFileHoldsTheAccountValuesInTheirForms) {
     seen.insert(id);
   }
   EXPECT_EQ(seen.size(), 5u);
-  EXPECT_EQ(settings.String("kidoz.security_token").size(), 32u);
+  EXPECT_EQ(settings.String("kidoz_security_token").size(), 32u);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 
 struct TempDir {
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rhymebox-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "rhymebox-test-XXXXXX").string();
     path = ::mkdtemp(pattern.data());
   }
   ~TempDir() {

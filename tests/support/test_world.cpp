@@ -18,11 +18,14 @@
 #include "engine/log.h"
 #include "engine/script.h"
 #include "engine/trace.h"
+#include "platform/settings.h"
 #include "scenes/scenes.h"
 
 #include <functional>
 
 void ResetAppStatics() {
+  Settings::Get().Clear();
+  Settings::Get().MergeFile(std::string(RHYMEBOX_SOURCE_DIR) + "/assets/settings.json");
   SongsActivity::Constants::ResetForTests();
   AdIds::ResetForTests();
   tsr::ads::BannerService::ResetForTests();
