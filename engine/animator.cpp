@@ -267,7 +267,9 @@ void Animator::FireEvents(const AnimatorState& state, float from, float to) {
   float length = clip.Length();
   uint64_t serial = stateSerial_;
   auto events = events_;  // a callback may add or remove events
-  auto due = [&](float t) { return t > from && t <= to; };
+  // Frame times summed in floats fall a hair short of a key time: allow for it.
+  constexpr float EPS = 1e-5f;
+  auto due = [&](float t) { return t > from + EPS && t <= to + EPS; };
   for (const auto& e : events) {
     if (e.clip != clip.name) continue;
     if (!clip.loop || length <= 1e-4f) {
