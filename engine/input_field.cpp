@@ -1,6 +1,7 @@
 #include "engine/input_field.h"
 
 #include "engine/event_system.h"
+#include "engine/ui_system.h"
 
 #include <algorithm>
 
@@ -49,12 +50,14 @@ void InputField::ActivateInputField() {
 }
 
 void InputField::DeactivateInputField() {
-  EventSystem* events = EventSystem::current();
+  // Peek: a field torn down with the engine must not start a new UI system.
+  UISystem* ui = UISystem::Peek();
+  EventSystem* events = ui ? &ui->events : nullptr;
   if (events && events->currentSelectedGameObject() == gameObject()) {
     events->SetSelectedGameObject(nullptr);
-  } else {
-    OnDeselect();
   }
+  // A field being hidden no longer receives the deselection: end the edit here.
+  OnDeselect();
 }
 
 void InputField::OnPointerClick(const PointerEventData&) {

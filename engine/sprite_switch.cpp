@@ -1,5 +1,7 @@
 #include "engine/sprite_switch.h"
 
+#include "engine/canvas.h"
+
 void SpriteSwitch::Refresh() {
   if (background && !background->IsDestroyed()) {
     const ::Sprite& shown = IsOn() ? onSprite : offSprite;
@@ -21,8 +23,8 @@ void SpriteSwitch::SetValue(float value, bool notify) {
   if (changed && notify) onValueChanged.Invoke(value_);
 }
 
-float SpriteSwitch::PointerFraction(const PointerEventData& data) const {
-  auto local = transform().WorldToLocal(data.CanvasPosition());
+float SpriteSwitch::PointerFraction(Vector2 screenPosition) const {
+  auto local = transform().WorldToLocal(Canvas::ScreenToCanvas(screenPosition));
   Rect r = transform().rect();
   if (!local || r.width <= 0.0f) return handlePosition_;
   return (local->x - r.x) / r.width;
@@ -38,12 +40,13 @@ void SpriteSwitch::OnBeginDrag(const PointerEventData& data) {
   if (!interactable) return;
   dragging_ = true;
   // Grabbing the handle off its centre does not make it jump.
-  dragOffset_ = handlePosition_ - PointerFraction(data);
+  // Measured from the press: the drag only starts once past the threshold.
+  dragOffset_ = handlePosition_ - PointerFraction(data.pressPosition);
 }
 
 void SpriteSwitch::OnDrag(const PointerEventData& data) {
   if (!dragging_) return;
-  handlePosition_ = Mathf::Clamp01(PointerFraction(data) + dragOffset_);
+  handlePosition_ = Mathf::Clamp01(PointerFraction(data.position) + dragOffset_);
   Refresh();
 }
 
