@@ -2,10 +2,8 @@
 
 #include "engine/animator.h"
 #include "engine/button.h"
-#include "engine/canvas.h"
 #include "engine/image.h"
 #include "engine/raw_image.h"
-#include "engine/scene.h"
 #include "engine/text.h"
 #include "scenes/ui_builders.h"
 #include "video/buttons.h"
@@ -98,10 +96,7 @@ void BuildControls(GameObject* screenObject, MediaPlayerUI* screen) {
 
 }  // namespace
 
-void BuildPlayerScreen(Scene& scene) {
-  GameObject* canvas = scene.CreateRoot("PlayerCanvas");
-  canvas->AddComponent<Canvas>();
-
+MediaPlayerUI* BuildPlayerScreen(GameObject* canvas) {
   Image* backdrop = StretchedImage(canvas, "PlayerBackdrop", {0.0f, 0.0f, 0.0f, 1.0f});
   backdrop->SetEnabled(false);
 
@@ -114,4 +109,5 @@ void BuildPlayerScreen(Scene& scene) {
   screen->player = adapter;
   screen->backGroundImage = backdrop;
   BuildControls(screenObject, screen);
+  return screen;
 }

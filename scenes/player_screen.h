@@ -1,7 +1,8 @@
 #pragma once
 
-class Scene;
+class GameObject;
+class MediaPlayerUI;
 
-// The full-screen player of the main scene, on a canvas of its own over the home screen
-// (build it after the home screen's roots so that it draws above them).
-void BuildPlayerScreen(Scene& scene);
+// The full-screen player under `canvas` (a canvas root of its own, built before it joins the
+// world, after the home screen's roots so that it draws above them).
+MediaPlayerUI* BuildPlayerScreen(GameObject* canvas);
