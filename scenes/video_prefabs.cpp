@@ -29,6 +29,7 @@ class VideoRowLayoutStep : public Component {
     row->SetPanelSize(static_cast<int>(SetVideoButtons::buttons.size()));
     row->GetPlaceHolders();
     row->MoveTo(row);
+    if (row->panel != nullptr) row->panel->anchoredPosition.x = row->panel->Size().x / 2.0f;
   }
 };
 
@@ -113,9 +114,11 @@ SetVideoButtons* BuildVideoRow(GameObject* parent, const std::vector<VideoEntry>
   model->SetActive(false);
 
   GameObject* content = view->CreateChild("Panel");
+  // Slots are measured from the panel's centre; its left edge starts at the view's left.
   content->transform.anchorMin = content->transform.anchorMax = {0.0f, 0.5f};
-  content->transform.pivot = {0.0f, 0.5f};
+  content->transform.pivot = {0.5f, 0.5f};
   content->transform.sizeDelta = {CANVAS_WIDTH, layout.buttonHeight};
+  content->transform.anchoredPosition = {CANVAS_WIDTH / 2.0f, 0.0f};
   scroll->content = content;
   for (const VideoEntry& entry : entries) BuildVideoButton(content, entry);
 
