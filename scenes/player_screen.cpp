@@ -100,7 +100,9 @@ MediaPlayerUI* BuildPlayerScreen(GameObject* canvas) {
   Image* backdrop = StretchedImage(canvas, "PlayerBackdrop", {0.0f, 0.0f, 0.0f, 1.0f});
   backdrop->SetEnabled(false);
 
-  GameObject* screenObject = canvas->CreateChild("MediaPlayer");
+  // Built apart and added last, so that every reference is set before its components wake.
+  std::unique_ptr<GameObject> built = GameObject::Create("MediaPlayer");
+  GameObject* screenObject = built.get();
   screenObject->transform.Stretch();
   auto* projector = screenObject->AddComponent<RawImage>();
   projector->SetEnabled(false);
@@ -109,5 +111,6 @@ MediaPlayerUI* BuildPlayerScreen(GameObject* canvas) {
   screen->player = adapter;
   screen->backGroundImage = backdrop;
   BuildControls(screenObject, screen);
+  canvas->AddChild(std::move(built));
   return screen;
 }

@@ -53,7 +53,11 @@ void MediaPlayerUI::OnEnable() {
 void MediaPlayerUI::Start() {
   projector = GetComponent<RawImage>();
   showAfterEveryIteration = static_cast<float>(SongsActivity::Constants::SHOW_AD_AFTER_ITRRATION);
-  if (player) player->SetMediaEndReached(Delegate<>::Bind(this, &MediaPlayerUI::OnMediaEndReached));
+  if (!player) return;
+  // Also here for a screen whose adapter was set after it was enabled; the adapter ignores
+  // a second subscription of the same handler.
+  OnEnable();
+  player->SetMediaEndReached(Delegate<>::Bind(this, &MediaPlayerUI::OnMediaEndReached));
 }
 
 void MediaPlayerUI::OnDestroy() {
