@@ -2,6 +2,7 @@
 // The app launched on fakes over a temporary data dir, with some of the catalogue's videos
 // already on the device, and helpers to drive the player screen.
 
+#include "engine/assets.h"
 #include "engine/input.h"
 #include "platform/platform.h"
 #include "tests/platform/temp_dir.h"
@@ -23,7 +24,11 @@ inline const std::vector<std::string> VIDEOS = {"machli_jal_ki_rani", "chanda_ma
 
 class PlayerWorld : public ::testing::Test {
  protected:
-  void SetUp() override { world.fakes.host.persistentDataPath = data.path.string(); }
+  void SetUp() override {
+    world.fakes.host.persistentDataPath = data.path.string();
+    // The catalogue is read below the asset folder, wherever the test runs from.
+    Assets::SetRoot(std::string(RHYMEBOX_SOURCE_DIR) + "/assets");
+  }
 
   // Puts `count` of VIDEOS on the device (each `lengthMs` long) and launches the app.
   void LaunchWith(size_t count, int64_t lengthMs = 20000) {
