@@ -15,7 +15,15 @@ int32_t AsInt(bool on) { return on ? AppConstants::BOOL_TRUE : AppConstants::BOO
 
 void UserSettings::Awake() {
   Instance = this;
-  if (IfValuesNull()) Init();
+  if (IfValuesNull()) {
+    Init();
+    return;
+  }
+  // The stored switches apply from the start: the prompts and effects that read the flags
+  // before the settings popup has run must not fall silent.
+  GetBGMusicVal();
+  GetSoundsVal();
+  GetAutoPlayVal();
 }
 
 void UserSettings::OnDestroy() {

@@ -1,8 +1,8 @@
 #pragma once
 // The user's three switches (background music, sounds, autoplay), kept as ints 0/1 under
 // "bgmusic", "sound" and "autoplay" and mirrored in public flags that the audio code reads
-// directly. The flags are filled by the getters and setters only: on a later start they read
-// false until something asks. Writes are not saved explicitly. Main thread only.
+// directly. The flags mirror the store from creation on. Writes are not saved explicitly.
+// Main thread only.
 
 #include "engine/object.h"
 
