@@ -16,11 +16,11 @@ bool AdIds::kidozEnabled() { return Services().remoteConfig->GetBool("kidoz_enab
 
 void AdIds::ApplySettings() {
   const Settings& settings = Settings::Get();
-  saTabBannerId = settings.String("superawesome.tablet_banner_id", saTabBannerId);
-  saMobBannerId = settings.String("superawesome.phone_banner_id", saMobBannerId);
-  saTabInterstitialId = settings.String("superawesome.tablet_interstitial_id", saTabInterstitialId);
-  saMobInterstitialId = settings.String("superawesome.phone_interstitial_id", saMobInterstitialId);
-  saVideoId = settings.String("superawesome.video_id", saVideoId);
+  saTabBannerId = settings.String("sa_tab_banner_id", saTabBannerId);
+  saMobBannerId = settings.String("sa_mob_banner_id", saMobBannerId);
+  saTabInterstitialId = settings.String("sa_tab_interstitial_id", saTabInterstitialId);
+  saMobInterstitialId = settings.String("sa_mob_interstitial_id", saMobInterstitialId);
+  saVideoId = settings.String("sa_video_id", saVideoId);
 }
 
 void AdIds::ResetForTests() {

@@ -24,23 +24,23 @@ std::string RemoteService::REWARD_NETWORKS_KEY() {
   return Remote("REWARD_NETWORKS_KEY", DEFAULT_REWARD_NETWORKS);
 }
 std::string RemoteService::ADMOB_BANNER_ADS_KEY() {
-  return Account("ADMOB_BANNER_ADS_KEY", "admob.banner_unit_id");
+  return Account("ADMOB_BANNER_ADS_KEY", "admob_banner_id");
 }
 std::string RemoteService::ADMOB_INTERSTITIAL_ADS_KEY() {
-  return Account("ADMOB_INTERSTITIAL_ADS_KEY", "admob.interstitial_unit_id");
+  return Account("ADMOB_INTERSTITIAL_ADS_KEY", "admob_interstitial_id");
 }
-std::string RemoteService::ADMOB_ID_KEY() { return Account("ADMOB_ID_KEY", "admob.app_id"); }
+std::string RemoteService::ADMOB_ID_KEY() { return Account("ADMOB_ID_KEY", "admob_app_id"); }
 std::string RemoteService::ADEX_BANNER_ADS_KEY() {
-  return Account("ADEX_BANNER_ADS_KEY", "adex.banner_unit_id");
+  return Account("ADEX_BANNER_ADS_KEY", "adex_banner_id");
 }
 std::string RemoteService::ADEX_INTERSTITIAL_ADS_KEY() {
-  return Account("ADEX_INTERSTITIAL_ADS_KEY", "adex.interstitial_unit_id");
+  return Account("ADEX_INTERSTITIAL_ADS_KEY", "adex_interstitial_id");
 }
 std::string RemoteService::READ_ADEX_BANNER_ADS_KEY() {
-  return Account("READ_ADEX_BANNER_ADS_KEY", "readadex.banner_unit_path");
+  return Account("READ_ADEX_BANNER_ADS_KEY", "readadex_banner_id");
 }
 std::string RemoteService::READ_ADEX_INTERSTITIAL_ADS_KEY() {
-  return Account("READ_ADEX_INTERSTITIAL_ADS_KEY", "readadex.interstitial_unit_path");
+  return Account("READ_ADEX_INTERSTITIAL_ADS_KEY", "readadex_interstitial_id");
 }
 bool RemoteService::CHILD_AD_ALLOWED() {
   return Services().remoteConfig->GetBool("CHILD_AD_ALLOWED", true);

@@ -37,9 +37,10 @@ int main(int argc, char** argv) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const double bytes = static_cast<double>(request->Bytes().size());
-  std::printf("poll every %d ms: %s%s, %.0f bytes in %.3f s (%.1f MB/s), %llu polls, peak RSS %.1f MB\n",
-              intervalMs, request->Error().empty() ? "ok" : "FAILED: ", request->Error().c_str(), bytes,
-              seconds, bytes / seconds / 1e6, static_cast<unsigned long long>(polls),
-              static_cast<double>(usage.ru_maxrss) / 1024.0);
+  std::printf(
+      "poll every %d ms: %s%s, %.0f bytes in %.3f s (%.1f MB/s), %llu polls, peak RSS %.1f MB\n",
+      intervalMs, request->Error().empty() ? "ok" : "FAILED: ", request->Error().c_str(), bytes,
+      seconds, bytes / seconds / 1e6, static_cast<unsigned long long>(polls),
+      static_cast<double>(usage.ru_maxrss) / 1024.0);
   return request->Error().empty() ? 0 : 1;
 }

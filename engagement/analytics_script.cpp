@@ -1,5 +1,6 @@
 #include "engagement/analytics_script.h"
 
+#include "ads/ad_outlets.h"
 #include "app/songs_constants.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
@@ -16,9 +17,14 @@ void AnalyticsScript::Awake() {
   Instance = this;
   stopwatch = std::chrono::steady_clock::now();
   pool_ = std::make_unique<WorkerPool>(WORKER_THREADS);
+  WeakRef<AnalyticsScript> self(this);
+  tsr::ads::AdOutlets::sendEvent = [self](const std::string& a, const std::string& b, const std::string& c) {
+    if (AnalyticsScript* script = self.Get()) script->SendEvent(a, b, c);
+  };
 }
 
 void AnalyticsScript::OnDestroy() {
+  if (Instance == this) tsr::ads::AdOutlets::sendEvent = nullptr;
   pool_.reset();  // lets the queued events reach the service first
   if (Instance == this) Instance = nullptr;
 }

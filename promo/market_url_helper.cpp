@@ -1,5 +1,6 @@
 #include "promo/market_url_helper.h"
 
+#include "ads/ad_outlets.h"
 #include "app/app_constants.h"
 #include "engagement/analytics_script.h"
 #include "engine/log.h"
@@ -18,6 +19,21 @@ void Open(const std::string& url) {
 }
 
 }  // namespace
+
+void MarketURLHelper::Awake() {
+  Instance = this;
+  // The ad layer's store links leave through here too.
+  WeakRef<MarketURLHelper> self(this);
+  tsr::ads::AdOutlets::openMarketUrl = [self](const std::string& id, PromotionType type) {
+    if (MarketURLHelper* helper = self.Get()) helper->OpenMarketUrl(id, type);
+  };
+}
+
+void MarketURLHelper::OnDestroy() {
+  if (Instance != this) return;
+  Instance = nullptr;
+  tsr::ads::AdOutlets::openMarketUrl = nullptr;
+}
 
 std::string MarketURLHelper::AMAZON_MARKET_PREURL() {
   return Settings::Get().String("amazon_store_url", "http://www.amazon.com/gp/mas/dl/android?p=");

@@ -19,10 +19,8 @@ class MarketURLHelper : public Component {
   void OpenMarketUrl(const std::string& marketUrl, PromotionType type);
 
  protected:
-  void Awake() override { Instance = this; }
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
+  void Awake() override;
+  void OnDestroy() override;
 };
 
 // A button that opens a link.

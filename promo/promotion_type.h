@@ -1,10 +1,17 @@
 #pragma once
-// The kind of a promotion link, for analytics: the more-apps panel, a promo panel, the round
-// promo, or none (a link that is not counted).
+// The kind of a store link. The value names are sent in analytics, so they are part of the
+// interface.
 
 #include <cstdint>
 
 enum class PromotionType : int32_t { MoreApps = 0, Promo = 1, RoundPromo = 2, None = 3 };
 
-// The value's name ("Promo").
-const char* ToString(PromotionType type);
+inline const char* ToString(PromotionType type) {
+  switch (type) {
+    case PromotionType::MoreApps: return "MoreApps";
+    case PromotionType::Promo: return "Promo";
+    case PromotionType::RoundPromo: return "RoundPromo";
+    case PromotionType::None: return "None";
+  }
+  return "None";
+}

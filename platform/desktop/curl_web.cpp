@@ -12,8 +12,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string_view>
 
@@ -25,8 +25,9 @@ constexpr long RECEIVE_BUFFER_BYTES = 512 * 1024;
 bool IsFileUrl(const std::string& url) {
   static constexpr std::string_view SCHEME = "file:";
   if (url.size() < SCHEME.size()) return false;
-  return std::equal(SCHEME.begin(), SCHEME.end(), url.begin(),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+  return std::equal(SCHEME.begin(), SCHEME.end(), url.begin(), [](char a, char b) {
+    return a == std::tolower(static_cast<unsigned char>(b));
+  });
 }
 
 struct UrlParts {
@@ -46,7 +47,8 @@ using CurlString = std::unique_ptr<char, CurlStringDeleter>;
 UrlParts ParseFileUrl(const std::string& url) {
   std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
   if (handle == nullptr) return {"", "Out of memory"};
-  if (CURLUcode code = curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0); code != CURLUE_OK) {
+  if (CURLUcode code = curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0);
+      code != CURLUE_OK) {
     return {"", std::string("Bad file URL (") + curl_url_strerror(code) + "): " + url};
   }
   char* raw = nullptr;
@@ -71,7 +73,8 @@ void InitCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
     CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (code != CURLE_OK) Debug::LogError("web: curl_global_init failed: {}", curl_easy_strerror(code));
+    if (code != CURLE_OK)
+      Debug::LogError("web: curl_global_init failed: {}", curl_easy_strerror(code));
   });
 }
 
@@ -260,7 +263,8 @@ void CurlWeb::StartNetwork(const std::shared_ptr<CurlWebRequest>& request) {
   curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                    static_cast<long>(limits_.connectTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(limits_.lowSpeedBytesPerSecond));
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT,
+                   static_cast<long>(limits_.lowSpeedBytesPerSecond));
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits_.lowSpeedTime.count()));
   curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_BYTES);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "rhymebox");
@@ -281,7 +285,8 @@ void CurlWeb::Poll() {
   for (;;) {
     int stillRunning = 0;
     CURLMcode code = curl_multi_perform(multi_, &stillRunning);
-    if (code != CURLM_OK) Debug::LogWarning("web: curl_multi_perform: {}", curl_multi_strerror(code));
+    if (code != CURLM_OK)
+      Debug::LogWarning("web: curl_multi_perform: {}", curl_multi_strerror(code));
     CollectFinished();
     if (stillRunning == 0) break;
     if (std::chrono::steady_clock::now() - start >= limits_.pollBudget) break;

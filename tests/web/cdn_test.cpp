@@ -78,10 +78,10 @@ TEST_F(CdnTest, RefusesEverythingOutsideItsFolderAndListsNoFolder) {
   ASSERT_GT(cdn.Port(), 0);
   httplib::Client client("127.0.0.1", cdn.Port());
   const std::vector<std::pair<std::string, int>> cases = {
-      {"/../secret.txt", 403},      {"/videos/../../secret.txt", 403},
-      {"/%2e%2e/secret.txt", 403},  {"/videos/..%2f..%2fsecret.txt", 403},
+      {"/../secret.txt", 403},     {"/videos/../../secret.txt", 403},
+      {"/%2e%2e/secret.txt", 403}, {"/videos/..%2f..%2fsecret.txt", 403},
       {"/escape.txt", 403},  // a symbolic link out of the folder
-      {"/videos/", 404},            {"/", 404},
+      {"/videos/", 404},           {"/", 404},
   };
   for (const auto& [path, status] : cases) {
     SCOPED_TRACE(path);

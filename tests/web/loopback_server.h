@@ -116,6 +116,12 @@ inline bool PollUntilDone(Web& web, const WebRequest& request,
 class CdnProcess {
  public:
   explicit CdnProcess(std::vector<std::string> arguments) {
+    // Everything the child needs is built before fork: it may only exec.
+    std::string program = RHYMEBOX_BINARY_DIR "/rhymebox-cdn";
+    std::vector<char*> argv;
+    argv.push_back(program.data());
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();
@@ -123,11 +129,6 @@ class CdnProcess {
       dup2(out[1], STDOUT_FILENO);
       close(out[0]);
       close(out[1]);
-      std::vector<char*> argv;
-      static std::string program = RHYMEBOX_BINARY_DIR "/rhymebox-cdn";
-      argv.push_back(program.data());
-      for (auto& argument : arguments) argv.push_back(argument.data());
-      argv.push_back(nullptr);
       execv(program.c_str(), argv.data());
       _exit(127);
     }

@@ -150,7 +150,9 @@ void FileServer::Serve(const httplib::Request& req, httplib::Response& res) {
   Resolved resolved = Resolve(req.path);
   if (resolved.status != 200) {
     res.status = resolved.status;
-    res.set_content(resolved.status == 403 ? "Forbidden\n" : resolved.status == 400 ? "Bad Request\n" : "Not Found\n",
+    res.set_content(resolved.status == 403   ? "Forbidden\n"
+                    : resolved.status == 400 ? "Bad Request\n"
+                                             : "Not Found\n",
                     "text/plain");
     return;
   }
