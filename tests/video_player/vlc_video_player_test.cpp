@@ -213,7 +213,9 @@ TEST_F(VlcPlayerFixture, ANewPathReplacesThePlayingMedia) {
   player.Play();
   ASSERT_TRUE(WaitForEvent("playing"));
   EXPECT_EQ(events, (std::vector<std::string>{"prepared " + second, "playing"}));
-  ASSERT_TRUE(DrainUntil([&] { return player.TakeFrame(frame) && frame.width == 128; }));
+  // The first picture taken after the switch is the new clip's, never one left from the old.
+  ASSERT_TRUE(WaitForFrame(frame));
+  EXPECT_EQ(frame.width, 128);
   EXPECT_EQ(frame.height, 72);
   EXPECT_TRUE(HasColour(frame));
   player.SetPosition(0.9f);
