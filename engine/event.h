@@ -7,7 +7,11 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
+
+// Whether a world object's life token still says alive (see engine/object.h).
+bool LifeAlive(const std::shared_ptr<const void>& token);
 
 template <typename... Args>
 class Delegate {
@@ -20,7 +24,15 @@ class Delegate {
     d.target_ = object;
     static_assert(sizeof(method) <= sizeof(d.method_));
     std::memcpy(d.method_.data(), &method, sizeof(method));
-    d.call_ = [object, method](Args... args) { (object->*method)(args...); };
+    if constexpr (requires { object->Token(); }) {
+      // Objects of the world: a handler whose object has been destroyed is skipped.
+      std::weak_ptr<const void> token = object->Token();
+      d.call_ = [object, method, token](Args... args) {
+        if (auto alive = token.lock(); alive && LifeAlive(alive)) (object->*method)(args...);
+      };
+    } else {
+      d.call_ = [object, method](Args... args) { (object->*method)(args...); };
+    }
     return d;
   }
 

@@ -12,6 +12,10 @@ void MarkDeleted(const std::shared_ptr<LifeToken>& token) {
 }
 }  // namespace
 
+bool LifeAlive(const std::shared_ptr<const void>& token) {
+  return static_cast<const LifeToken*>(token.get())->alive;
+}
+
 // ---- Component ----
 
 Component::~Component() { MarkDeleted(token_); }
@@ -53,7 +57,9 @@ bool Component::IsInvoking() const { return Engine::Get().HasInvoke(this, nullpt
 
 // ---- GameObject ----
 
-GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
+GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
+  transform.owner_ = this;
+}
 
 GameObject::~GameObject() {
   MarkDeleted(token_);

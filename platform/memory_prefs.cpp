@@ -36,11 +36,19 @@ std::string MemoryPrefs::GetString(const std::string& key, const std::string& de
   return value ? *value : defaultValue;
 }
 
-void MemoryPrefs::SetInt(const std::string& key, int32_t value) { Put(key, value); }
-void MemoryPrefs::SetFloat(const std::string& key, float value) { Put(key, value); }
-void MemoryPrefs::SetString(const std::string& key, const std::string& value) { Put(key, value); }
+void MemoryPrefs::SetInt(const std::string& key, int32_t value) {
+  Put(key, value);
+}
+void MemoryPrefs::SetFloat(const std::string& key, float value) {
+  Put(key, value);
+}
+void MemoryPrefs::SetString(const std::string& key, const std::string& value) {
+  Put(key, value);
+}
 
-bool MemoryPrefs::HasKey(const std::string& key) const { return values.contains(key); }
+bool MemoryPrefs::HasKey(const std::string& key) const {
+  return values.contains(key);
+}
 
 void MemoryPrefs::DeleteKey(const std::string& key) {
   if (values.erase(key) > 0) unsavedChanges = true;

@@ -64,4 +64,6 @@ void MemoryRemoteConfig::SetValue(const std::string& key, nlohmann::json value) 
   values[key] = std::move(value);
 }
 
-void MemoryRemoteConfig::RemoveValue(const std::string& key) { values.erase(key); }
+void MemoryRemoteConfig::RemoveValue(const std::string& key) {
+  values.erase(key);
+}

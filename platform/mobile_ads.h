@@ -4,12 +4,12 @@
 // event is raised on the main thread. Assigning a handler subscribes it, resetting it
 // unsubscribes.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-#include <functional>
 
 struct AdRequest {
   // Unset: the request says nothing about the audience.

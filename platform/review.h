@@ -18,11 +18,16 @@ enum class ReviewErrorCode : int32_t {
 
 inline std::string_view ReviewErrorCodeName(ReviewErrorCode code) {
   switch (code) {
-    case ReviewErrorCode::NoError: return "NoError";
-    case ReviewErrorCode::ErrorRequestingFlow: return "ErrorRequestingFlow";
-    case ReviewErrorCode::ErrorLaunchingFlow: return "ErrorLaunchingFlow";
-    case ReviewErrorCode::PlayStoreNotFound: return "PlayStoreNotFound";
-    case ReviewErrorCode::NoActiveReviewInfo: return "NoActiveReviewInfo";
+    case ReviewErrorCode::NoError:
+      return "NoError";
+    case ReviewErrorCode::ErrorRequestingFlow:
+      return "ErrorRequestingFlow";
+    case ReviewErrorCode::ErrorLaunchingFlow:
+      return "ErrorLaunchingFlow";
+    case ReviewErrorCode::PlayStoreNotFound:
+      return "PlayStoreNotFound";
+    case ReviewErrorCode::NoActiveReviewInfo:
+      return "NoActiveReviewInfo";
   }
   return "Unknown";
 }

@@ -41,7 +41,8 @@ bool Settings::MergeFile(const std::string& path) {
 bool Settings::MergeAssignment(const std::string& assignment) {
   size_t equals = assignment.find('=');
   if (equals == std::string::npos || equals == 0) {
-    Debug::LogWarning("settings: \"{}\" is not of the form key=value", IsSecretKey(assignment) ? std::string("<hidden>") : assignment);
+    Debug::LogWarning("settings: \"{}\" is not of the form key=value",
+                      IsSecretKey(assignment) ? std::string("<hidden>") : assignment);
     return false;
   }
   std::string key = assignment.substr(0, equals);
@@ -53,7 +54,9 @@ bool Settings::MergeAssignment(const std::string& assignment) {
   return true;
 }
 
-void Settings::Set(const std::string& key, nlohmann::json value) { values[key] = std::move(value); }
+void Settings::Set(const std::string& key, nlohmann::json value) {
+  values[key] = std::move(value);
+}
 
 const nlohmann::json* Settings::Find(const std::string& key) const {
   auto it = values.find(key);
@@ -108,18 +111,23 @@ bool Settings::Bool(const std::string& key, bool fallback) const {
   return value->get<bool>();
 }
 
-bool Settings::Has(const std::string& key) const { return values.contains(key); }
+bool Settings::Has(const std::string& key) const {
+  return values.contains(key);
+}
 
-void Settings::Clear() { values = nlohmann::json::object(); }
+void Settings::Clear() {
+  values = nlohmann::json::object();
+}
 
 bool Settings::IsSecretKey(const std::string& key) {
   std::string lower(key);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  static constexpr std::array<std::string_view, 6> MARKERS = {
-      "token", "secret", "password", "credential", "api_key", "apikey"};
-  return std::any_of(MARKERS.begin(), MARKERS.end(),
-                     [&](std::string_view marker) { return lower.find(marker) != std::string::npos; });
+  static constexpr std::array<std::string_view, 6> MARKERS = {"token",      "secret",  "password",
+                                                              "credential", "api_key", "apikey"};
+  return std::any_of(MARKERS.begin(), MARKERS.end(), [&](std::string_view marker) {
+    return lower.find(marker) != std::string::npos;
+  });
 }
 
 std::string Settings::Describe(const std::string& key) const {

@@ -22,15 +22,24 @@ enum class SuperAwesomeEvent {
 
 inline std::string_view SuperAwesomeEventName(SuperAwesomeEvent event) {
   switch (event) {
-    case SuperAwesomeEvent::Loaded: return "Loaded";
-    case SuperAwesomeEvent::Empty: return "Empty";
-    case SuperAwesomeEvent::FailedToLoad: return "FailedToLoad";
-    case SuperAwesomeEvent::AlreadyLoaded: return "AlreadyLoaded";
-    case SuperAwesomeEvent::Shown: return "Shown";
-    case SuperAwesomeEvent::FailedToShow: return "FailedToShow";
-    case SuperAwesomeEvent::Clicked: return "Clicked";
-    case SuperAwesomeEvent::Ended: return "Ended";
-    case SuperAwesomeEvent::Closed: return "Closed";
+    case SuperAwesomeEvent::Loaded:
+      return "Loaded";
+    case SuperAwesomeEvent::Empty:
+      return "Empty";
+    case SuperAwesomeEvent::FailedToLoad:
+      return "FailedToLoad";
+    case SuperAwesomeEvent::AlreadyLoaded:
+      return "AlreadyLoaded";
+    case SuperAwesomeEvent::Shown:
+      return "Shown";
+    case SuperAwesomeEvent::FailedToShow:
+      return "FailedToShow";
+    case SuperAwesomeEvent::Clicked:
+      return "Clicked";
+    case SuperAwesomeEvent::Ended:
+      return "Ended";
+    case SuperAwesomeEvent::Closed:
+      return "Closed";
   }
   return "Unknown";
 }

@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <string_view>
 
 namespace {
 
@@ -22,8 +25,9 @@ constexpr long RECEIVE_BUFFER_BYTES = 512 * 1024;
 bool IsFileUrl(const std::string& url) {
   static constexpr std::string_view SCHEME = "file:";
   if (url.size() < SCHEME.size()) return false;
-  return std::equal(SCHEME.begin(), SCHEME.end(), url.begin(),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+  return std::equal(SCHEME.begin(), SCHEME.end(), url.begin(), [](char a, char b) {
+    return a == std::tolower(static_cast<unsigned char>(b));
+  });
 }
 
 struct UrlParts {
@@ -31,42 +35,46 @@ struct UrlParts {
   std::string error;
 };
 
+struct UrlDeleter {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct CurlStringDeleter {
+  void operator()(char* text) const { curl_free(text); }
+};
+using CurlString = std::unique_ptr<char, CurlStringDeleter>;
+
 // The local path of a file:// URL, percent-decoded. Only the local host is accepted.
 UrlParts ParseFileUrl(const std::string& url) {
-  UrlParts parts;
-  CURLU* handle = curl_url();
+  std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
   if (handle == nullptr) return {"", "Out of memory"};
-  if (CURLUcode code = curl_url_set(handle, CURLUPART_URL, url.c_str(), 0); code != CURLUE_OK) {
-    curl_url_cleanup(handle);
+  if (CURLUcode code = curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0);
+      code != CURLUE_OK) {
     return {"", std::string("Bad file URL (") + curl_url_strerror(code) + "): " + url};
   }
-  char* host = nullptr;
-  if (curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK && host != nullptr) {
-    std::string name = host;
-    curl_free(host);
+  char* raw = nullptr;
+  if (curl_url_get(handle.get(), CURLUPART_HOST, &raw, 0) == CURLUE_OK) {
+    CurlString host(raw);
+    std::string_view name = host ? host.get() : "";
     if (!name.empty() && name != "localhost" && name != "127.0.0.1") {
-      curl_url_cleanup(handle);
       return {"", "A file URL must name a local file: " + url};
     }
   }
-  char* path = nullptr;
-  if (curl_url_get(handle, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK ||
-      path == nullptr) {
-    curl_url_cleanup(handle);
-    return {"", "Malformed file URL: " + url};
+  raw = nullptr;
+  // Decoding refuses an encoded NUL, so the path cannot be cut short.
+  CURLUcode code = curl_url_get(handle.get(), CURLUPART_PATH, &raw, CURLU_URLDECODE);
+  CurlString path(raw);
+  if (code != CURLUE_OK || path == nullptr) {
+    return {"", std::string("Bad file URL (") + curl_url_strerror(code) + "): " + url};
   }
-  parts.path = path;
-  curl_free(path);
-  curl_url_cleanup(handle);
-  if (parts.path.find('\0') != std::string::npos) return {"", "Malformed file URL: " + url};
-  return parts;
+  return {path.get(), ""};
 }
 
 void InitCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
     CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (code != CURLE_OK) Debug::LogError("web: curl_global_init failed: {}", curl_easy_strerror(code));
+    if (code != CURLE_OK)
+      Debug::LogError("web: curl_global_init failed: {}", curl_easy_strerror(code));
   });
 }
 
@@ -136,7 +144,9 @@ class CurlWebRequest : public WebRequest {
           bytes_.reserve(static_cast<size_t>(length));
         }
       }
-      bytes_.insert(bytes_.end(), data, data + size);
+      // Same element type on both sides, so this is one memmove.
+      const auto* from = reinterpret_cast<const uint8_t*>(data);
+      bytes_.insert(bytes_.end(), from, from + size);
       return size;
     } catch (const std::bad_alloc&) {
       writeError_ = "Out of memory for a body of " + std::to_string(expectedBytes_) + " bytes";
@@ -253,7 +263,8 @@ void CurlWeb::StartNetwork(const std::shared_ptr<CurlWebRequest>& request) {
   curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                    static_cast<long>(limits_.connectTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(limits_.lowSpeedBytesPerSecond));
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT,
+                   static_cast<long>(limits_.lowSpeedBytesPerSecond));
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits_.lowSpeedTime.count()));
   curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_BYTES);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "rhymebox");
@@ -274,7 +285,8 @@ void CurlWeb::Poll() {
   for (;;) {
     int stillRunning = 0;
     CURLMcode code = curl_multi_perform(multi_, &stillRunning);
-    if (code != CURLM_OK) Debug::LogWarning("web: curl_multi_perform: {}", curl_multi_strerror(code));
+    if (code != CURLM_OK)
+      Debug::LogWarning("web: curl_multi_perform: {}", curl_multi_strerror(code));
     CollectFinished();
     if (stillRunning == 0) break;
     if (std::chrono::steady_clock::now() - start >= limits_.pollBudget) break;

@@ -69,7 +69,9 @@ void FakeMobileAdsInterstitial::Show() {
   }
 }
 
-void FakeMobileAdsInterstitial::Destroy() { ++destroyCount; }
+void FakeMobileAdsInterstitial::Destroy() {
+  ++destroyCount;
+}
 
 void FakeMobileAdsInterstitial::FireLoaded() {
   if (destroyCount > 0) return;

@@ -52,7 +52,9 @@ bool FakeSuperAwesome::HasInterstitialAdAvailable(int32_t placementId) const {
   return interstitial.available.contains(placementId);
 }
 
-void FakeSuperAwesome::PlayInterstitial(int32_t placementId) { Play(interstitial, placementId); }
+void FakeSuperAwesome::PlayInterstitial(int32_t placementId) {
+  Play(interstitial, placementId);
+}
 
 void FakeSuperAwesome::SetVideoCallback(SuperAwesomeCallback callback) {
   ++videoCallbackSets;
@@ -67,7 +69,9 @@ bool FakeSuperAwesome::HasVideoAdAvailable(int32_t placementId) const {
   return video.available.contains(placementId);
 }
 
-void FakeSuperAwesome::PlayVideo(int32_t placementId) { Play(video, placementId); }
+void FakeSuperAwesome::PlayVideo(int32_t placementId) {
+  Play(video, placementId);
+}
 
 void FakeSuperAwesome::FireInterstitial(int32_t placementId, SuperAwesomeEvent event) {
   Fire(interstitial, placementId, event);

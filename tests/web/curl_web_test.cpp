@@ -26,7 +26,8 @@ void ServeSlowly(httplib::Response& res, std::shared_ptr<std::vector<uint8_t>> b
                            [body, slice](size_t offset, size_t length, httplib::DataSink& sink) {
                              size_t n = std::min(slice, length);
                              std::this_thread::sleep_for(1ms);
-                             return sink.write(reinterpret_cast<const char*>(body->data()) + offset, n);
+                             return sink.write(reinterpret_cast<const char*>(body->data()) + offset,
+                                               n);
                            });
 }
 
@@ -40,7 +41,8 @@ class TempDir {
   const std::filesystem::path& Path() const { return path_; }
   std::filesystem::path Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     std::ofstream(path_ / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path_ / name;
   }
 
@@ -57,7 +59,7 @@ std::string FileUrl(const std::filesystem::path& path) {
 // Limits short enough for a stall to show within a test.
 CurlWebLimits TestLimits() {
   CurlWebLimits limits;
-  limits.connectTimeout = 2s;
+  limits.connectTimeout = 1s;
   limits.lowSpeedTime = 1s;
   // libcurl averages the speed over the last five seconds, so at 1 byte/s a few early bytes
   // would hold the verdict off for that long.
@@ -100,14 +102,16 @@ class CurlWebTest : public ::testing::Test {
     server.http.Get("/short", [](const httplib::Request&, httplib::Response& res) {
       res.set_content_provider(1000, "application/octet-stream",
                                [](size_t offset, size_t, httplib::DataSink& sink) {
-                                 if (offset == 0) return sink.write(std::string(500, 'x').data(), 500);
+                                 if (offset == 0)
+                                   return sink.write(std::string(500, 'x').data(), 500);
                                  return false;
                                });
     });
     server.Start();
   }
 
-  std::shared_ptr<std::vector<uint8_t>> body = std::make_shared<std::vector<uint8_t>>(Pattern(2'000'000));
+  std::shared_ptr<std::vector<uint8_t>> body =
+      std::make_shared<std::vector<uint8_t>>(Pattern(2'000'000));
   LoopbackServer server;
   TempDir dir;
 };
@@ -128,8 +132,9 @@ TEST_F(CurlWebTest, DownloadReportsRisingProgressAndHoldsTheBodyInOneBuffer) {
   // Sized once from Content-Length: no spare capacity left by doubling.
   EXPECT_EQ(request->Bytes().capacity(), body->size());
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-  EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [](float p) { return p > 0.05f && p < 0.95f; }))
-      << "no progress seen between start and end";
+  EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [](float p) {
+    return p > 0.05f && p < 0.95f;
+  })) << "no progress seen between start and end";
   EXPECT_EQ(web.GetRunningCount(), 0u);
 }
 
@@ -171,17 +176,22 @@ TEST_F(CurlWebTest, EveryFailureEndsWithAnErrorText) {
     std::string errorPart;
     int32_t responseCode;
   };
+  UnansweredPort unanswered;
   const std::vector<Case> cases = {
+      {"connection never accepted", "http://127.0.0.1:" + std::to_string(unanswered.Port()) + "/x",
+       "Timeout", 0},
       {"status 404", server.Url("/missing"), "404", 404},
-      {"refused connection", "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/x",
-       "connect", 0},
+      {"refused connection", "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/x", "connect",
+       0},
       {"stall after part of the body", server.Url("/stall"), "too slow", 200},
       {"no answer at all", server.Url("/silent"), "too slow", 0},
       {"body shorter than its length", server.Url("/short"), "remaining", 200},
-      {"redirect to a local file", server.Url("/to-file"), "Redirect refused (only http and https are followed): file:///etc/hostname", 302},
+      {"redirect to a local file", server.Url("/to-file"),
+       "Redirect refused (only http and https are followed): file:///etc/hostname", 302},
       {"missing local file", FileUrl(dir.Path() / "nothing.mp4"), "No such file", 0},
       {"local directory", FileUrl(directory), "Not a regular file", 0},
       {"file URL of another host", "file://example.org/etc/hostname", "file URL", 0},
+      {"encoded NUL in a file URL", FileUrl(dir.Path() / "a%00b"), "Bad file URL", 0},
       {"unsupported scheme", "ftp://127.0.0.1/x", "ftp", 0},
   };
 

@@ -67,6 +67,38 @@ inline int UnusedPort() {
   return ntohs(address.sin_port);
 }
 
+// A loopback port that never completes a connection: it listens, but its accept queue is
+// full and nobody accepts, so the kernel drops new handshakes as a blackholed host would.
+class UnansweredPort {
+ public:
+  UnansweredPort() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    listen(listener_, 0);
+    socklen_t length = sizeof(address);
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    for (int i = 0; i < 4; ++i) {
+      int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+      fillers_.push_back(fd);
+    }
+  }
+  ~UnansweredPort() {
+    for (int fd : fillers_) close(fd);
+    close(listener_);
+  }
+  int Port() const { return port_; }
+
+ private:
+  int listener_ = -1;
+  int port_ = -1;
+  std::vector<int> fillers_;
+};
+
 // Polls `web` as the frame would until `request` is done or `timeout` passes.
 inline bool PollUntilDone(Web& web, const WebRequest& request,
                           std::chrono::milliseconds timeout = std::chrono::seconds(20),
@@ -84,6 +116,12 @@ inline bool PollUntilDone(Web& web, const WebRequest& request,
 class CdnProcess {
  public:
   explicit CdnProcess(std::vector<std::string> arguments) {
+    // Everything the child needs is built before fork: it may only exec.
+    std::string program = RHYMEBOX_BINARY_DIR "/rhymebox-cdn";
+    std::vector<char*> argv;
+    argv.push_back(program.data());
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();
@@ -91,11 +129,6 @@ class CdnProcess {
       dup2(out[1], STDOUT_FILENO);
       close(out[0]);
       close(out[1]);
-      std::vector<char*> argv;
-      static std::string program = RHYMEBOX_BINARY_DIR "/rhymebox-cdn";
-      argv.push_back(program.data());
-      for (auto& argument : arguments) argv.push_back(argument.data());
-      argv.push_back(nullptr);
       execv(program.c_str(), argv.data());
       _exit(127);
     }

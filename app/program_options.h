@@ -1,0 +1,24 @@
+#pragma once
+// The program's command line.
+
+#include <string>
+#include <vector>
+
+struct ProgramOptions {
+  bool headless = false;
+  bool help = false;
+  bool debugLog = false;
+  std::string dataDir;
+  std::string tracePath;
+  std::string scriptPath;
+  std::string remoteConfigPath;
+  std::string assetsDir;
+  double quitAfter = 0.0;
+  std::vector<std::string> settings;  // "key=value"
+
+  // Returns false with a message for an unknown option or a missing or bad value.
+  bool Parse(int argc, char** argv, std::string& error);
+  static std::string Usage();
+  // $XDG_CONFIG_HOME/rhymebox/settings.json (or ~/.config/...); "" without a home.
+  static std::string UserSettingsPath();
+};

@@ -1,0 +1,100 @@
+#include "platform/desktop/desktop_host.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/log.h"
+#include "platform/settings.h"
+
+namespace {
+
+constexpr std::chrono::seconds REACHABILITY_CACHE{1};
+
+std::string HomeDir() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+  return ".";
+}
+
+NetworkReachability ScanInterfaces() {
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+  NetworkReachability result = NetworkReachability::NotReachable;
+  for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+    if (!entry->ifa_addr) continue;
+    if (!(entry->ifa_flags & IFF_UP) || (entry->ifa_flags & IFF_LOOPBACK)) continue;
+    int family = entry->ifa_addr->sa_family;
+    if (family == AF_INET || family == AF_INET6) {
+      result = NetworkReachability::ReachableViaLocalAreaNetwork;
+      break;
+    }
+  }
+  ::freeifaddrs(list);
+  return result;
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(const std::string& dataDir) {
+  std::filesystem::path path = dataDir.empty() ? DefaultDataDir() : dataDir;
+  std::error_code ec;
+  path = std::filesystem::absolute(path, ec).lexically_normal();
+  std::string text = path.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  dataPath = text;
+  std::filesystem::create_directories(dataPath, ec);
+  if (ec) Debug::LogError("host: cannot create the data dir \"{}\": {}", dataPath, ec.message());
+}
+
+std::string DesktopHost::DefaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // Relative values are invalid for XDG base directories and are ignored.
+  if (xdg && xdg[0] == '/') return (std::filesystem::path(xdg) / PRODUCT_NAME).string();
+  return (std::filesystem::path(HomeDir()) / ".local" / "share" / PRODUCT_NAME).string();
+}
+
+bool DesktopHost::DataDirReady() const {
+  std::error_code ec;
+  return std::filesystem::is_directory(dataPath, ec);
+}
+
+std::string DesktopHost::PackageId() const {
+  return Settings::Get().String("package_id", DEFAULT_PACKAGE_ID);
+}
+
+NetworkReachability DesktopHost::InternetReachability() const {
+  if (forcedOffline) return NetworkReachability::NotReachable;
+  auto now = std::chrono::steady_clock::now();
+  if (!scanned || now - lastScan >= REACHABILITY_CACHE) {
+    lastReachability = ScanInterfaces();
+    lastScan = now;
+    scanned = true;
+  }
+  return lastReachability;
+}
+
+void DesktopHost::SetScreenMetrics(int width, int height, float dpi) {
+  screenWidth = width;
+  screenHeight = height;
+  screenDpi = dpi;
+}
+
+void DesktopHost::SetLoggerEnabled(bool enabled) {
+  Debug::SetEnabled(enabled);
+}
+
+void DesktopHost::MoveTaskToBack() {
+  if (onMoveTaskToBack) onMoveTaskToBack();
+}
+
+void DesktopHost::Quit() {
+  quitRequested = true;
+  if (onQuit) onQuit();
+}

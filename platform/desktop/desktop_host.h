@@ -1,0 +1,72 @@
+#pragma once
+// The host as the desktop program sees it: an XDG data dir, the build's identity, the
+// network interfaces for reachability, and the window's metrics and operations, which the
+// window backend plugs in. Main thread only.
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "platform/host.h"
+
+class DesktopHost : public Host {
+ public:
+  static constexpr const char* PRODUCT_NAME = "rhymebox";
+  static constexpr const char* VERSION = "1.34";
+  static constexpr int32_t BUNDLE_VERSION = 35;
+  static constexpr const char* DEFAULT_PACKAGE_ID = "com.rhymebox.hindirhymes";
+
+  // `dataDir` empty: DefaultDataDir(). The directory is created with its parents.
+  explicit DesktopHost(const std::string& dataDir = "");
+
+  // $XDG_DATA_HOME/rhymebox when XDG_DATA_HOME is an absolute path, else
+  // ~/.local/share/rhymebox.
+  static std::string DefaultDataDir();
+
+  std::string PersistentDataPath() const override { return dataPath; }
+  // Whether the data dir exists (its creation may have failed; the reason was logged).
+  bool DataDirReady() const;
+  std::string ProductName() const override { return PRODUCT_NAME; }
+  std::string Version() const override { return VERSION; }
+  int32_t BundleVersion() const override { return BUNDLE_VERSION; }
+  // The "package_id" setting.
+  std::string PackageId() const override;
+
+  NetworkReachability InternetReachability() const override;
+  // The script's "net off": reports NotReachable whatever the interfaces say.
+  void SetForcedOffline(bool offline) { forcedOffline = offline; }
+
+  int ScreenWidth() const override { return screenWidth; }
+  int ScreenHeight() const override { return screenHeight; }
+  float ScreenDpi() const override { return screenDpi; }
+  // Called by the window backend once it knows the display.
+  void SetScreenMetrics(int width, int height, float dpi);
+
+  void SetSleepTimeout(int32_t timeout) override { sleepTimeout = timeout; }
+  int32_t SleepTimeout() const override { return sleepTimeout; }
+  void SetTargetFrameRate(int32_t fps) override { targetFrameRate = fps; }
+  int32_t TargetFrameRate() const override { return targetFrameRate; }
+  void SetLoggerEnabled(bool enabled) override;
+
+  void MoveTaskToBack() override;
+  void Quit() override;
+  bool QuitRequested() const override { return quitRequested; }
+
+  // Set by the window backend: minimise the window, end the frame loop.
+  std::function<void()> onMoveTaskToBack;
+  std::function<void()> onQuit;
+
+ private:
+  std::string dataPath;
+  bool forcedOffline = false;
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+  float screenDpi = 96.0f;
+  int32_t sleepTimeout = 0;
+  int32_t targetFrameRate = 60;
+  bool quitRequested = false;
+  // The interface scan is a system call; callers may ask every frame.
+  mutable std::chrono::steady_clock::time_point lastScan;
+  mutable bool scanned = false;
+  mutable NetworkReachability lastReachability = NetworkReachability::NotReachable;
+};

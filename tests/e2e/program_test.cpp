@@ -1,0 +1,115 @@
+// The real program, run headless with a script, as a person or the demo would run it.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::vector<nlohmann::json> trace;
+  std::string errors;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest() {
+    dir = fs::temp_directory_path() / ("rhymebox-e2e-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~ProgramTest() override { fs::remove_all(dir); }
+
+  RunResult Launch(const std::string& script, const std::string& extra = "") {
+    std::ofstream(dir / "script.txt") << script;
+    fs::path trace = dir / "trace.jsonl";
+    fs::path errors = dir / "stderr.txt";
+    std::string command = std::string(RHYMEBOX_BINARY_DIR) + "/rhymebox --headless --data-dir " +
+                          (dir / "data").string() + " --trace " + trace.string() + " --script " +
+                          (dir / "script.txt").string() + " " + extra + " 2>" + errors.string();
+    RunResult run;
+    int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) run.trace.push_back(nlohmann::json::parse(line));
+    std::ifstream err(errors);
+    std::ostringstream text;
+    text << err.rdbuf();
+    run.errors = text.str();
+    return run;
+  }
+
+  static std::vector<nlohmann::json> Named(const RunResult& run, const std::string& name) {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : run.trace) {
+      if (e["event"] == name) out.push_back(e);
+    }
+    return out;
+  }
+
+  fs::path dir;
+};
+
+const char* TOUR = "wait-for scene_loaded scene=MainScene 20\nquit\n";
+
+TEST_F(ProgramTest, TwoRunsOnOneDataDirAreSessionOneThenTwo) {
+  for (int expected = 1; expected <= 2; ++expected) {
+    RunResult run = Launch(TOUR);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    auto sessions = Named(run, "session");
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0]["count"], expected);
+    EXPECT_EQ(sessions[0]["days_since_install"], 0);
+    std::vector<std::string> scenes;
+    for (const auto& e : Named(run, "scene_loaded")) scenes.push_back(e["scene"]);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"StartupScene", "IntroScene", "MainScene"}));
+    // The bootstrap switches the diagnostic log off: only the lines of the set-up before it.
+    std::istringstream lines(run.errors);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("rhymebox debug: ", 0) != 0) continue;
+      std::string text = line.substr(16);
+      bool setup = text.rfind("settings:", 0) == 0 || text.rfind("prefs:", 0) == 0 ||
+                   text.rfind("remote config:", 0) == 0;
+      EXPECT_TRUE(setup) << line;
+    }
+  }
+  EXPECT_TRUE(fs::exists(dir / "data" / "prefs.json"));
+}
+
+TEST_F(ProgramTest, ABadScriptLineStopsBeforeStartingWithItsLineNumber) {
+  RunResult run = Launch("wait 1\nfly away\n");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.errors.find("line 2: unknown command 'fly'"), std::string::npos) << run.errors;
+  EXPECT_TRUE(run.trace.empty());
+}
+
+TEST_F(ProgramTest, AWaitForThatTimesOutFailsTheRun) {
+  RunResult run = Launch("wait-for never_happens 0.5\nquit\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("script line 1"), std::string::npos) << run.errors;
+}
+
+TEST_F(ProgramTest, QuitAfterEndsARunWithoutAScript) {
+  std::string command = std::string(RHYMEBOX_BINARY_DIR) + "/rhymebox --headless --data-dir " +
+                        (dir / "data").string() + " --quit-after 0.5";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST_F(ProgramTest, AnUnknownOptionPrintsTheUsage) {
+  RunResult run = Launch("quit\n", "--frobnicate");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.errors.find("usage: rhymebox"), std::string::npos);
+}
+
+}  // namespace

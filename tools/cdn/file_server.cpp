@@ -1,0 +1,208 @@
+#include "file_server.h"
+
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr size_t READ_CHUNK_BYTES = 256 * 1024;
+
+std::string RealPath(const std::string& path) {
+  char buffer[PATH_MAX];
+  if (realpath(path.c_str(), buffer) == nullptr) return {};
+  return buffer;
+}
+
+bool ParseNumber(const std::string& text, uint64_t& value) {
+  if (text.empty() || text.size() > 19) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return true;
+}
+
+// Closes the file when the response is gone, whichever way it ended.
+struct OpenFile {
+  int fd = -1;
+  ~OpenFile() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+}  // namespace
+
+std::string ContentTypeOf(const std::string& path) {
+  auto dot = path.rfind('.');
+  std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == "mp4") return "video/mp4";
+  if (extension == "json") return "application/json";
+  if (extension == "png") return "image/png";
+  if (extension == "jpg" || extension == "jpeg") return "image/jpeg";
+  return "application/octet-stream";
+}
+
+ByteRange ParseRange(const std::string& header, uint64_t size) {
+  ByteRange whole;
+  const std::string unit = "bytes=";
+  if (header.compare(0, unit.size(), unit) != 0) return whole;
+  std::string spec = header.substr(unit.size());
+  if (spec.find(',') != std::string::npos) return whole;
+  auto dash = spec.find('-');
+  if (dash == std::string::npos) return whole;
+  std::string from = spec.substr(0, dash);
+  std::string to = spec.substr(dash + 1);
+  ByteRange range;
+  range.kind = ByteRange::Kind::Partial;
+  uint64_t a = 0;
+  uint64_t b = 0;
+  if (from.empty()) {
+    // The last `to` bytes.
+    if (!ParseNumber(to, b)) return whole;
+    if (b == 0 || size == 0) return {ByteRange::Kind::Unsatisfiable, 0, 0};
+    range.first = size - std::min(b, size);
+    range.last = size - 1;
+    return range;
+  }
+  if (!ParseNumber(from, a)) return whole;
+  if (to.empty()) {
+    b = UINT64_MAX;
+  } else if (!ParseNumber(to, b) || b < a) {
+    return whole;
+  }
+  if (a >= size) return {ByteRange::Kind::Unsatisfiable, 0, 0};
+  range.first = a;
+  range.last = std::min(b, size - 1);
+  return range;
+}
+
+FileServer::FileServer(const std::string& root, FileServerOptions options)
+    : root_(RealPath(root)), options_(std::move(options)) {}
+
+void FileServer::Install(httplib::Server& http) {
+  http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
+  if (options_.log) {
+    http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+      std::fprintf(stderr, "rhymebox-cdn: %s %s %d\n", req.method.c_str(), req.path.c_str(),
+                   res.status);
+    });
+  }
+}
+
+bool FileServer::MatchesFail404(const std::string& urlPath) const {
+  std::string relative = urlPath.empty() ? urlPath : urlPath.substr(1);
+  return std::any_of(options_.fail404Globs.begin(), options_.fail404Globs.end(),
+                     [&](const std::string& glob) {
+                       return fnmatch(glob.c_str(), urlPath.c_str(), 0) == 0 ||
+                              fnmatch(glob.c_str(), relative.c_str(), 0) == 0;
+                     });
+}
+
+FileServer::Resolved FileServer::Resolve(const std::string& urlPath) const {
+  // req.path is already percent-decoded, so an encoded "%2e%2e" arrives here as "..".
+  if (urlPath.empty() || urlPath[0] != '/') return {"", 400};
+  std::string joined = root_;
+  size_t start = 1;
+  while (start <= urlPath.size()) {
+    size_t end = urlPath.find('/', start);
+    if (end == std::string::npos) end = urlPath.size();
+    std::string segment = urlPath.substr(start, end - start);
+    start = end + 1;
+    if (segment.empty() || segment == ".") continue;
+    if (segment == ".." || segment.find('\0') != std::string::npos) return {"", 403};
+    joined += "/" + segment;
+  }
+  std::string real = RealPath(joined);
+  if (real.empty()) return {"", 404};
+  // A symbolic link may point anywhere: only what really lies below the root is served.
+  if (real != root_ && real.compare(0, root_.size() + 1, root_ + "/") != 0) return {"", 403};
+  struct stat info {};
+  if (stat(real.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {"", 404};
+  return {real, 200};
+}
+
+void FileServer::Serve(const httplib::Request& req, httplib::Response& res) {
+  // This server answers ranges itself; the library's own range handling must not touch the
+  // response again. The request object is not const where the library owns it.
+  bool hasRange = req.has_header("Range");
+  std::string rangeHeader = req.get_header_value("Range");
+  const_cast<httplib::Request&>(req).ranges.clear();
+  res.set_header("Accept-Ranges", "bytes");
+
+  if (MatchesFail404(req.path)) {
+    res.status = 404;
+    res.set_content("Not Found\n", "text/plain");
+    return;
+  }
+  Resolved resolved = Resolve(req.path);
+  if (resolved.status != 200) {
+    res.status = resolved.status;
+    res.set_content(resolved.status == 403   ? "Forbidden\n"
+                    : resolved.status == 400 ? "Bad Request\n"
+                                             : "Not Found\n",
+                    "text/plain");
+    return;
+  }
+  auto file = std::make_shared<OpenFile>();
+  file->fd = open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (file->fd < 0 || fstat(file->fd, &info) != 0) {
+    res.status = 404;
+    res.set_content("Not Found\n", "text/plain");
+    return;
+  }
+  const uint64_t size = static_cast<uint64_t>(info.st_size);
+  ByteRange range = hasRange ? ParseRange(rangeHeader, size) : ByteRange{};
+  if (range.kind == ByteRange::Kind::Unsatisfiable) {
+    res.status = 416;
+    res.set_header("Content-Range", "bytes */" + std::to_string(size));
+    return;
+  }
+  uint64_t first = 0;
+  uint64_t length = size;
+  if (range.kind == ByteRange::Kind::Partial) {
+    first = range.first;
+    length = range.last - range.first + 1;
+    res.status = 206;
+    res.set_header("Content-Range", "bytes " + std::to_string(range.first) + "-" +
+                                        std::to_string(range.last) + "/" + std::to_string(size));
+  } else {
+    res.status = 200;
+  }
+  if (length == 0) {
+    res.set_content("", ContentTypeOf(resolved.path));
+    return;
+  }
+
+  // `offset` counts the body bytes already sent in this response.
+  res.set_content_provider(
+      length, ContentTypeOf(resolved.path),
+      [this, file, first](size_t offset, size_t left, httplib::DataSink& sink) {
+        size_t chunk = std::min(left, READ_CHUNK_BYTES);
+        if (options_.stallAfter && offset >= *options_.stallAfter) {
+          // Silence with the connection open, until the program stops.
+          while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          return false;
+        }
+        if (options_.cutAfter && offset >= *options_.cutAfter) return false;  // closes
+        if (options_.stallAfter) chunk = std::min<uint64_t>(chunk, *options_.stallAfter - offset);
+        if (options_.cutAfter) chunk = std::min<uint64_t>(chunk, *options_.cutAfter - offset);
+        std::vector<char> buffer(chunk);
+        ssize_t got = pread(file->fd, buffer.data(), chunk, static_cast<off_t>(first + offset));
+        if (got <= 0) return false;  // the file shrank or failed: end the connection
+        return sink.write(buffer.data(), static_cast<size_t>(got));
+      });
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The static file server of rhymebox-cdn: GET and HEAD of regular files below one root, with
+// single byte ranges, and switches that imitate a failing CDN for tests.
+
+#include <httplib.h>
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct FileServerOptions {
+  // Paths matching any of these (fnmatch, '*' crosses '/') answer 404.
+  std::vector<std::string> fail404Globs;
+  // Send this many body bytes, then nothing more while keeping the connection open.
+  std::optional<uint64_t> stallAfter;
+  // Announce the full length, send this many body bytes, then close the connection.
+  std::optional<uint64_t> cutAfter;
+  // One line per request on stderr.
+  bool log = false;
+};
+
+class FileServer {
+ public:
+  // `root` must be an existing directory; it is resolved to its real path.
+  FileServer(const std::string& root, FileServerOptions options);
+
+  const std::string& Root() const { return root_; }
+  // Installs the handlers on `http`.
+  void Install(httplib::Server& http);
+  // Releases held (stalled) responses so that the server can stop.
+  void BeginShutdown() { stopping_ = true; }
+
+ private:
+  void Serve(const httplib::Request& req, httplib::Response& res);
+  // The real path of a regular file below the root, or a status to answer with.
+  struct Resolved {
+    std::string path;
+    int status = 200;
+  };
+  Resolved Resolve(const std::string& urlPath) const;
+  bool MatchesFail404(const std::string& urlPath) const;
+
+  std::string root_;
+  FileServerOptions options_;
+  std::atomic<bool> stopping_{false};
+};
+
+// The content type of a file name: .mp4 .json .png .jpg, else binary.
+std::string ContentTypeOf(const std::string& path);
+
+// A parsed single "Range: bytes=..." request against a body of `size` bytes.
+struct ByteRange {
+  enum class Kind { Whole, Partial, Unsatisfiable };
+  Kind kind = Kind::Whole;
+  uint64_t first = 0;
+  uint64_t last = 0;  // inclusive
+};
+// An absent, unparsable or multi-range header is served whole, as HTTP allows.
+ByteRange ParseRange(const std::string& header, uint64_t size);
