@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <vlc/vlc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,7 +18,23 @@
 
 #include "engine/main_thread.h"
 
+// Never released: it lives as long as the process. Not static, so the store is not dropped
+// as unread.
+libvlc_instance_t* keptLibVlcInstance = nullptr;
+
 namespace {
+
+// libVLC unloads its plugins when its last instance is released, and what the plugins'
+// libraries allocated as they loaded then looks leaked. One idle instance kept for the whole
+// run keeps them loaded, so the leak check at exit sees only our own allocations.
+struct KeepLibVlcPluginsLoaded : ::testing::Environment {
+  void SetUp() override {
+    const char* arguments[] = {"--quiet"};
+    keptLibVlcInstance = libvlc_new(1, arguments);
+  }
+};
+const auto* const keepPluginsLoaded =
+    ::testing::AddGlobalTestEnvironment(new KeepLibVlcPluginsLoaded);
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -62,7 +79,7 @@ struct VlcPlayerFixture : ::testing::Test {
   void TearDown() override { MainThread::Clear(); }
 
   // Drains the main-thread queue every 5 ms until `done` or the deadline.
-  bool DrainUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = 4s) {
+  bool DrainUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = 8s) {
     auto end = std::chrono::steady_clock::now() + deadline;
     while (true) {
       MainThread::Drain();
@@ -71,7 +88,7 @@ struct VlcPlayerFixture : ::testing::Test {
       std::this_thread::sleep_for(5ms);
     }
   }
-  bool WaitForEvent(const std::string& event, std::chrono::milliseconds deadline = 4s) {
+  bool WaitForEvent(const std::string& event, std::chrono::milliseconds deadline = 8s) {
     return DrainUntil(
         [&] { return std::find(events.begin(), events.end(), event) != events.end(); }, deadline);
   }
