@@ -9,6 +9,7 @@
 #include "engine/animator_controller.h"
 #include "engine/object.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -79,6 +80,7 @@ class Animator : public Component {
   bool ConditionsHold(const AnimatorTransition& transition) const;
   void Sample();
   void FireEvents(const AnimatorState& state, float from, float to);
+  void BindAll();
   Binding* Bind(const std::string& path, AnimatedProperty property);
   float* Parameter(const std::string& name, const char* wanted);
   const float* Parameter(const std::string& name) const;
@@ -87,6 +89,9 @@ class Animator : public Component {
   std::map<std::string, float> parameters_;
   std::string current_;
   float stateTime_ = 0.0f;  // seconds into the current state
+  float previousTime_ = 0.0f;
+  uint64_t stateSerial_ = 0;  // bumped on every state change
+  bool allBound_ = false;
   bool entered_ = false;    // time-0 events of the current state are still due
   std::map<std::pair<std::string, AnimatedProperty>, Binding> bindings_;
   std::vector<ClipEvent> events_;

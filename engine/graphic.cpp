@@ -13,7 +13,7 @@ void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) 
   fadeFrom_ = fadeAlpha_;
   fadeTo_ = alpha;
   fadeDuration_ = duration;
-  fadeElapsed_ = 0.0f;
+  fadeElapsed_ = 0.0;
   fadeUnscaled_ = ignoreTimeScale;
   if (UISystem* ui = UISystem::Get()) {
     ui->AddFade(this);
@@ -25,13 +25,14 @@ void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) 
 void Graphic::StepFade() {
   if (fadeDuration_ <= 0.0f) return;
   double dt = fadeUnscaled_ ? Time::unscaledDeltaTime() : Time::deltaTime();
-  fadeElapsed_ += static_cast<float>(dt);
-  if (fadeElapsed_ >= fadeDuration_) {
+  fadeElapsed_ += dt;
+  // Frame times summed in floating point fall a hair short of the whole.
+  if (fadeElapsed_ >= fadeDuration_ - 1e-6) {
     fadeAlpha_ = fadeTo_;
     fadeDuration_ = 0.0f;
     return;
   }
-  fadeAlpha_ = Mathf::Lerp(fadeFrom_, fadeTo_, fadeElapsed_ / fadeDuration_);
+  fadeAlpha_ = Mathf::Lerp(fadeFrom_, fadeTo_, static_cast<float>(fadeElapsed_ / fadeDuration_));
 }
 
 Color Graphic::DrawColor() const {

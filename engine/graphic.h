@@ -42,6 +42,6 @@ class Graphic : public Component {
   float fadeFrom_ = 1.0f;
   float fadeTo_ = 1.0f;
   float fadeDuration_ = 0.0f;
-  float fadeElapsed_ = 0.0f;
+  double fadeElapsed_ = 0.0;
   bool fadeUnscaled_ = false;
 };

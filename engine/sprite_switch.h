@@ -45,7 +45,7 @@ class SpriteSwitch : public Component,
 
  private:
   void Refresh();
-  float PointerFraction(const PointerEventData& data) const;
+  float PointerFraction(Vector2 screenPosition) const;
 
   float value_ = 0.0f;
   float handlePosition_ = 0.0f;

@@ -1,5 +1,6 @@
 #include "engine/sdl/sdl_audio.h"
 
+#include "engine/assets.h"
 #include "engine/log.h"
 
 #include <SDL.h>
@@ -40,7 +41,7 @@ class SdlAudioClip : public AudioClip {
 
 }  // namespace
 
-SdlAudio::SdlAudio(PathResolver resolve, bool silent) : resolve_(std::move(resolve)), silent_(silent) {
+SdlAudio::SdlAudio(bool silent, PathResolver resolve) : resolve_(std::move(resolve)), silent_(silent) {
   if (silent_) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (OpenMixer()) return;
   if (!silent_) {
@@ -86,7 +87,7 @@ bool SdlAudio::OpenMixer() {
 
 std::shared_ptr<AudioClip> SdlAudio::LoadClip(const std::string& name) {
   if (!*open_) return nullptr;
-  std::string path = resolve_ ? resolve_(name) : name;
+  std::string path = resolve_ ? resolve_(name) : Assets::PathOf(name);
   if (path.empty()) {
     Debug::LogError("no sound asset named '{}'", name);
     return nullptr;

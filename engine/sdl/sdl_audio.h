@@ -17,8 +17,9 @@ class SdlAudio : public AudioLoader, public AudioOutput {
   // Maps a logical asset name to a file path ("" when unknown).
   using PathResolver = std::function<std::string(const std::string& name)>;
 
-  // `silent` asks for no sound at all (headless runs).
-  SdlAudio(PathResolver resolve, bool silent);
+  // `silent` asks for no sound at all (headless runs). Names resolve through the asset
+  // manifest (Assets::PathOf) unless `resolve` is given.
+  explicit SdlAudio(bool silent, PathResolver resolve = nullptr);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;

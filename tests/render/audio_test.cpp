@@ -163,8 +163,9 @@ TEST(SdlAudioTest, DecodesAClipOnceWithItsLengthAndPlaysItOnTheDummyDevice) {
   std::filesystem::create_directories(dir);
   WriteWav((dir / "tone.wav").string(), 1.5);
   {
-    SdlAudio audio([dir](const std::string& name) { return name == "sound.tone" ? (dir / "tone.wav").string() : ""; },
-                   true);
+    SdlAudio audio(true, [dir](const std::string& name) {
+      return name == "sound.tone" ? (dir / "tone.wav").string() : "";
+    });
     ASSERT_TRUE(audio.IsOpen());
     EXPECT_TRUE(audio.IsSilent());
     Audio::SetLoader(&audio);

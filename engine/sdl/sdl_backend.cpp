@@ -1,0 +1,354 @@
+#include "engine/sdl/sdl_backend.h"
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/screen.h"
+#include "engine/screenshots.h"
+#include "engine/trace.h"
+#include "platform/desktop/desktop_host.h"
+
+#include <SDL_image.h>
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// The window's first size when none is asked for: fits a laptop screen.
+constexpr int DEFAULT_WINDOW_WIDTH = 1280;
+constexpr int DEFAULT_WINDOW_HEIGHT = 720;
+
+KeyCode KeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_HOME:
+      return KeyCode::Home;
+    case SDLK_END:
+      return KeyCode::End;
+    default:
+      return KeyCode::None;
+  }
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
+  if (options_.headless) {
+    OpenHeadless();
+  } else {
+    OpenWindow();
+  }
+  if (!renderer_) return;
+  ui_ = std::make_unique<UIRenderer>(renderer_, fonts_);
+  UpdateScreenSize();
+  Screenshots::SetTaker([this](const std::string& path, std::string& error) { return Screenshot(path, error); });
+  if (options_.host) {
+    options_.host->onMoveTaskToBack = [this] {
+      if (window_) {
+        SDL_MinimizeWindow(window_);
+      } else {
+        // Headless there is no window to minimise: the app simply goes to the background.
+        Trace::Emit("pause");
+        Input::PushApplicationPause(true);
+      }
+    };
+    options_.host->onQuit = [] {
+      if (Engine::Exists()) Engine::Get().Quit();
+    };
+  }
+}
+
+SdlBackend::~SdlBackend() {
+  Screenshots::SetTaker(nullptr);
+  if (options_.host) {
+    options_.host->onMoveTaskToBack = nullptr;
+    options_.host->onQuit = nullptr;
+  }
+  ui_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlBackend::ParseSize(const std::string& text, int& width, int& height) {
+  size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  int w = 0;
+  int h = 0;
+  auto [wEnd, wError] = std::from_chars(text.data(), text.data() + x, w);
+  auto [hEnd, hError] = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+  if (wError != std::errc() || hError != std::errc() || wEnd != text.data() + x ||
+      hEnd != text.data() + text.size() || w < 16 || h < 16 || w > 16384 || h > 16384) {
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
+void SdlBackend::OpenWindow() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Debug::LogError("no display to open a window on ({}); run with --headless", SDL_GetError());
+    return;
+  }
+  videoStarted_ = true;
+  int w = options_.width > 0 ? options_.width : DEFAULT_WINDOW_WIDTH;
+  int h = options_.height > 0 ? options_.height : DEFAULT_WINDOW_HEIGHT;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    Debug::LogError("the window cannot be opened: {}", SDL_GetError());
+    return;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) {
+    Debug::LogWarning("no hardware renderer ({}): drawing in software", SDL_GetError());
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    Debug::LogError("no renderer for the window: {}", SDL_GetError());
+    return;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) Debug::Log("drawing with the '{}' renderer", info.name);
+  // Text input is off until a text field has focus (no on-screen keyboard or IME otherwise).
+  SDL_StopTextInput();
+  textInputOn_ = false;
+}
+
+void SdlBackend::OpenHeadless() {
+  int w = options_.width > 0 ? options_.width : 1920;
+  int h = options_.height > 0 ? options_.height : 1080;
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface_) {
+    Debug::LogError("no memory for a {}x{} frame: {}", w, h, SDL_GetError());
+    return;
+  }
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) Debug::LogError("no software renderer: {}", SDL_GetError());
+}
+
+void SdlBackend::UpdateScreenSize() {
+  int w = 0;
+  int h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  pixelWidth_ = w;
+  pixelHeight_ = h;
+  Screen::SetSize(w, h);
+  if (options_.host) {
+    float dpi = 0.0f;
+    if (window_) {
+      float ddpi = 0.0f;
+      if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0) dpi = ddpi;
+    } else {
+      dpi = 96.0f;
+    }
+    options_.host->SetScreenMetrics(w, h, dpi);
+  }
+}
+
+void SdlBackend::PollEvents() {
+  if (!window_) return;
+  bool wanted = Input::IsTextInputActive();
+  if (wanted != textInputOn_) {
+    if (wanted) {
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
+    }
+    textInputOn_ = wanted;
+  }
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      Input::PushQuit();
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(event.window);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      HandleKey(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      Input::PushTextInput(event.text.text);
+      break;
+    // Touches arrive as finger events; SDL's mouse copies of them are skipped.
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+        Vector2 p = WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+          Input::PushPointerDown(p.x, p.y);
+        } else {
+          Input::PushPointerUp(p.x, p.y);
+        }
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID) {
+        Vector2 p = WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        Input::PushPointerMove(p.x, p.y);
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Finger positions are fractions of the window.
+      float x = event.tfinger.x * static_cast<float>(pixelWidth_);
+      float y = event.tfinger.y * static_cast<float>(pixelHeight_);
+      int id = PointerFor(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+      if (id < 0) break;
+      if (event.type == SDL_FINGERDOWN) {
+        Input::PushPointerDown(x, y, id);
+      } else if (event.type == SDL_FINGERMOTION) {
+        Input::PushPointerMove(x, y, id);
+      } else {
+        Input::PushPointerUp(x, y, id);
+        fingers_.erase(event.tfinger.fingerId);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      UpdateScreenSize();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      if (!minimised_) {
+        minimised_ = true;
+        Trace::Emit("pause");
+        Input::PushApplicationPause(true);
+      }
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      if (minimised_) {
+        minimised_ = false;
+        Trace::Emit("resume");
+        Input::PushApplicationPause(false);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
+  SDL_Keycode key = event.keysym.sym;
+  bool down = event.type == SDL_KEYDOWN;
+  if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+    if (down && !event.repeat) Input::PushBackKey();
+    return;
+  }
+  if (key == SDLK_F11) {
+    if (down && !event.repeat) ToggleFullscreen();
+    return;
+  }
+  KeyCode code = KeyOf(key);
+  if (code == KeyCode::None) return;
+  if (down) {
+    Input::PushKeyDown(code, event.repeat != 0);
+  } else {
+    Input::PushKeyUp(code);
+  }
+}
+
+void SdlBackend::ToggleFullscreen() {
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    Debug::LogWarning("full screen cannot be toggled: {}", SDL_GetError());
+  }
+  UpdateScreenSize();
+}
+
+// Window coordinates are in screen points; the renderer may have more pixels (high DPI).
+Vector2 SdlBackend::WindowToPixels(float x, float y) const {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w <= 0 || h <= 0) return {x, y};
+  return {x * static_cast<float>(pixelWidth_) / static_cast<float>(w),
+          y * static_cast<float>(pixelHeight_) / static_cast<float>(h)};
+}
+
+// Fingers get the lowest free pointer id, so the first finger down is the primary pointer.
+int SdlBackend::PointerFor(SDL_FingerID finger, bool allocate) {
+  if (auto found = fingers_.find(finger); found != fingers_.end()) return found->second;
+  if (!allocate) return -1;
+  int id = 0;
+  for (bool taken = true; taken; ++id) {
+    taken = false;
+    for (const auto& [f, used] : fingers_) taken = taken || used == id;
+    if (!taken) break;
+  }
+  fingers_[finger] = id;
+  return id;
+}
+
+void SdlBackend::DrawFrame() {
+  if (ui_) ui_->Draw();
+}
+
+void SdlBackend::Render() {
+  if (!renderer_) return;
+  if (!window_) {
+    if (options_.drawEveryFrame) DrawFrame();
+    return;
+  }
+  if (minimised_) return;
+  DrawFrame();
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlBackend::Screenshot(const std::string& path, std::string& error) {
+  if (!renderer_) {
+    error = "nothing to draw with";
+    return false;
+  }
+  DrawFrame();
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) {
+    error = SDL_GetError();
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+  if (!ok) {
+    error = std::string("the frame cannot be read: ") + SDL_GetError();
+  } else if (IMG_SavePNG(shot, path.c_str()) != 0) {
+    error = "cannot write " + path + ": " + IMG_GetError();
+    ok = false;
+  }
+  SDL_FreeSurface(shot);
+  if (ok) Trace::Emit("screenshot", {{"file", path}});
+  return ok;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The engine's backend on SDL2: a resizable window (hardware renderer with vsync, falling
+// back to software) or, headless, an offscreen software surface of a set size. It turns the
+// window's mouse, touch, keys, text and minimise/restore into the input model's events, and
+// draws the canvases. Headless runs draw only when a screenshot asks, so an idle headless
+// run costs no drawing. Main thread only.
+
+#include "engine/engine.h"
+#include "engine/sdl/font_library.h"
+#include "engine/sdl/ui_renderer.h"
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+class DesktopHost;
+
+class SdlBackend : public EngineBackend {
+ public:
+  struct Options {
+    bool headless = false;
+    // The headless surface's size; the window's first size.
+    int width = 1920;
+    int height = 1080;
+    std::string title = "rhymebox";
+    // Headless: draw every frame anyway (benchmarks).
+    bool drawEveryFrame = false;
+    // Gets the screen metrics and the window's minimise and quit; may be null.
+    DesktopHost* host = nullptr;
+  };
+
+  explicit SdlBackend(Options options);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // False when neither a window nor a renderer could be made (the reason was logged).
+  bool IsOpen() const { return renderer_ != nullptr; }
+  bool IsHeadless() const { return options_.headless; }
+  // "WxH" such as "1280x720"; false for anything else.
+  static bool ParseSize(const std::string& text, int& width, int& height);
+
+  void PollEvents() override;
+  void Render() override;
+
+  // Draws the current frame and writes it as a PNG; false with `error` set when it cannot.
+  bool Screenshot(const std::string& path, std::string& error);
+  // Draws the current frame without presenting it (benchmarks, screenshots).
+  void DrawFrame();
+
+  SDL_Window* Window() const { return window_; }
+  SDL_Renderer* Renderer() const { return renderer_; }
+  UIRenderer* UI() const { return ui_.get(); }
+  FontLibrary& Fonts() { return fonts_; }
+
+ private:
+  void OpenWindow();
+  void OpenHeadless();
+  void UpdateScreenSize();
+  void HandleEvent(const SDL_Event& event);
+  void HandleWindowEvent(const SDL_WindowEvent& event);
+  void HandleKey(const SDL_KeyboardEvent& event);
+  Vector2 WindowToPixels(float x, float y) const;
+  int PointerFor(SDL_FingerID finger, bool allocate);
+  void ToggleFullscreen();
+
+  Options options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // headless target
+  SDL_Renderer* renderer_ = nullptr;
+  FontLibrary fonts_;
+  std::unique_ptr<UIRenderer> ui_;
+  bool videoStarted_ = false;
+  bool minimised_ = false;
+  bool textInputOn_ = false;
+  int pixelWidth_ = 0;
+  int pixelHeight_ = 0;
+  std::map<SDL_FingerID, int> fingers_;
+};

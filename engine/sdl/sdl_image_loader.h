@@ -1,0 +1,22 @@
+#pragma once
+// Decodes picture files (PNG and whatever else SDL_image reads) into textures whose backend
+// object is an SDL surface; each renderer makes its own GPU texture from it when first drawn.
+
+#include "engine/image_loader.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+class SdlImageLoader : public ImageLoader {
+ public:
+  SdlImageLoader();
+  ~SdlImageLoader() override;
+
+  std::shared_ptr<Texture> LoadFile(const std::string& path) override;
+
+  // The decoded surface behind a texture this loader made (ARGB8888), or null.
+  static SDL_Surface* SurfaceOf(const Texture& texture);
+  // Wraps a surface (taking it over) as a texture.
+  static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, const std::string& name);
+};

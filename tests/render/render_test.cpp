@@ -1,0 +1,235 @@
+#include "engine/assets.h"
+#include "engine/canvas.h"
+#include "engine/canvas_builder.h"
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/raw_image.h"
+#include "engine/screen.h"
+#include "engine/screenshots.h"
+#include "engine/sdl/sdl_backend.h"
+#include "engine/sdl/sdl_image_loader.h"
+#include "engine/text.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr Color WHITE{1, 1, 1, 1};
+constexpr Color RED{1, 0, 0, 1};
+constexpr Color BLUE{0, 0, 1, 1};
+
+struct Rgb {
+  int r, g, b;
+  friend bool operator==(Rgb, Rgb) = default;
+  friend std::ostream& operator<<(std::ostream& out, Rgb c) {
+    return out << "(" << c.r << "," << c.g << "," << c.b << ")";
+  }
+};
+
+// A headless frame of 1920 x 1080 (or another size) over a scene the test builds.
+class RenderTest : public ::testing::Test {
+ protected:
+  explicit RenderTest(int width = 1920, int height = 1080)
+      : backend_(SdlBackend::Options{.headless = true, .width = width, .height = height}) {
+    Assets::Clear();
+    Assets::SetImageLoader(&loader_);
+    canvas_ = CreateCanvas(engine_.ActiveScene(), "Canvas", 0);
+    Frame();
+  }
+  ~RenderTest() override {
+    Assets::SetImageLoader(nullptr);
+    Assets::Clear();
+  }
+
+  void Frame() {
+    clock_.Advance(1.0 / 60.0);
+    engine_.RunFrame();
+  }
+  // A graphic in a rectangle given in canvas units from the lower-left corner.
+  template <typename T>
+  T* Add(const std::string& name, Rect rect, Color color, GameObject* parent = nullptr) {
+    GameObject* object = (parent ? parent : canvas_)->CreateChild(name);
+    object->transform.anchorMin = object->transform.anchorMax = {0, 0};
+    object->transform.pivot = {0, 0};
+    object->transform.anchoredPosition = {rect.x, rect.y};
+    object->transform.sizeDelta = {rect.width, rect.height};
+    T* graphic = object->AddComponent<T>();
+    graphic->color = color;
+    return graphic;
+  }
+  void Draw() {
+    backend_.DrawFrame();
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+    SDL_RenderReadPixels(backend_.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels, frame->pitch);
+    if (frame_) SDL_FreeSurface(frame_);
+    frame_ = frame;
+  }
+  // The pixel at canvas point (x, y), y up, as drawn last.
+  Rgb At(float x, float y) const {
+    Vector2 p = Canvas::CanvasToScreen({x, y});
+    return Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  Rgb Pixel(int x, int y) const {
+    Uint32 v = static_cast<Uint32*>(frame_->pixels)[y * frame_->pitch / 4 + x];
+    Uint8 r, g, b;
+    SDL_GetRGB(v, frame_->format, &r, &g, &b);
+    return {r, g, b};
+  }
+  // Pixels of a canvas rectangle that differ from `background`.
+  int CountNot(Rect rect, Rgb background) const {
+    int count = 0;
+    for (float y = rect.y; y < rect.y + rect.height; y += 1.0f) {
+      for (float x = rect.x; x < rect.x + rect.width; x += 1.0f) count += At(x, y) != background;
+    }
+    return count;
+  }
+
+  void TearDown() override {
+    if (frame_) SDL_FreeSurface(frame_);
+  }
+
+  VirtualClock clock_;
+  Engine engine_{clock_};
+  SdlBackend backend_;
+  SdlImageLoader loader_;
+  GameObject* canvas_ = nullptr;
+  SDL_Surface* frame_ = nullptr;
+};
+
+TEST_F(RenderTest, ColouredImagesLandAtTheirRectanglesInDrawOrder) {
+  Add<Image>("Background", {0, 0, 1920, 1080}, WHITE);
+  Add<Image>("Red", {100, 800, 200, 100}, RED);
+  Add<Image>("HalfBlue", {150, 800, 300, 100}, {0, 0, 1, 0.5f});  // over the red's right half
+  Draw();
+  EXPECT_EQ(Screen::width(), 1920);
+  EXPECT_EQ(At(120, 850), (Rgb{255, 0, 0}));
+  EXPECT_EQ(At(120, 790), (Rgb{255, 255, 255}));
+  Rgb mixed = At(250, 850);  // half blue over red
+  EXPECT_NEAR(mixed.r, 128, 2);
+  EXPECT_NEAR(mixed.b, 128, 2);
+  Rgb overWhite = At(400, 850);
+  EXPECT_EQ(overWhite.r, overWhite.g);
+  EXPECT_NEAR(overWhite.r, 128, 2);
+}
+
+TEST_F(RenderTest, FilledImagesShowTheirFillAmount) {
+  auto* horizontal = Add<Image>("Horizontal", {100, 100, 400, 100}, RED);
+  horizontal->type = Image::Type::Filled;
+  horizontal->fillAmount = 0.5f;
+  auto* vertical = Add<Image>("Vertical", {600, 100, 100, 400}, RED);
+  vertical->type = Image::Type::Filled;
+  vertical->fillMethod = Image::FillMethod::Vertical;
+  vertical->fillAmount = 0.25f;
+  auto* radial = Add<Image>("Radial", {1000, 100, 400, 400}, RED);
+  radial->type = Image::Type::Filled;
+  radial->fillMethod = Image::FillMethod::Radial360;
+  radial->fillOrigin = Image::RadialTop;
+  radial->fillAmount = 0.25f;  // clockwise from the top: the upper-right quarter
+  Draw();
+  const Rgb red{255, 0, 0}, black{0, 0, 0};
+  EXPECT_EQ(At(150, 150), red);
+  EXPECT_EQ(At(450, 150), black);
+  EXPECT_EQ(At(650, 150), red);
+  EXPECT_EQ(At(650, 300), black);
+  EXPECT_EQ(At(1300, 400), red);    // upper right
+  EXPECT_EQ(At(1100, 400), black);  // upper left
+  EXPECT_EQ(At(1300, 200), black);  // lower right
+}
+
+TEST_F(RenderTest, RotationAndScaleMoveTheDrawnPixels) {
+  auto* rotated = Add<Image>("Rotated", {300, 300, 200, 200}, RED);
+  rotated->transform().pivot = {0.5f, 0.5f};
+  rotated->transform().anchoredPosition = {400, 400};
+  rotated->transform().localRotation = 45.0f;
+  auto* scaled = Add<Image>("Scaled", {1000, 300, 100, 100}, BLUE);
+  scaled->transform().localScale = {2.0f, 1.0f, 1.0f};
+  Draw();
+  EXPECT_EQ(At(400, 530), (Rgb{255, 0, 0}));  // above the unrotated square, inside the diamond
+  EXPECT_EQ(At(310, 310), (Rgb{0, 0, 0}));    // its corner, cut off by the rotation
+  EXPECT_EQ(At(1150, 350), (Rgb{0, 0, 255}));
+}
+
+TEST_F(RenderTest, SpritesDrawTheirPictureTintedAndKeepTheirAspectWhenAsked) {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 255, 0, 255));
+  auto* wide = Add<Image>("Wide", {100, 100, 400, 400}, WHITE);
+  wide->sprite = Sprite::Whole(SdlImageLoader::FromSurface(picture, "green"));
+  wide->preserveAspect = true;  // 400 x 200 at the bottom of the square (its pivot)
+  auto* tinted = Add<Image>("Tinted", {600, 100, 100, 100}, {1, 0, 1, 1});
+  tinted->sprite = wide->sprite;
+  Draw();
+  EXPECT_EQ(At(300, 150), (Rgb{0, 255, 0}));
+  EXPECT_EQ(At(300, 350), (Rgb{0, 0, 0}));
+  EXPECT_EQ(At(650, 150), (Rgb{0, 0, 0}));  // magenta tint on green leaves nothing
+  EXPECT_EQ(backend_.UI()->TextureCount(), 1u);
+}
+
+TEST_F(RenderTest, RawImagePixelsAreUploadedAgainWhenTheyChange) {
+  auto* raw = Add<RawImage>("Video", {100, 100, 200, 200}, WHITE);
+  raw->texture = std::make_shared<Texture>(2, 2);
+  raw->texture->SetPixels(2, 2, 8, PixelFormat::RGBA32, std::vector<uint8_t>(16, 255));
+  Draw();
+  EXPECT_EQ(At(200, 200), (Rgb{255, 255, 255}));
+  std::vector<uint8_t> blue = {0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0};  // B,G,R,X
+  raw->texture->SetPixels(2, 2, 8, PixelFormat::BGRX32, blue);
+  Draw();
+  EXPECT_EQ(At(200, 200), (Rgb{255, 0, 0}));
+}
+
+TEST_F(RenderTest, TextDrawsInsideItsRectangleInBothScripts) {
+  auto* latin = Add<Text>("Latin", {100, 700, 600, 100}, WHITE);
+  latin->text = "Hello rhymes";
+  latin->fontSize = 60;
+  latin->alignment = TextAnchor::MiddleCenter;
+  auto* hindi = Add<Text>("Hindi", {100, 400, 600, 100}, {1, 1, 0, 1});
+  hindi->text = "नमस्ते बच्चों";
+  hindi->fontSize = 60;
+  Draw();
+  const Rgb black{0, 0, 0};
+  EXPECT_GT(CountNot({100, 700, 600, 100}, black), 800);
+  EXPECT_EQ(CountNot({100, 600, 600, 90}, black), 0);  // nothing spills below
+  EXPECT_GT(CountNot({100, 400, 600, 100}, black), 800);
+  EXPECT_EQ(CountNot({100, 700, 80, 100}, black), 0);  // centred: the left edge stays clear
+  EXPECT_EQ(backend_.UI()->TextCount(), 2u);
+}
+
+class LetterboxTest : public RenderTest {
+ protected:
+  LetterboxTest() : RenderTest(1920, 1440) {}
+};
+
+TEST_F(LetterboxTest, AWindowOfAnotherAspectGetsBlackBarsAndTheCanvasStaysWhole) {
+  Add<Image>("Background", {-500, -500, 3000, 3000}, WHITE);  // larger than the canvas
+  Draw();
+  EXPECT_EQ(Pixel(960, 100), (Rgb{0, 0, 0}));
+  EXPECT_EQ(Pixel(960, 1340), (Rgb{0, 0, 0}));
+  EXPECT_EQ(Pixel(960, 200), (Rgb{255, 255, 255}));
+  EXPECT_EQ(Pixel(960, 1250), (Rgb{255, 255, 255}));
+}
+
+TEST_F(RenderTest, ScreenshotWritesAPngOfTheFrame) {
+  Add<Image>("Red", {0, 0, 960, 1080}, RED);
+  auto path = (std::filesystem::temp_directory_path() / "rhymebox-shot.png").string();
+  std::string error;
+  ASSERT_TRUE(Screenshots::Take(path, error)) << error;
+  SDL_Surface* png = IMG_Load(path.c_str());
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->w, 1920);
+  EXPECT_EQ(png->h, 1080);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+  auto* px = static_cast<Uint32*>(argb->pixels);
+  EXPECT_EQ(px[540 * argb->pitch / 4 + 100] & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(px[540 * argb->pitch / 4 + 1800] & 0xFFFFFF, 0x000000u);
+  SDL_FreeSurface(argb);
+  SDL_FreeSurface(png);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(Screenshots::Take("/no/such/dir/shot.png", error));
+  EXPECT_NE(error.find("/no/such/dir/shot.png"), std::string::npos);
+}
+
+}  // namespace
