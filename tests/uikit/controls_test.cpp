@@ -112,6 +112,11 @@ class InputFieldTest : public UiTest {
     field->onSubmit.AddListener([this](const std::string& t) { submitted.push_back(t); });
     Frame();
   }
+  // The engine (torn down after these members) ends a focused edit as it goes.
+  ~InputFieldTest() override {
+    field->onEndEdit.RemoveAllListeners();
+    field->onSubmit.RemoveAllListeners();
+  }
   void Key(KeyCode key) {
     Input::PushKeyDown(key);
     Input::PushKeyUp(key);
