@@ -6,6 +6,7 @@
 #include "engine/canvas.h"
 #include "engine/scene.h"
 #include "engine/slider.h"
+#include "scenes/app_objects.h"
 #include "scenes/main_buttons.h"
 #include "scenes/scenes.h"
 
@@ -16,6 +17,7 @@ void BuildAppObjects(Scene& scene) {
   GameObject* app = scene.CreateRoot("AppObjects");
   app->AddComponent<DontDestroy_SceneObject>();
   app->AddComponent<SceneDelegates>();
+  BuildAppServices(app);
   app->AddComponent<UserInput>();
 }
 
