@@ -1,6 +1,18 @@
 #include "tests/support/test_world.h"
 
 #include "ads/ad_ids.h"
+#include "ads/ad_outlets.h"
+#include "ads/app_state_service.h"
+#include "ads/banner_service.h"
+#include "ads/engine_app_state.h"
+#include "ads/engine_routine.h"
+#include "ads/interestial_service.h"
+#include "ads/net_status_service.h"
+#include "ads/networks/adex_manager.h"
+#include "ads/networks/admob_manager.h"
+#include "ads/networks/internal_ad.h"
+#include "ads/networks/readadex_manager.h"
+#include "ads/networks/superawesome_manager.h"
 #include "app/date_utils.h"
 #include "app/songs_constants.h"
 #include "engine/log.h"
@@ -16,6 +28,18 @@ void ResetAppStatics() {
   Settings::Get().MergeFile(std::string(RHYMEBOX_SOURCE_DIR) + "/assets/settings.json");
   SongsActivity::Constants::ResetForTests();
   AdIds::ResetForTests();
+  tsr::ads::BannerService::ResetForTests();
+  tsr::ads::InterestialService::ResetForTests();
+  tsr::ads::AdOutlets::ResetForTests();
+  tsr::ads::admob::Manager::ResetForTests();
+  tsr::ads::adex::Manager::ResetForTests();
+  tsr::ads::readadex::Manager::ResetForTests();
+  tsr::ads::SuperawesomeAds::Manager::ResetForTests();
+  InternalAd::ResetForTests();
+  tsr::netStatus::NetStatusService::ResetForTests();
+  tsr::appstate::AppStateService::ResetForTests();
+  tsr::appstate::EngineAppState::ResetForTests();
+  tsr::routines::EngineRoutine::ResetForTests();
   Debug::SetEnabled(false);  // quiet tests; a test that checks lines switches it on
 }
 

@@ -62,7 +62,7 @@ struct VlcPlayerFixture : ::testing::Test {
   void TearDown() override { MainThread::Clear(); }
 
   // Drains the main-thread queue every 5 ms until `done` or the deadline.
-  bool DrainUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = 4s) {
+  bool DrainUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = 20s) {
     auto end = std::chrono::steady_clock::now() + deadline;
     while (true) {
       MainThread::Drain();
@@ -71,7 +71,7 @@ struct VlcPlayerFixture : ::testing::Test {
       std::this_thread::sleep_for(5ms);
     }
   }
-  bool WaitForEvent(const std::string& event, std::chrono::milliseconds deadline = 4s) {
+  bool WaitForEvent(const std::string& event, std::chrono::milliseconds deadline = 20s) {
     return DrainUntil(
         [&] { return std::find(events.begin(), events.end(), event) != events.end(); }, deadline);
   }

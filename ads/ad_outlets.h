@@ -1,0 +1,29 @@
+#pragma once
+// Where the ad layer's analytics events and store links leave it. The analytics component and
+// the store-link helper plug themselves in; until they do, an event only reaches the debug log
+// and a store id opens the Google market link through the platform's URL opener.
+
+#include <functional>
+#include <string>
+
+#include "promo/promotion_type.h"
+
+namespace tsr::ads {
+
+class AdOutlets {
+ public:
+  using EventSender = std::function<void(const std::string& name, const std::string& parameter,
+                                         const std::string& value)>;
+  using MarketOpener = std::function<void(const std::string& marketId, PromotionType type)>;
+
+  static void SendEvent(const std::string& name, const std::string& parameter,
+                        const std::string& value);
+  static void OpenMarketUrl(const std::string& marketId, PromotionType type);
+
+  static inline EventSender sendEvent;
+  static inline MarketOpener openMarketUrl;
+
+  static void ResetForTests();
+};
+
+}  // namespace tsr::ads

@@ -1,0 +1,57 @@
+#include "ads/net_status_service.h"
+
+#include "ads/engine_routine.h"
+#include "app/tsr_internet.h"
+#include "engine/trace.h"
+
+namespace tsr::netStatus {
+
+void NetStatusService::EnsureStarted() {
+  if (started) return;
+  started = true;
+  routineService = routines::EngineRoutine::GenericInsance();
+  netStatusChecker = routineService->StartRoutine(NetStatusChecker());
+}
+
+Routine NetStatusService::NetStatusChecker() {
+  co_await waitForSeconds;
+  for (;;) {
+    NETSTATUS old = status;
+    status = TsrInternet::Status() ? NETSTATUS::AVAILABLE : NETSTATUS::NOT_AVAILABLE;
+    if (status != old) {
+      Trace::Emit("net_status", {{"status", ToString(status)}});
+      netStatusChange.Invoke(status);
+    }
+    co_await waitForSeconds;
+  }
+}
+
+NETSTATUS NetStatusService::Status() {
+  EnsureStarted();
+  return status;
+}
+
+void NetStatusService::SubscribeNetStatusChange(Handler handler) {
+  EnsureStarted();
+  netStatusChange.Subscribe(handler);
+  if (handler) handler(status);
+}
+
+void NetStatusService::UnsubscribeNetStatusChange(const Handler& handler) {
+  EnsureStarted();
+  netStatusChange.Unsubscribe(handler);
+}
+
+void NetStatusService::ResetForTests() {
+  status = NETSTATUS::AVAILABLE;
+  netStatusChecker = {};
+  routineService = nullptr;
+  netStatusChange.Clear();
+  started = false;
+}
+
+const char* ToString(NETSTATUS status) {
+  return status == NETSTATUS::AVAILABLE ? "AVAILABLE" : "NOT_AVAILABLE";
+}
+
+}  // namespace tsr::netStatus

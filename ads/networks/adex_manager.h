@@ -1,0 +1,32 @@
+#pragma once
+// The ad-unit ids of the "adex" network, read from remote settings on first use (its
+// network's first banner show or interstitial request). The first read does not initialise the SDK.
+
+#include <string>
+
+#include "ads/networks/mobile_ads_network.h"
+
+namespace tsr::ads::adex {
+
+class Manager {
+ public:
+  static const std::string& BANNERID();
+  static const std::string& INTERESTIALID();
+  // This network has no rewarded unit.
+  static const std::string& REWARDID();
+
+  static void ResetForTests();
+
+ private:
+  static void EnsureInitialized();
+
+  static inline bool initialized = false;
+  static inline std::string bannerId;
+  static inline std::string interestialId;
+  static inline std::string rewardId;
+};
+
+// What sets "adex" apart from the other mobile-ads networks.
+const MobileAdsNetwork& Network();
+
+}  // namespace tsr::ads::adex

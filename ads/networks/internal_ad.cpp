@@ -1,0 +1,52 @@
+#include "ads/networks/internal_ad.h"
+
+#include <random>
+
+#include "ads/ad_outlets.h"
+#include "ads/ad_trace.h"
+#include "engine/log.h"
+
+namespace {
+std::mt19937& Random() {
+  static std::mt19937 generator{std::random_device{}()};
+  return generator;
+}
+}  // namespace
+
+void InternalAd::Awake() {
+  Instance = this;
+  DontDestroyOnLoad(gameObject());
+}
+
+void InternalAd::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void InternalAd::ShowAd() {
+  if (promos.empty()) {
+    Debug::LogWarning("internal ad: no promos to show");
+    currentElement = -1;
+  } else {
+    std::uniform_int_distribution<int32_t> pick(0, static_cast<int32_t>(promos.size()) - 1);
+    currentElement = pick(Random());
+    const PromoInfo& promo = promos[static_cast<size_t>(currentElement)];
+    if (!promo.images.empty() && showPicture) showPicture(promo.images.front());
+  }
+  gameObject()->SetActive(true);
+  tsr::ads::AdTrace::Emit(
+      "ad_shown", "local", "interstitial",
+      {{"promo", currentElement >= 0 ? promos[static_cast<size_t>(currentElement)].marketId : ""}});
+}
+
+void InternalAd::OnClicked() {
+  if (currentElement < 0 || currentElement >= static_cast<int32_t>(promos.size())) return;
+  tsr::ads::AdOutlets::OpenMarketUrl(promos[static_cast<size_t>(currentElement)].marketId,
+                                     PromotionType::Promo);
+}
+
+void InternalAd::OnClose() {
+  if (!gameObject()->ActiveSelf()) return;
+  gameObject()->SetActive(false);
+  tsr::ads::AdTrace::Emit("ad_closed", "local", "interstitial");
+  onClose.Invoke();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The in-house interstitial's view: a full-screen promo for one of the maker's other apps,
+// picked at random from `promos` at each show. A tap on the picture opens the app's store page
+// and leaves the view open; closing the view ends the ad. Survives scene loads. Main thread.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/object.h"
+#include "promo/promo_records.h"
+
+class InternalAd : public Component {
+ public:
+  // The last view created.
+  static inline InternalAd* Instance = nullptr;
+
+  // Activates the view with a promo picked at random.
+  void ShowAd();
+  // Opens the store page of the promo on screen; the view stays.
+  void OnClicked();
+  // Hides the view and tells onClose; does nothing while the view is hidden, so one show ends
+  // once however often its close is pressed.
+  void OnClose();
+
+  std::vector<PromoInfo> promos;
+  Event<> onClose;
+  // Index in `promos` of the promo on screen; -1 before the first show or with no promos.
+  int32_t currentElement = -1;
+  // Puts a picture (a logical asset name) into the full-screen image.
+  std::function<void(const std::string& picture)> showPicture;
+
+  static void ResetForTests() { Instance = nullptr; }
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+};

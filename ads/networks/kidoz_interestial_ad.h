@@ -1,0 +1,35 @@
+#pragma once
+// The "kidoz" interstitial. Its switch is read at every RequestAd; no internet test. A failed
+// load is retried with a growing delay (RetryBackoff).
+
+#include "ads/ad_types.h"
+#include "ads/networks/adapter_lifetime.h"
+#include "ads/networks/retry_backoff.h"
+
+namespace tsr::ads::KidozAds {
+
+class InterestialAd : public IInterestialAd {
+ public:
+  explicit InterestialAd(CompletionCallback onComplete);
+
+  void ShowAd() override;
+  bool IsAdReady() override { return isAdReady; }
+  std::string FullTypeName() const override { return "tsr.ads.KidozAds.InterestialAd"; }
+  void RequestAd();
+
+  bool IsLoadingInProgress() const { return isLoadingInProgress; }
+  const RetryBackoff& Retry() const { return retry; }
+
+ private:
+  void Interstitial_OnAdLoaded(const std::string& text);
+  void Interstitial_OnAdClosed(const std::string& text);
+  void Interstitial_OnAdFailedToLoad(const std::string& text);
+
+  bool isAdReady = false;
+  bool isLoadingInProgress = false;
+  CompletionCallback OnComplete;
+  RetryBackoff retry{"kidoz", "interstitial"};
+  AdapterLifetime lifetime;
+};
+
+}  // namespace tsr::ads::KidozAds

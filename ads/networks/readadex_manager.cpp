@@ -1,0 +1,51 @@
+#include "ads/networks/readadex_manager.h"
+
+#include "ads/ad_ids.h"
+#include "ads/remote_service.h"
+
+namespace tsr::ads::readadex {
+
+void Manager::EnsureInitialized() {
+  if (initialized) return;
+  initialized = true;
+  bannerId = RemoteService::READ_ADEX_BANNER_ADS_KEY();
+  interestialId = RemoteService::READ_ADEX_INTERSTITIAL_ADS_KEY();
+}
+
+const std::string& Manager::BANNERID() {
+  EnsureInitialized();
+  return bannerId;
+}
+
+const std::string& Manager::INTERESTIALID() {
+  EnsureInitialized();
+  return interestialId;
+}
+
+void Manager::ResetForTests() {
+  initialized = false;
+  bannerId.clear();
+  interestialId.clear();
+}
+
+const MobileAdsNetwork& Network() {
+  static const MobileAdsNetwork network = [] {
+    MobileAdsNetwork n;
+    n.name = "readadex";
+    n.typePrefix = "tsr.ads.readadex";
+    n.enabled = [] { return AdIds::readAdexEnabled; };
+    n.bannerId = [] { return Manager::BANNERID(); };
+    n.interstitialId = [] { return Manager::INTERESTIALID(); };
+    n.childDirected = nullptr;
+    n.contentRatingExtra = false;
+    n.bannerHandlesFailure = true;
+    n.bannerShowsExplicitly = true;
+    n.bannerLoadedLine = "ReadAdex Inter loaded";
+    n.bannerFailedPrefix = "ReadAdex banner failed with reason :-";
+    n.interFailedPrefix = "##ReadAdex inter ad failed";
+    return n;
+  }();
+  return network;
+}
+
+}  // namespace tsr::ads::readadex

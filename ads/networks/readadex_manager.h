@@ -1,0 +1,29 @@
+#pragma once
+// The ad-unit ids of the "readadex" network, read from remote settings on first use (its
+// network's first banner show or interstitial request). The first read does not initialise the SDK.
+
+#include <string>
+
+#include "ads/networks/mobile_ads_network.h"
+
+namespace tsr::ads::readadex {
+
+class Manager {
+ public:
+  static const std::string& BANNERID();
+  static const std::string& INTERESTIALID();
+
+  static void ResetForTests();
+
+ private:
+  static void EnsureInitialized();
+
+  static inline bool initialized = false;
+  static inline std::string bannerId;
+  static inline std::string interestialId;
+};
+
+// What sets "readadex" apart from the other mobile-ads networks.
+const MobileAdsNetwork& Network();
+
+}  // namespace tsr::ads::readadex
