@@ -4,6 +4,7 @@
 #include "app/scene_delegates.h"
 #include "engine/scene.h"
 #include "engine/slider.h"
+#include "scenes/app_objects.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -13,6 +14,7 @@ void BuildAppObjects(Scene& scene) {
   GameObject* app = scene.CreateRoot("AppObjects");
   app->AddComponent<DontDestroy_SceneObject>();
   app->AddComponent<SceneDelegates>();
+  BuildAppServices(app);
 }
 
 // The user-interface canvas that carries popups and dialogs over every scene.
