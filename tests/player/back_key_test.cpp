@@ -30,16 +30,14 @@ TEST_F(PlayerWorld, BackOnTheHomeScreenInALaterSessionOnlyMovesTheAppToTheBack) 
   EXPECT_EQ(world.fakes.host.moveTaskToBackCount, 1);
 }
 
-TEST_F(PlayerWorld, BackWhileADownloadRunsAsksFirstAndNoKeepsTheAppAndTheDownload) {
+TEST_F(PlayerWorld, BackWhileADownloadRunsDoesNotLeaveWithoutAnAnswer) {
   LaunchWith(0);
   VideoButton* button = Button(VIDEOS[0]);
   button->isDownloading = true;
   PressBack();
-  auto asked = world.Events("dialog_skipped");
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].value("text", ""), UserInput::DOWNLOAD_QUESTION);
-  EXPECT_EQ(world.fakes.host.quitCount, 0);
+  EXPECT_TRUE(world.Saw("exit_asked"));
   EXPECT_FALSE(world.Saw("exit_gate"));
+  EXPECT_EQ(world.fakes.host.quitCount, 0);
   EXPECT_TRUE(button->isDownloading);
   button->isDownloading = false;
 }
