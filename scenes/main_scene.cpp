@@ -1,5 +1,6 @@
 #include "engine/canvas.h"
 #include "engine/scene.h"
+#include "scenes/player_screen.h"
 #include "scenes/scenes.h"
 #include "scenes/video_prefabs.h"
 
@@ -7,5 +8,8 @@ void BuildMainScene(Scene& scene) {
   GameObject* screen = scene.CreateRoot("MainScreen");
   screen->AddComponent<Canvas>();
   BuildVideoCatalogue(screen);
-  BuildVideoPreview(screen);
+  // Over the home screen; the persistent canvas (popups, main buttons) stays above both.
+  GameObject* player = scene.CreateRoot("PlayerCanvas");
+  player->AddComponent<Canvas>();
+  BuildPlayerScreen(player);
 }
