@@ -6,6 +6,7 @@
 #include "engine/slider.h"
 #include "scenes/app_objects.h"
 #include "scenes/scenes.h"
+#include "scenes/ui_prefabs.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ void BuildAppObjects(Scene& scene) {
 void BuildPersistentCanvas(Scene& scene) {
   GameObject* canvas = scene.CreateRoot("Canvas");
   canvas->AddComponent<DontDestroy_Canvas>();
+  BuildPopupLayer(canvas);
 }
 
 void BuildLoadingScreen(Scene& scene) {
