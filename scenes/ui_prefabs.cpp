@@ -19,7 +19,7 @@
 
 const std::string HELP_TEXT =
     "Tap a picture to watch its rhyme. The first tap downloads the video once; after that it "
-    "plays straight from this device, even without internet.\n\n"
+    "plays offline, straight from this device.\n\n"
     "Music, sounds and autoplay can be switched in Settings, behind the grown-up button. "
     "Settings can also erase every downloaded video to free space.";
 
@@ -187,7 +187,10 @@ std::shared_ptr<const AnimatorController> HoldController() {
   AnimationClip hold("Hold");
   hold.Add("Fill", AnimatedProperty::FillAmount, AnimationCurve({{0.0f, 0.0f}, {2.0f, 1.0f}}));
   hold.AddScale("", {{0.0f, {1.0f, 1.0f}}, {0.15f, {0.92f, 0.92f}}, {2.0f, {0.92f, 0.92f}}});
-  controller->AddEmptyState("Idle");
+  // Idle holds the ring empty, so a released hold shows no fill left over from its last step.
+  AnimationClip idle("Idle");
+  idle.Add("Fill", AnimatedProperty::FillAmount, AnimationCurve({{0.0f, 0.0f}}));
+  controller->AddState("Idle", idle);
   controller->AddState("Hold", hold);
   controller->AddBool(ButtonAnimatorHandler::HOLD_FLAG, false);
   controller->AddTransition("Idle", "Hold").When(ButtonAnimatorHandler::HOLD_FLAG, true);
