@@ -1,5 +1,6 @@
 #include "engine/canvas.h"
 #include "engine/scene.h"
+#include "scenes/player_screen.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_prefabs.h"
 #include "scenes/video_prefabs.h"
@@ -11,5 +12,8 @@ void BuildMainScene(Scene& scene) {
   BuildDecorations(screen);
   BuildHelpButton(screen);
   BuildVideoCatalogue(screen);
-  BuildVideoPreview(screen);
+  // Over the home screen; the persistent canvas (popups, main buttons) stays above both.
+  GameObject* player = scene.CreateRoot("PlayerCanvas");
+  player->AddComponent<Canvas>();
+  BuildPlayerScreen(player);
 }

@@ -322,8 +322,6 @@ std::unique_ptr<GameObject> BuildInfoBoxModel() {
 }
 
 void BuildPopupLayer(GameObject* canvas) {
-  // Over every scene's own canvas.
-  canvas->AddComponent<Canvas>()->sortOrder = 10;
   canvas->AddComponent<PanelCounter>();
 
   GameObject* popups = Stretched(canvas, "Popups");

@@ -9,7 +9,7 @@
 class GameObject;
 
 // The popup layer: panel list, dialog factory with its models and templates, FAQ and love
-// panels, the parental gate and the toast, as children of `canvas` (a persistent root).
+// panels, the parental gate and the toast, as children of `canvas` (a persistent canvas root).
 void BuildPopupLayer(GameObject* canvas);
 
 // Background, drifting clouds and birds, and star bursts, first under `screen` (a canvas root).
