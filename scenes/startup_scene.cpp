@@ -9,6 +9,7 @@
 #include "scenes/app_objects.h"
 #include "scenes/main_buttons.h"
 #include "scenes/scenes.h"
+#include "scenes/ui_prefabs.h"
 
 namespace {
 
@@ -25,8 +26,10 @@ void BuildAppObjects(Scene& scene) {
 void BuildPersistentCanvas(Scene& scene) {
   GameObject* canvas = scene.CreateRoot("Canvas");
   canvas->AddComponent<DontDestroy_Canvas>();
-  canvas->AddComponent<Canvas>();
+  // Over every scene's own canvas; popups over the buttons.
+  canvas->AddComponent<Canvas>()->sortOrder = 10;
   BuildMainButtons(canvas);
+  BuildPopupLayer(canvas);
 }
 
 void BuildLoadingScreen(Scene& scene) {
