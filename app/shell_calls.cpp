@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/trace.h"
 #include "menus/button_animator_handler.h"
+#include "menus/info_panels.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "ui/dialog_box_creator.h"
@@ -104,10 +105,16 @@ void OpenGate(std::function<void(bool completed)> done) {
   ButtonAnimatorHandler::Instance->OpenButtonHandler(std::move(done));
 }
 
-// The tray's panels and the rating flow are not in this build yet.
+// The settings popup, the more-apps panel and the rating flow are not in this build yet.
 void OpenSettingsPopup() { Trace::Emit("panel_unavailable", {{"panel", "settings"}}); }
-void OpenLovePanel() { Trace::Emit("panel_unavailable", {{"panel", "love"}}); }
-void OpenFAQPanel() { Trace::Emit("panel_unavailable", {{"panel", "faq"}}); }
+void OpenLovePanel() {
+  if (LovePanel::Instance) LovePanel::Instance->Open();
+}
+
+void OpenFAQPanel() {
+  if (FAQPanel::Instance) FAQPanel::Instance->Open();
+}
+
 void OpenMoreAppsPanel() { Trace::Emit("panel_unavailable", {{"panel", "more_apps"}}); }
 void StartRatingProcess() { Trace::Emit("panel_unavailable", {{"panel", "rate_us"}}); }
 bool IsRatingInProgress() { return false; }
