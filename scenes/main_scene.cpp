@@ -1,7 +1,11 @@
+#include "engine/canvas.h"
 #include "engine/scene.h"
 #include "scenes/scenes.h"
+#include "scenes/video_prefabs.h"
 
 void BuildMainScene(Scene& scene) {
   GameObject* screen = scene.CreateRoot("MainScreen");
-  screen->CreateChild("VideoRow");
+  screen->AddComponent<Canvas>();
+  BuildVideoCatalogue(screen);
+  BuildVideoPreview(screen);
 }
