@@ -1,11 +1,10 @@
-#include "engine/canvas.h"
+#include "engine/canvas_builder.h"
 #include "engine/scene.h"
 #include "scenes/scenes.h"
 #include "scenes/video_prefabs.h"
 
 void BuildMainScene(Scene& scene) {
-  GameObject* screen = scene.CreateRoot("MainScreen");
-  screen->AddComponent<Canvas>();
+  GameObject* screen = CreateCanvas(scene, "MainScreen", 0, "background.main");
   BuildVideoCatalogue(screen);
   BuildVideoPreview(screen);
 }
