@@ -19,6 +19,8 @@
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/json_prefs.h"
 #include "platform/desktop/json_remote_config.h"
+#include "platform/desktop/jsonl_analytics.h"
+#include "platform/desktop/xdg_url_opener.h"
 #include "platform/fake/fake_services.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
@@ -111,6 +113,11 @@ int main(int argc, char** argv) {
   services.prefs = &prefs;
   services.remoteConfig = &remoteConfig;
   services.web = &web;
+  JsonlAnalytics analytics(host.PersistentDataPath());
+  services.analytics = &analytics;
+  // Headless runs keep the recording opener: nothing pops up in a browser.
+  XdgUrlOpener urlOpener(Settings::Get().String("store_web_url"));
+  if (!options.headless) services.urlOpener = &urlOpener;
 
   // Pictures and sounds by logical name, through the asset manifest.
   Assets::SetRoot(options.assetsDir);

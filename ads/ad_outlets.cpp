@@ -1,7 +1,6 @@
 #include "ads/ad_outlets.h"
 
 #include "engine/log.h"
-#include "engine/trace.h"
 #include "platform/platform.h"
 #include "platform/url_opener.h"
 
@@ -22,7 +21,6 @@ void AdOutlets::OpenMarketUrl(const std::string& marketId, PromotionType type) {
     return;
   }
   std::string url = "market://details?id=" + marketId;
-  Trace::Emit("url_opened", {{"url", url}, {"type", ToString(type)}});
   if (UrlOpener* opener = Services().urlOpener) opener->OpenURL(url);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 #include "engine/slider.h"
 #include "engine/text.h"
+#include "scenes/app_objects.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -18,6 +19,7 @@ void BuildAppObjects(Scene& scene) {
   GameObject* app = scene.CreateRoot("AppObjects");
   app->AddComponent<DontDestroy_SceneObject>();
   app->AddComponent<SceneDelegates>();
+  BuildAppServices(app);
 }
 
 // The user-interface canvas that carries popups and dialogs over every scene.

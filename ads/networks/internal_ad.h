@@ -4,11 +4,11 @@
 // and leaves the view open; closing the view ends the ad. Survives scene loads. Main thread.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/event.h"
+#include "engine/image.h"
 #include "engine/object.h"
 #include "promo/promo_records.h"
 
@@ -29,8 +29,8 @@ class InternalAd : public Component {
   Event<> onClose;
   // Index in `promos` of the promo on screen; -1 before the first show or with no promos.
   int32_t currentElement = -1;
-  // Puts a picture (a logical asset name) into the full-screen image.
-  std::function<void(const std::string& picture)> showPicture;
+  // The full-screen picture; the first picture of the promo on screen.
+  Image* whiteImage = nullptr;
 
   static void ResetForTests() { Instance = nullptr; }
 
