@@ -19,6 +19,10 @@
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/json_prefs.h"
 #include "platform/desktop/json_remote_config.h"
+#include "platform/desktop/sandbox_ad_context.h"
+#include "platform/desktop/sandbox_kidoz.h"
+#include "platform/desktop/sandbox_mobile_ads.h"
+#include "platform/desktop/sandbox_superawesome.h"
 #include "platform/desktop/jsonl_analytics.h"
 #include "platform/desktop/xdg_url_opener.h"
 #include "platform/fake/fake_services.h"
@@ -128,6 +132,15 @@ int main(int argc, char** argv) {
   Audio::SetLoader(&audio);
   if (!audio.IsSilent()) Audio::SetOutput(&audio);
 
+  // The ad SDKs of our own: test ads with the fill rates and delays of the settings.
+  SandboxAdContext sandboxAds;
+  SandboxMobileAds mobileAds(sandboxAds);
+  SandboxSuperAwesome superAwesome(sandboxAds);
+  SandboxKidoz kidoz(sandboxAds);
+  services.mobileAds = &mobileAds;
+  services.superAwesome = &superAwesome;
+  services.kidoz = &kidoz;
+
   RealClock clock;
   Engine engine(clock);
   SdlBackend::Options window;
@@ -147,6 +160,7 @@ int main(int argc, char** argv) {
   engine.SetBackend(&backend);
   host.onQuit = [&engine] { engine.Quit(); };
   engine.AddPlatformPump([&web] { web.Poll(); });
+  engine.AddPlatformPump([&sandboxAds] { sandboxAds.Pump(); });
   engine.AddPlatformPump([&engine, &options] {
     if (stopSignal) engine.Quit();
     if (options.quitAfter > 0 && Time::realtimeSinceStartup() >= options.quitAfter) engine.Quit();

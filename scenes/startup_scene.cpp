@@ -6,10 +6,13 @@
 #include "engine/canvas.h"
 #include "engine/canvas_builder.h"
 #include "engine/image.h"
+
+#include "app/user_input.h"
 #include "engine/scene.h"
 #include "engine/slider.h"
 #include "engine/text.h"
 #include "scenes/app_objects.h"
+#include "scenes/main_buttons.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -20,12 +23,14 @@ void BuildAppObjects(Scene& scene) {
   app->AddComponent<DontDestroy_SceneObject>();
   app->AddComponent<SceneDelegates>();
   BuildAppServices(app);
+  app->AddComponent<UserInput>();
 }
 
 // The user-interface canvas that carries popups and dialogs over every scene.
 void BuildPersistentCanvas(Scene& scene) {
   GameObject* canvas = CreateCanvas(scene, "Canvas", 10);
   canvas->AddComponent<DontDestroy_Canvas>();
+  BuildMainButtons(canvas);
 }
 
 void BuildLoadingScreen(Scene& scene) {

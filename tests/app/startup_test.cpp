@@ -208,8 +208,8 @@ TEST(SceneFlowTest, ReloadingTheMainSceneRunsItsHandlersAgainButTheLauncherOnlyO
   TestWorld world;
   world.Launch();
   ASSERT_NE(SceneDelegates::Instance, nullptr);
-  // The launcher left; the background music stays subscribed for its volume.
-  EXPECT_EQ(SceneDelegates::Instance->MainSceneHandlerCount(), 1u);
+  // The launcher left; the main buttons, the option tray and the background music stay.
+  EXPECT_EQ(SceneDelegates::Instance->MainSceneHandlerCount(), 3u);
   MainSceneCounter counter;
   SceneDelegates::Instance->SubscribeMainScene(&counter, &MainSceneCounter::OnMainScene);
   SceneManager::LoadScene("MainScene");
