@@ -43,6 +43,8 @@ void ButtonAnimatorHandler::OnComplete() {
     ResetAnim();
     return;
   }
+  // The animation may reach its end in the step right after a release: that is no hold.
+  if (buttonAnim && !buttonAnim->GetBool(HOLD_FLAG)) return;
   open_ = false;
   Trace::Emit("gate_completed");
   Answer(true);

@@ -14,6 +14,7 @@
 #include "scenes/app_objects.h"
 #include "scenes/main_buttons.h"
 #include "scenes/scenes.h"
+#include "scenes/ui_prefabs.h"
 
 namespace {
 
@@ -30,7 +31,13 @@ void BuildAppObjects(Scene& scene) {
 void BuildPersistentCanvas(Scene& scene) {
   GameObject* canvas = CreateCanvas(scene, "Canvas", 10);
   canvas->AddComponent<DontDestroy_Canvas>();
+<<<<<<< HEAD
+=======
+  // Over every scene's own canvas; popups over the buttons.
+  canvas->AddComponent<Canvas>()->sortOrder = 10;
+>>>>>>> main
   BuildMainButtons(canvas);
+  BuildPopupLayer(canvas);
 }
 
 void BuildLoadingScreen(Scene& scene) {
