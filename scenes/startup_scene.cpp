@@ -30,12 +30,8 @@ void BuildAppObjects(Scene& scene) {
 // The user-interface canvas that carries popups and dialogs over every scene.
 void BuildPersistentCanvas(Scene& scene) {
   GameObject* canvas = CreateCanvas(scene, "Canvas", 10);
+  // Over every scene's own canvas (sort order 10); popups over the buttons.
   canvas->AddComponent<DontDestroy_Canvas>();
-<<<<<<< HEAD
-=======
-  // Over every scene's own canvas; popups over the buttons.
-  canvas->AddComponent<Canvas>()->sortOrder = 10;
->>>>>>> main
   BuildMainButtons(canvas);
   BuildPopupLayer(canvas);
 }
