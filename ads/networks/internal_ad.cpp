@@ -15,6 +15,7 @@ std::mt19937& Random() {
 }  // namespace
 
 void InternalAd::Awake() {
+  if (m_background) m_background->SetEnabled(false);
   Instance = this;
   DontDestroyOnLoad(gameObject());
 }
