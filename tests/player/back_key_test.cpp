@@ -15,6 +15,8 @@ TEST_F(PlayerWorld, BackOnTheHomeScreenInTheFirstSessionQuitsThroughTheGate) {
   PressBack();
   EXPECT_TRUE(world.Saw("exit_asked"));
   EXPECT_TRUE(world.Saw("exit_gate"));
+  EXPECT_FALSE(world.Saw("app_quit"));  // not before the hold
+  PassGate();
   EXPECT_TRUE(world.Saw("app_quit"));
   EXPECT_EQ(world.fakes.host.quitCount, 1);
   EXPECT_EQ(world.fakes.host.moveTaskToBackCount, 0);
@@ -25,6 +27,7 @@ TEST_F(PlayerWorld, BackOnTheHomeScreenInALaterSessionOnlyMovesTheAppToTheBack) 
   LaunchWith(1);
   Relaunch();
   PressBack();
+  PassGate();
   EXPECT_TRUE(world.Saw("app_moved_to_back"));
   EXPECT_EQ(world.fakes.host.quitCount, 0);
   EXPECT_EQ(world.fakes.host.moveTaskToBackCount, 1);
@@ -35,9 +38,10 @@ TEST_F(PlayerWorld, BackWhileADownloadRunsAsksFirstAndNoKeepsTheAppAndTheDownloa
   VideoButton* button = Button(VIDEOS[0]);
   button->isDownloading = true;
   PressBack();
-  auto asked = world.Events("dialog_skipped");
+  auto asked = world.Events("dialog_shown");
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].value("text", ""), UserInput::DOWNLOAD_QUESTION);
+  AnswerDialog(2);
   EXPECT_EQ(world.fakes.host.quitCount, 0);
   EXPECT_FALSE(world.Saw("exit_gate"));
   EXPECT_TRUE(button->isDownloading);
@@ -58,6 +62,7 @@ TEST_F(PlayerWorld, ExitButtonRunsTheBackDecision) {
   ASSERT_NE(exit, nullptr);
   exit->GetComponent<::Button>()->Press();
   EXPECT_TRUE(world.Saw("exit_gate"));
+  PassGate();
   EXPECT_EQ(world.fakes.host.quitCount, 1);
 }
 
