@@ -1,28 +1,29 @@
 #include "app/shell_calls.h"
 
+#include "ads/banner_service.h"
+#include "ads/interestial_service.h"
 #include "app/app_constants.h"
-#include "app/songs_constants.h"
 #include "app/user_settings.h"
 #include "audio/back_ground_music.h"
 #include "audio/other_audio_sources.h"
 #include "audio/talker.h"
 #include "engagement/analytics_script.h"
-#include "menus/button_animator_handler.h"
-#include "menus/info_panels.h"
-#include "ui/dialog_box_creator.h"
-#include "ui/panel_counter.h"
 #include "engine/log.h"
 #include "engine/trace.h"
-#include "platform/analytics.h"
+#include "menus/button_animator_handler.h"
+#include "menus/info_panels.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
+#include "ui/dialog_box_creator.h"
+#include "ui/panel_counter.h"
 
 namespace ShellCalls {
 
 namespace {
 
-// A user setting as an int 0/1 under `key`; a missing key is the first-start default, on.
-bool SettingOn(const std::string& key) {
+// A user setting read from the store when the settings component is not there: an int 0/1
+// under `key`, a missing key being the first-start default, on.
+bool StoredSettingOn(const std::string& key) {
   Prefs* prefs = Services().prefs;
   if (!prefs) return true;
   return prefs->GetInt(key, AppConstants::BOOL_TRUE) == AppConstants::BOOL_TRUE;
@@ -30,90 +31,92 @@ bool SettingOn(const std::string& key) {
 
 }  // namespace
 
-void SetBannerActive(bool active) { Debug::Log("banner wanted: {}", active); }
+void SetBannerActive(bool active) { tsr::ads::BannerService::SetBannerActive(active); }
 
 void ShowInterstitial(std::function<void()> onClosed) {
-  if (onClosed) onClosed();
+  tsr::ads::InterestialService::ShowAdIfApplicable(std::move(onClosed));
 }
 
 void PlayButtonClick() {
-  if (OtherAudioSources* audio = OtherAudioSources::Instance) audio->PlayButtonClick();
+  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
 }
 
 void PauseBackgroundMusic() {
-  if (BackGroundMusic* music = BackGroundMusic::Instance; music && music->bgMusicSource) {
-    music->bgMusicSource->Pause();
-  }
+  if (BackGroundMusic::Instance) BackGroundMusic::Instance->PauseBackGroundMusic();
 }
 
 void PlayBackgroundMusic() {
-  if (BackGroundMusic* music = BackGroundMusic::Instance) music->ResumeBackGroundMusic();
+  // Goes on where the video paused it.
+  if (BackGroundMusic::Instance) BackGroundMusic::Instance->ResumeBackGroundMusic();
 }
 
 void StopVoicePrompt() {
-  if (Talker* talker = Talker::Instance(); talker && talker->audioSource) talker->audioSource->Stop();
+  if (Talker::Instance()) Talker::Instance()->Stop();
 }
 
 void PlayOnExitingApp() {
-  if (Talker* talker = Talker::Instance()) talker->PlayOnExitingApp();
+  if (Talker::Instance()) Talker::Instance()->PlayOnExitingApp();
 }
 
 bool GetAutoPlayVal() {
-  if (auto* settings = usersettings::UserSettings::Instance) return settings->GetAutoPlayVal();
-  return SettingOn("autoplay");
+  if (usersettings::UserSettings::Instance) return usersettings::UserSettings::Instance->GetAutoPlayVal();
+  return StoredSettingOn(usersettings::UserSettings::AUTOPLAY_KEY);
 }
 
 bool GetBGMusicVal() {
-  if (auto* settings = usersettings::UserSettings::Instance) return settings->GetBGMusicVal();
-  return SettingOn("bgmusic");
+  if (usersettings::UserSettings::Instance) return usersettings::UserSettings::Instance->GetBGMusicVal();
+  return StoredSettingOn(usersettings::UserSettings::BGMUSIC_KEY);
 }
 
 void SendEvent(const std::string& name, const std::string& parameter, const std::string& value) {
-  if (AnalyticsScript* analytics = AnalyticsScript::Instance) {
-    analytics->SendEvent(name, parameter, value);
-    return;
+  if (AnalyticsScript::Instance) {
+    AnalyticsScript::Instance->SendEvent(name, parameter, value);
+  } else {
+    Debug::LogWarning("analytics event {} dropped: no analytics component", name);
   }
-  Debug::Log("xxxxxx Logging Event: {} : {} : {}", name, parameter, value);
-  if (SongsActivity::Constants::EU_USER || !Services().analytics) return;
-  Services().analytics->LogEvent(name, parameter, value);
 }
 
 void CloseAllPanels() {
-  if (PanelCounter* panels = PanelCounter::Instance) panels->CloseAllPanels();
+  if (PanelCounter::Instance) PanelCounter::Instance->CloseAllPanels();
 }
 
 void AskYesNo(const std::string& body, const std::string& yes, const std::string& no,
               std::function<void(bool first)> answer) {
-  DialogBoxCreator* creator = DialogBoxCreator::Instance;
-  if (!creator) {
-    // Without dialogs the question cannot be asked: keep the app as it is.
-    Trace::Emit("dialog_skipped", {{"text", body}, {"buttons", {yes, no}}});
+  if (!DialogBoxCreator::Instance) {
+    // Nowhere to ask: keep the app as it is.
+    Debug::LogWarning("no dialog box creator; \"{}\" answered \"{}\"", body, no);
     if (answer) answer(false);
     return;
   }
-  creator->CreateNewDialogBox(body, yes, no, [answer](ButtonClickType clicked) {
-    if (answer) answer(clicked == ButtonClickType::OPTION1);
-  });
+  DialogBoxCreator::Instance->CreateNewDialogBox(
+      body, yes, no,
+      [answer](ButtonClickType click) {
+        if (answer) answer(click == ButtonClickType::OPTION1);
+      },
+      DialogBoxType::Info, false);
 }
 
 void OpenGate(std::function<void(bool completed)> done) {
-  if (ButtonAnimatorHandler* gate = ButtonAnimatorHandler::Instance) {
-    gate->OpenButtonHandler(std::move(done));
+  if (!ButtonAnimatorHandler::Instance) {
+    Debug::LogWarning("no parental gate in this scene; the guarded action goes ahead");
+    if (done) done(true);
     return;
   }
-  if (done) done(true);
+  ButtonAnimatorHandler::Instance->OpenButtonHandler(std::move(done));
 }
 
-void OpenSettingsPopup() {}
+// The settings popup, the more-apps panel and the rating flow are not in this build yet.
+void OpenSettingsPopup() { Trace::Emit("panel_unavailable", {{"panel", "settings"}}); }
 void OpenLovePanel() {
-  if (LovePanel* panel = LovePanel::Instance) panel->Open();
+  if (LovePanel::Instance) LovePanel::Instance->Open();
 }
 
 void OpenFAQPanel() {
-  if (FAQPanel* panel = FAQPanel::Instance) panel->Open();
+  if (FAQPanel::Instance) FAQPanel::Instance->Open();
 }
-void OpenMoreAppsPanel() {}
-void StartRatingProcess() {}
+
+void OpenMoreAppsPanel() { Trace::Emit("panel_unavailable", {{"panel", "more_apps"}}); }
+void StartRatingProcess() { Trace::Emit("panel_unavailable", {{"panel", "rate_us"}}); }
 bool IsRatingInProgress() { return false; }
 
 }  // namespace ShellCalls

@@ -4,11 +4,9 @@
 
 #include "engine/assets.h"
 #include "engine/input.h"
-#include "menus/button_animator_handler.h"
 #include "platform/platform.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/test_world.h"
-#include "ui/dialog_box.h"
 #include "video/media_player_ui.h"
 #include "video/playlist_handler.h"
 #include "video/video_button.h"
@@ -72,24 +70,6 @@ class PlayerWorld : public ::testing::Test {
     Input::PushBackKey();
     world.Frame();
     world.Frame();
-  }
-  // Holds the parental gate's button until its fill completes.
-  void PassGate() {
-    world.Step(0.5);
-    GameObject* hold = world.Find("HoldButton");
-    ASSERT_NE(hold, nullptr);
-    hold->GetComponent<ButtonAnimator>()->OnPointerDown({});
-    world.Step(2.3);
-  }
-  // Presses a button of the newest dialog box: 1 for the first option, 2 for the second.
-  void AnswerDialog(int option) {
-    world.Step(0.3);
-    GameObject* dialogs = world.Find("Dialogs");
-    ASSERT_TRUE(dialogs && dialogs->ChildCount() > 0);
-    auto* box = dialogs->GetChild(dialogs->ChildCount() - 1)->GetComponent<DialogBox>();
-    ASSERT_NE(box, nullptr);
-    (option == 1 ? box->Button1 : box->Button2)->Press();
-    world.Step(0.3);
   }
 
   std::string PlayingName() const {
