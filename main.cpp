@@ -8,7 +8,9 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/script.h"
+#include "engine/sdl/sdl_runtime.h"
 #include "engine/trace.h"
+#include "engine/ui_script_commands.h"
 #include "platform/desktop/curl_web.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/json_prefs.h"
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
   AdIds::ApplySettings();
 
   RegisterCoreScriptCommands();
+  RegisterUIScriptCommands();
   std::vector<ScriptLine> script;
   if (!options.scriptPath.empty()) {
     std::string text;
@@ -108,6 +111,17 @@ int main(int argc, char** argv) {
   RealClock clock;
   Engine engine(clock);
   host.onQuit = [&engine] { engine.Quit(); };
+  SdlRuntime::Options media;
+  media.headless = options.headless;
+  media.width = options.width;
+  media.height = options.height;
+  media.assetsDir = options.assetsDir;
+  media.host = &host;
+  SdlRuntime sdl(engine, media);
+  if (!sdl.IsOpen()) {
+    std::fprintf(stderr, "rhymebox: nothing to draw on (see above); --headless runs without a display\n");
+    return 1;
+  }
   engine.AddPlatformPump([&web] { web.Poll(); });
   engine.AddPlatformPump([&engine, &options] {
     if (stopSignal) engine.Quit();

@@ -1,5 +1,6 @@
 #include "app/program_options.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -28,6 +29,19 @@ const std::map<std::string, Option>& Table() {
         [](ProgramOptions& o, const std::string& v) {
           if (v.find('=') == std::string::npos || v.front() == '=') return false;
           o.settings.push_back(v);
+          return true;
+        }}},
+      {"--size",
+       {true,
+        [](ProgramOptions& o, const std::string& v) {
+          int w = 0;
+          int h = 0;
+          char x = 0;
+          char rest = 0;
+          if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x') return false;
+          if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+          o.width = w;
+          o.height = h;
           return true;
         }}},
       {"--quit-after",
@@ -76,6 +90,7 @@ bool ProgramOptions::Parse(int argc, char** argv, std::string& error) {
 std::string ProgramOptions::Usage() {
   return "usage: rhymebox [options]\n"
          "  --headless             run without a window or sound\n"
+         "  --size WxH             headless frame size (default 1920x1080), or the window's first size\n"
          "  --data-dir DIR         where the app keeps its data (default $XDG_DATA_HOME/rhymebox)\n"
          "  --trace FILE|-         write what happens as JSON lines (- for standard output)\n"
          "  --script FILE          drive the session with a script of commands\n"
