@@ -15,6 +15,12 @@
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/json_prefs.h"
 #include "platform/desktop/json_remote_config.h"
+#include "platform/desktop/sandbox_ad_context.h"
+#include "platform/desktop/sandbox_kidoz.h"
+#include "platform/desktop/sandbox_mobile_ads.h"
+#include "platform/desktop/sandbox_superawesome.h"
+#include "platform/desktop/jsonl_analytics.h"
+#include "platform/desktop/xdg_url_opener.h"
 #include "platform/fake/fake_services.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
@@ -107,6 +113,20 @@ int main(int argc, char** argv) {
   services.prefs = &prefs;
   services.remoteConfig = &remoteConfig;
   services.web = &web;
+  JsonlAnalytics analytics(host.PersistentDataPath());
+  services.analytics = &analytics;
+  // Headless runs keep the recording opener: nothing pops up in a browser.
+  XdgUrlOpener urlOpener(Settings::Get().String("store_web_url"));
+  if (!options.headless) services.urlOpener = &urlOpener;
+
+  // The ad SDKs of our own: test ads with the fill rates and delays of the settings.
+  SandboxAdContext sandboxAds;
+  SandboxMobileAds mobileAds(sandboxAds);
+  SandboxSuperAwesome superAwesome(sandboxAds);
+  SandboxKidoz kidoz(sandboxAds);
+  services.mobileAds = &mobileAds;
+  services.superAwesome = &superAwesome;
+  services.kidoz = &kidoz;
 
   RealClock clock;
   Engine engine(clock);
@@ -123,6 +143,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine.AddPlatformPump([&web] { web.Poll(); });
+  engine.AddPlatformPump([&sandboxAds] { sandboxAds.Pump(); });
   engine.AddPlatformPump([&engine, &options] {
     if (stopSignal) engine.Quit();
     if (options.quitAfter > 0 && Time::realtimeSinceStartup() >= options.quitAfter) engine.Quit();

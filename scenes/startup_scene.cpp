@@ -2,9 +2,14 @@
 #include "app/load_scene_loading_bar.h"
 #include "app/my_login.h"
 #include "app/scene_delegates.h"
+#include "app/user_input.h"
+#include "engine/canvas.h"
 #include "engine/scene.h"
 #include "engine/slider.h"
+#include "scenes/app_objects.h"
+#include "scenes/main_buttons.h"
 #include "scenes/scenes.h"
+#include "scenes/ui_prefabs.h"
 
 namespace {
 
@@ -13,12 +18,18 @@ void BuildAppObjects(Scene& scene) {
   GameObject* app = scene.CreateRoot("AppObjects");
   app->AddComponent<DontDestroy_SceneObject>();
   app->AddComponent<SceneDelegates>();
+  BuildAppServices(app);
+  app->AddComponent<UserInput>();
 }
 
 // The user-interface canvas that carries popups and dialogs over every scene.
 void BuildPersistentCanvas(Scene& scene) {
   GameObject* canvas = scene.CreateRoot("Canvas");
   canvas->AddComponent<DontDestroy_Canvas>();
+  // Over every scene's own canvas; popups over the buttons.
+  canvas->AddComponent<Canvas>()->sortOrder = 10;
+  BuildMainButtons(canvas);
+  BuildPopupLayer(canvas);
 }
 
 void BuildLoadingScreen(Scene& scene) {

@@ -1,0 +1,48 @@
+#pragma once
+// A scriptable web client: each URL answers with a body, an error or nothing (a request that
+// never ends until released). Bodies arrive in slices, one per Poll(), so that progress can
+// be watched frame by frame. Unknown URLs fail like a 404. Main thread only.
+
+#include "platform/web.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FakeWebRequest;
+
+class FakeWeb : public Web {
+ public:
+  // `url` answers with `body`, `sliceBytes` per Poll (0: all at the first Poll).
+  void Respond(const std::string& url, std::vector<uint8_t> body, size_t sliceBytes = 0);
+  void Respond(const std::string& url, const std::string& body, size_t sliceBytes = 0);
+  // `url` fails with `error` at the first Poll.
+  void Fail(const std::string& url, const std::string& error);
+  // `url` never ends by itself (a stalled transfer); Release ends it with its answer.
+  void Hold(const std::string& url);
+  void Release(const std::string& url);
+
+  std::shared_ptr<WebRequest> Get(const std::string& url) override;
+  void Poll() override;
+  void SetOnline(bool online) override;
+
+  bool IsOnline() const { return online_; }
+  // Every URL asked for, in order.
+  const std::vector<std::string>& Requested() const { return requested_; }
+  size_t RunningCount() const { return running_.size(); }
+
+ private:
+  struct Answer {
+    std::vector<uint8_t> body;
+    size_t sliceBytes = 0;
+    std::string error;
+    bool held = false;
+  };
+
+  std::map<std::string, Answer> answers_;
+  std::vector<std::shared_ptr<FakeWebRequest>> running_;
+  std::vector<std::string> requested_;
+  bool online_ = true;
+};

@@ -1,0 +1,151 @@
+#include "scenes/video_prefabs.h"
+
+#include "engine/animator.h"
+#include "engine/assets.h"
+#include "engine/button.h"
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/scroll_rect.h"
+#include "engine/text.h"
+#include "video/categories_panel.h"
+#include "video/playlist_handler.h"
+#include "video/set_video_buttons.h"
+
+namespace {
+
+// Lays the row out once its buttons have looked for their files: the gaps, the slots, the
+// buttons in them, and the playlist (which the row's own start refreshes too early).
+class VideoRowLayoutStep : public Component {
+ public:
+  SetVideoButtons* row = nullptr;
+
+ protected:
+  void Start() override {
+    if (row == nullptr) return;
+    row->Initiate();
+    row->SetPanelSize(static_cast<int>(SetVideoButtons::buttons.size()));
+    row->GetPlaceHolders();
+    row->MoveTo(row);
+    if (row->panel != nullptr) row->panel->anchoredPosition.x = row->panel->Size().x / 2.0f;
+  }
+};
+
+std::shared_ptr<const AnimatorController> CataloguePanelController() {
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddEmptyState("Shown");
+  controller->AddEmptyState("Hidden");
+  controller->AddBool(CategoriesPanel::SHOW_FLAG, false);
+  controller->AddAnyStateTransition("Shown").When(CategoriesPanel::SHOW_FLAG, true);
+  controller->AddAnyStateTransition("Hidden").When(CategoriesPanel::SHOW_FLAG, false);
+  return controller;
+}
+
+}  // namespace
+
+GameObject* BuildVideoButton(GameObject* parent, const VideoEntry& entry) {
+  GameObject* object = parent->CreateChild(entry.base);
+  auto* picture = object->AddComponent<Image>();
+  picture->sprite = Assets::Sprite("thumbnail." + entry.base);
+  // The sprite's name is the video's base name.
+  picture->sprite.name = entry.base;
+  picture->preserveAspect = false;
+  object->AddComponent<Button>()->targetGraphic = picture;
+
+  GameObject* overlay = object->CreateChild("Progress");
+  overlay->transform.Stretch();
+  auto* slider = overlay->AddComponent<Image>();
+  slider->type = Image::Type::Filled;
+  slider->fillMethod = Image::FillMethod::Vertical;
+  slider->fillOrigin = Image::Top;
+  slider->color = {1.0f, 1.0f, 1.0f, 0.6f};
+  slider->raycastTarget = false;
+
+  GameObject* title = object->CreateChild("Title");
+  title->transform.anchorMin = {0.0f, 0.0f};
+  title->transform.anchorMax = {1.0f, 0.0f};
+  title->transform.pivot = {0.5f, 1.0f};
+  title->transform.sizeDelta = {0.0f, 60.0f};
+  auto* label = title->AddComponent<Text>();
+  label->text = entry.title;
+  label->fontSize = 34;
+  label->alignment = TextAnchor::UpperCenter;
+  label->raycastTarget = false;
+
+  GameObject* badge = object->CreateChild("DownloadBadge");
+  badge->transform.anchorMin = badge->transform.anchorMax = {1.0f, 0.0f};
+  badge->transform.pivot = {1.0f, 0.0f};
+  badge->transform.sizeDelta = {140.0f, 140.0f};
+  auto* badgeImage = badge->AddComponent<Image>();
+  badgeImage->sprite = Assets::Sprite("badge.download");
+  badgeImage->raycastTarget = false;
+
+  GameObject* sticker = object->CreateChild("FreeSticker");
+  sticker->transform.anchorMin = sticker->transform.anchorMax = {0.0f, 1.0f};
+  sticker->transform.pivot = {0.0f, 1.0f};
+  sticker->transform.sizeDelta = {120.0f, 120.0f};
+  auto* stickerImage = sticker->AddComponent<Image>();
+  stickerImage->sprite = Assets::Sprite("sticker.free");
+  stickerImage->raycastTarget = false;
+
+  auto* button = object->AddComponent<VideoButton>();
+  button->videoUrl = entry.path;
+  button->image = picture;
+  button->slider = slider;
+  button->download_btn = badge;
+  button->freeSticker = sticker;
+  button->Reference = object;
+  return object;
+}
+
+SetVideoButtons* BuildVideoRow(GameObject* parent, const std::vector<VideoEntry>& entries,
+                               ButtonType type, const VideoRowLayout& layout) {
+  GameObject* view = parent->CreateChild(type == ButtonType::Big ? "VideoRow" : "SmallVideoRow");
+  view->transform.anchorMin = {0.0f, 0.5f};
+  view->transform.anchorMax = {1.0f, 0.5f};
+  view->transform.sizeDelta = {0.0f, layout.buttonHeight + 120.0f};
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->movementType = ScrollRect::MovementType::Clamped;
+
+  GameObject* model = view->CreateChild("ButtonModel");
+  model->transform.sizeDelta = {layout.modelWidth, layout.modelHeight};
+  model->SetActive(false);
+
+  GameObject* content = view->CreateChild("Panel");
+  // Slots are measured from the panel's centre; its left edge starts at the view's left.
+  content->transform.anchorMin = content->transform.anchorMax = {0.0f, 0.5f};
+  content->transform.pivot = {0.5f, 0.5f};
+  content->transform.sizeDelta = {CANVAS_WIDTH, layout.buttonHeight};
+  content->transform.anchoredPosition = {CANVAS_WIDTH / 2.0f, 0.0f};
+  scroll->content = content;
+  for (const VideoEntry& entry : entries) BuildVideoButton(content, entry);
+
+  auto* row = view->AddComponent<SetVideoButtons>();
+  row->buttonModel = &model->transform;
+  row->panel = &content->transform;
+  row->buttonHeight = layout.buttonHeight;
+  row->spacePercent = layout.spacePercent;
+  row->type = type;
+  row->yPos = layout.yPos;
+  return row;
+}
+
+void BuildVideoCatalogue(GameObject* canvas) {
+  std::vector<VideoEntry> entries;
+  std::string error;
+  if (!VideoCatalogue::Load(Assets::Root() + "/videos.json", entries, error)) {
+    Debug::LogError("video catalogue: {}", error);
+  }
+  GameObject* panel = canvas->CreateChild("CategoriesPanel");
+  panel->transform.Stretch();
+  panel->AddComponent<PlaylistHandler>();
+  GameObject* area = panel->CreateChild("CatalogueArea");
+  area->transform.Stretch();
+  auto* animator = area->AddComponent<Animator>();
+  animator->SetController(CataloguePanelController());
+  SetVideoButtons* row = BuildVideoRow(area, entries, ButtonType::Big);
+  panel->AddComponent<CategoriesPanel>()->animator = animator;
+
+  // Runs after every button above has started.
+  GameObject* layout = canvas->CreateChild("VideoRowLayout");
+  layout->AddComponent<VideoRowLayoutStep>()->row = row;
+}

@@ -1,0 +1,74 @@
+#include "video/playlist_handler.h"
+
+#include "engine/trace.h"
+#include "video/set_video_buttons.h"
+#include "video/video_button.h"
+
+#include <algorithm>
+
+void PlaylistHandler::Awake() {
+  Instance = this;
+}
+
+void PlaylistHandler::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void PlaylistHandler::RefreshList() {
+  std::vector<VideoButton*> list;
+  for (VideoButton* button : SetVideoButtons::LiveButtons()) {
+    if (button->isReadyToPlay) list.push_back(button);
+  }
+  bool changed = !availableButtons || *availableButtons != list;
+  availableButtons = std::move(list);
+  if (changed) {
+    nlohmann::json names = nlohmann::json::array();
+    for (VideoButton* button : *availableButtons) names.push_back(button->identicalFileName);
+    Trace::Emit("playlist_changed", {{"count", availableButtons->size()}, {"videos", names}});
+  }
+}
+
+int PlaylistHandler::Count() const {
+  return availableButtons ? static_cast<int>(availableButtons->size()) : 0;
+}
+
+int PlaylistHandler::IndexOf(const VideoButton* button) const {
+  if (!availableButtons) return -1;
+  auto it = std::find(availableButtons->begin(), availableButtons->end(), button);
+  return it == availableButtons->end() ? -1 : static_cast<int>(it - availableButtons->begin());
+}
+
+VideoButton* PlaylistHandler::At(int index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  return (*availableButtons)[static_cast<size_t>(index)];
+}
+
+VideoButton* PlaylistHandler::GetNextVideo(VideoButton* currentVideo) const {
+  int count = Count();
+  if (count == 0) return nullptr;
+  int i = IndexOf(currentVideo);
+  return i + 1 < count ? At(i + 1) : At(0);
+}
+
+VideoButton* PlaylistHandler::GetPreviousVideo(VideoButton* currentVideo) const {
+  int count = Count();
+  if (count == 0) return currentVideo;
+  int i = IndexOf(currentVideo) - 1;
+  if (i < 0) i = count - 1;
+  return At(i);
+}
+
+bool PlaylistHandler::IsAnyVideoDownloading() {
+  for (VideoButton* button : SetVideoButtons::LiveButtons()) {
+    if (button->isDownloading) return true;
+  }
+  return false;
+}
+
+int PlaylistHandler::GetAvailableVideos() const {
+  int count = 0;
+  for (VideoButton* button : SetVideoButtons::LiveButtons()) {
+    if (button->isReadyToPlay) ++count;
+  }
+  return count;
+}

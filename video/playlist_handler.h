@@ -1,0 +1,43 @@
+#pragma once
+// The videos that can be played right now: the video buttons whose file is on the device, in
+// row order. Answers the player screen's next / previous questions (both wrap around) and
+// whether any download is running. One component in the main scene. Main thread only.
+
+#include "engine/object.h"
+
+#include <optional>
+#include <vector>
+
+class VideoButton;
+
+class PlaylistHandler : public Component {
+ public:
+  // The component created last; cleared when it is destroyed.
+  static inline PlaylistHandler* Instance = nullptr;
+
+  // The playable videos, in the order of the shared button list; absent until the first
+  // refresh. Rebuilt as a new list by every refresh; it owns nothing.
+  std::optional<std::vector<VideoButton*>> availableButtons;
+
+  void RefreshList();
+  // The video after `currentVideo`, wrapping to the first; none when the list is absent or
+  // empty. A video not in the list gives the first.
+  VideoButton* GetNextVideo(VideoButton* currentVideo) const;
+  // The video before `currentVideo`, wrapping to the last; `currentVideo` itself when the
+  // list is absent or empty. A video not in the list gives the last.
+  VideoButton* GetPreviousVideo(VideoButton* currentVideo) const;
+  // Whether any button of the shared list has a download running.
+  static bool IsAnyVideoDownloading();
+  // Buttons of the shared list whose file is on the device.
+  int GetAvailableVideos() const;
+
+  // Helpers for the player screen: the list's count (0 while absent), the position of a
+  // button in it (-1 when not in it) and an element (null when out of range).
+  int Count() const;
+  int IndexOf(const VideoButton* button) const;
+  VideoButton* At(int index) const;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+};

@@ -1,0 +1,131 @@
+#include "video/set_video_buttons.h"
+
+#include "engine/image.h"
+#include "engine/rect_transform.h"
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "video/playlist_handler.h"
+#include "video/video_file.h"
+#include "video/media_player_ui.h"
+
+namespace {
+
+VideoButton* CurrentPlayerVideo() {
+  return MediaPlayerUI::Instance != nullptr ? MediaPlayerUI::Instance->currentVideo : nullptr;
+}
+
+// Places the pivot of `transform` at `position` in its parent's local space.
+void SetLocalPosition(RectTransform& transform, Vector2 position) {
+  Vector2 now = transform.LocalPosition();
+  transform.anchoredPosition.x += position.x - now.x;
+  transform.anchoredPosition.y += position.y - now.y;
+}
+
+}  // namespace
+
+std::vector<VideoButton*> SetVideoButtons::LiveButtons() {
+  std::vector<VideoButton*> live;
+  live.reserve(buttons.size());
+  for (const auto& button : buttons) {
+    if (VideoButton* b = button.Get()) live.push_back(b);
+  }
+  return live;
+}
+
+void SetVideoButtons::Awake() {
+  Instance = this;
+  if (!gameObject()->GetComponentsInChildren<VideoButton>(true).empty()) {
+    buttons.clear();
+    for (VideoButton* button : gameObject()->GetComponentsInChildren<VideoButton>(false)) {
+      buttons.emplace_back(button);
+    }
+    // Writes are whole and synchronous, so a partial file now is one a crash left behind.
+    if (Services().host != nullptr) {
+      VideoFile::RemovePartials(Services().host->PersistentDataPath() + "/" + VideoButton::LOCAL_FOLDER,
+                                VideoButton::PARTIAL_SUFFIX);
+    }
+  }
+}
+
+void SetVideoButtons::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void SetVideoButtons::Start() {
+  Initiate();
+  ShowHelperOrHideHelper(true);
+}
+
+void SetVideoButtons::Initiate() {
+  if (buttonModel != nullptr) {
+    Vector2 model = buttonModel->Size();
+    float ratio = model.y != 0.0f ? model.x / model.y : 1.0f;
+    buttonsSize = {buttonHeight * ratio, buttonHeight};
+  }
+  GetPlaceHolders();
+  if (type == ButtonType::Big && PlaylistHandler::Instance != nullptr) {
+    PlaylistHandler::Instance->RefreshList();
+  }
+}
+
+void SetVideoButtons::GetPlaceHolders() {
+  size_t n = buttons.size();
+  float width = panel != nullptr ? panel->Size().x : 0.0f;
+  float w = buttonsSize.x;
+  float s = space;
+  placeHolders.assign(n, Vector2{0.0f, 0.0f});
+  for (size_t i = 0; i < n; ++i) {
+    placeHolders[i] = {-width / 2.0f + s + w / 2.0f + static_cast<float>(i) * (s + w), yPos};
+  }
+}
+
+void SetVideoButtons::SetPanelSize(int count) {
+  float w = buttonsSize.x;
+  space = w * spacePercent / 100.0f;
+  if (panel == nullptr) return;
+  float width = space * static_cast<float>(count + 1) + w * static_cast<float>(count);
+  panel->SetSize({width, panel->Size().y});
+}
+
+void SetVideoButtons::MoveTo(SetVideoButtons* setButtons) {
+  if (setButtons == nullptr || setButtons->panel == nullptr) return;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    VideoButton* button = buttons[i].Get();
+    if (button == nullptr) continue;
+    GameObject* object = button->gameObject();
+    object->SetParent(setButtons->panel->gameObject());
+    if (i < setButtons->placeHolders.size()) SetLocalPosition(object->transform, setButtons->placeHolders[i]);
+    object->transform.SetSize(setButtons->buttonsSize);
+    button->AdjustVideoButton(setButtons->type);
+  }
+}
+
+void SetVideoButtons::Highlight() {
+  VideoButton* current = CurrentPlayerVideo();
+  for (VideoButton* button : LiveButtons()) {
+    if (auto* picture = button->GetComponent<Image>()) {
+      picture->color = button == current ? HIGHLIGHT_COLOR : NORMAL_COLOR;
+    }
+  }
+}
+
+void SetVideoButtons::UnHighlightAll() {
+  for (VideoButton* button : LiveButtons()) {
+    if (auto* picture = button->GetComponent<Image>()) picture->color = NORMAL_COLOR;
+  }
+}
+
+void SetVideoButtons::ShowHelperOrHideHelper(bool show) {
+  // The first-run pointer belongs to the first button; it is shown only in the first run.
+  (void)show;
+}
+
+void SetVideoButtons::AutoDownloadNextVideo() {
+  for (VideoButton* button : LiveButtons()) {
+    if (button->action != CurrentAction::Download || button->isDownloading) continue;
+    if (button->CheckIfExist(button->GetVideoFilePath())) continue;
+    // The routine marks its button at once, so the next candidate stops here.
+    if (PlaylistHandler::IsAnyVideoDownloading()) return;
+    button->AutoDownloadHandler();
+  }
+}

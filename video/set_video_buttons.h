@@ -1,0 +1,61 @@
+#pragma once
+// A row of video buttons inside a scroll view. The row created last collects every video
+// button below it into the list the whole video subsystem shares, computes the button size
+// and slot positions, can move all buttons into another row with another layout, highlights
+// the playing video and starts the automatic download. Main thread only.
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "video/video_button.h"
+
+#include <vector>
+
+struct RectTransform;
+
+class SetVideoButtons : public Component {
+ public:
+  // Model button: only its width-to-height ratio is used.
+  RectTransform* buttonModel = nullptr;
+  // The row's content panel, which the buttons are children of.
+  RectTransform* panel = nullptr;
+  // Every video button of the catalogue, in row order (a destroyed button reads as null).
+  static inline std::vector<WeakRef<VideoButton>> buttons;
+  // Centre of each slot, one per button.
+  std::vector<Vector2> placeHolders;
+  float buttonHeight = 0.0f;
+  Vector2 buttonsSize{0.0f, 0.0f};
+  // Gap between buttons and at both ends.
+  float space = 0.0f;
+  // The gap as a percentage of the button width.
+  float spacePercent = 0.0f;
+  static inline SetVideoButtons* Instance = nullptr;
+  ButtonType type = ButtonType::Big;
+  float yPos = 0.0f;
+
+  // Computes buttonsSize and placeHolders; refreshes the playlist for a big row.
+  void Initiate();
+  void GetPlaceHolders();
+  // Computes the gap and resizes the panel to hold that many buttons (slots unchanged).
+  void SetPanelSize(int count);
+  // Moves every shared button into `setButtons`, with that row's layout.
+  void MoveTo(SetVideoButtons* setButtons);
+  // Tints the player's current video grey, every other button white.
+  void Highlight();
+  void UnHighlightAll();
+  // Shows or hides the first-run pointer on the first button.
+  void ShowHelperOrHideHelper(bool show);
+  // Starts at most one automatic download: the first button still to be fetched, unless a
+  // download is running. Files already on the device are picked up without a request.
+  void AutoDownloadNextVideo();
+
+  // The shared list's live buttons, in order.
+  static std::vector<VideoButton*> LiveButtons();
+
+  static constexpr Color HIGHLIGHT_COLOR{0.5f, 0.5f, 0.5f, 1.0f};
+  static constexpr Color NORMAL_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+};

@@ -1,0 +1,259 @@
+#include "video/video_button.h"
+
+#include "app/songs_constants.h"
+#include "engine/button.h"
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/trace.h"
+#include "platform/host.h"
+#include "platform/permissions.h"
+#include "platform/platform.h"
+#include "platform/web.h"
+#include "video/categories_panel.h"
+#include "video/playlist_handler.h"
+#include "video/set_video_buttons.h"
+#include "video/video_file.h"
+#include "video/media_player_ui.h"
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const std::string TOAST_NO_INTERNET = "No Internet Connection";
+const std::string TOAST_DOWNLOADED = "successfully downloaded";
+const std::string TOAST_NO_SPACE = "there is not enough space on the disk";
+
+// What the rest of the app shows and says around a download.
+void Toast(const std::string& text) {
+  Debug::Log("toast: {}", text);
+}
+void PlayOnVideoDownload() {}
+void PlayOnNoInternetConnection() {}
+// An information box with one "OK" button; `onOk` runs when it is pressed.
+void ShowInfoBox(const std::string& body, std::function<void()> onOk) {
+  Debug::Log("dialog: {}", body);
+  if (onOk) onOk();
+}
+
+bool IsPlayerOpen() {
+  return MediaPlayerUI::Instance != nullptr && MediaPlayerUI::Instance->isVideoPlayerOpened;
+}
+
+}  // namespace
+
+void VideoButton::Awake() {
+  // The press of the button on this object is the tap.
+  if (auto* button = GetComponent<Button>()) {
+    WeakRef<VideoButton> self(this);
+    button->onClick.AddListener([self] {
+      if (VideoButton* target = self.Get()) target->OnClickHandle();
+    });
+  }
+}
+
+void VideoButton::Start() {
+  SetValues();
+}
+
+void VideoButton::SetValues() {
+  if (image != nullptr) identicalFileName = image->sprite.name;
+  if (slider != nullptr) {
+    if (image != nullptr) slider->sprite = image->sprite;
+    slider->gameObject()->SetActive(false);
+  }
+  // A download cut off by a crash or kill leaves only its partial file; it never counts.
+  VideoFile::RemovePartial(GetVideoFilePath() + PARTIAL_SUFFIX);
+  if (CheckIfExist(GetVideoFilePath())) {
+    action = CurrentAction::Play;
+  } else {
+    action = CurrentAction::Download;
+  }
+  SetAction(action);
+}
+
+void VideoButton::SetAction(CurrentAction newAction) {
+  action = newAction;
+  bool download = action == CurrentAction::Download;
+  if (download_btn != nullptr) download_btn->SetActive(download);
+  if (freeSticker != nullptr) {
+    if (!download) {
+      freeSticker->SetActive(false);
+    } else if (isBigType) {
+      freeSticker->SetActive(true);
+    }
+  }
+}
+
+void VideoButton::AdjustVideoButton(ButtonType type) {
+  if (type == ButtonType::Small) {
+    if (download_btn != nullptr) download_btn->transform.localScale = {0.3f, 0.3f, 0.3f};
+    if (freeSticker != nullptr) freeSticker->SetActive(false);
+    isBigType = false;
+    return;
+  }
+  if (download_btn != nullptr) download_btn->transform.localScale = {0.64f, 0.64f, 0.64f};
+  if (action == CurrentAction::Download) {
+    if (freeSticker != nullptr) freeSticker->SetActive(true);
+    isBigType = true;
+  }
+}
+
+void VideoButton::OnClickHandle() {
+  Trace::Emit("video_tapped", {{"name", identicalFileName},
+                               {"action", action == CurrentAction::Play ? "play" : "download"},
+                               {"downloading", isDownloading}});
+  if (action == CurrentAction::Download) {
+    if (!isDownloading) StoragePermissionFlow();
+    return;
+  }
+  if (CheckIfExist(GetVideoFilePath())) {
+    if (PlaylistHandler::Instance != nullptr) PlaylistHandler::Instance->RefreshList();
+    if (MediaPlayerUI::Instance != nullptr) MediaPlayerUI::Instance->PlayVideo(this);
+    if (SetVideoButtons::Instance != nullptr) SetVideoButtons::Instance->Highlight();
+  }
+  // Play while the file is missing (a download is running): nothing more.
+}
+
+bool VideoButton::CheckIfExist(const std::string& path) {
+  std::error_code error;
+  bool exists = std::filesystem::exists(path, error);
+  if (exists) isReadyToPlay = true;
+  return exists;
+}
+
+std::string VideoButton::GetVideoFolderPath() const {
+  std::string data = Services().host != nullptr ? Services().host->PersistentDataPath() : ".";
+  return data + "/" + LOCAL_FOLDER + "/" + identicalFileName;
+}
+
+std::string VideoButton::GetVideoFilePath() const {
+  return GetVideoFolderPath() + "/" + identicalFileName + ".mp4";
+}
+
+bool VideoButton::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  std::string error;
+  if (VideoFile::WriteWhole(name, name + PARTIAL_SUFFIX, bytes, error)) return true;
+  Debug::LogWarning("VideoButton: cannot write {}: {}", name, error);
+  return false;
+}
+
+void VideoButton::StoragePermissionFlow() {
+  Permissions* permissions = Services().permissions;
+  if (permissions == nullptr || permissions->CheckPermission(STORAGE_PERMISSION)) {
+    BeginDownload();
+    return;
+  }
+  WeakRef<VideoButton> self(this);
+  ShowInfoBox(VIDEO_PERM_NOT_GRANTED, [self] {
+    if (VideoButton* button = self.Get()) button->OnPermissionDialogClosed();
+  });
+}
+
+void VideoButton::OnPermissionDialogClosed() {
+  Permissions* permissions = Services().permissions;
+  if (permissions == nullptr) return;
+  WeakRef<VideoButton> self(this);
+  permissions->RequestPermission(STORAGE_PERMISSION, [self](PermissionAnswer answer) {
+    // Granted or undecided: the user taps the video again.
+    if (answer != PermissionAnswer::Denied || !self) return;
+    ShowInfoBox(VIDEO_PERM_NOT_GRANTED, [] {
+      if (Services().permissions != nullptr) Services().permissions->OpenAppSettings();
+    });
+  });
+}
+
+void VideoButton::BeginDownload() {
+  StartRoutine(DOWNLOAD_ROUTINE, StartVideoDownload());
+}
+
+void VideoButton::AutoDownloadHandler() {
+  BeginDownload();
+}
+
+void VideoButton::HideOverlay() {
+  if (slider != nullptr) slider->gameObject()->SetActive(false);
+}
+
+void VideoButton::ReportProgress(float progress) {
+  // At most one event per 5 % step.
+  int step = static_cast<int>(std::floor(progress * 20.0f));
+  if (step <= reportedStep_) return;
+  reportedStep_ = step;
+  Trace::Emit("download_progress", {{"name", identicalFileName}, {"progress", step * 5}});
+}
+
+Routine VideoButton::StartVideoDownload() {
+  if (CategoriesPanel::Instance != nullptr && CategoriesPanel::Instance->isCategoryPanelShowing) {
+    PlayOnVideoDownload();
+  }
+  isDownloading = true;
+  SetAction(CurrentAction::Play);
+  const std::string url = SongsActivity::Constants::SONGS_CDN_PREFIX + "/" + videoUrl;
+  Trace::Emit("download_started", {{"name", identicalFileName}, {"url", url}});
+  Web* web = Services().web;
+  if (web != nullptr) request_ = web->Get(url);
+  if (slider != nullptr) slider->gameObject()->SetActive(true);
+  reportedStep_ = -1;
+
+  while (request_ != nullptr && !request_->IsDone()) {
+    float progress = request_->Progress();
+    if (slider != nullptr) slider->fillAmount = 1.0f - progress;
+    ReportProgress(progress);
+    co_await NextFrame();
+  }
+
+  std::string error = request_ == nullptr ? "no web client" : request_->Error();
+  if (!error.empty()) {
+    request_.reset();
+    SetAction(CurrentAction::Download);
+    Toast(TOAST_NO_INTERNET);
+    if (!IsPlayerOpen()) PlayOnNoInternetConnection();
+    HideOverlay();
+    isDownloading = false;
+    Debug::Log("VideoButton: download of {} failed: {}", identicalFileName, error);
+    Trace::Emit("download_failed", {{"name", identicalFileName}, {"reason", error}});
+    co_return;
+  }
+  if (slider != nullptr) slider->fillAmount = 0.0f;
+  ReportProgress(1.0f);
+
+  co_await WaitForSeconds(0.2);
+  std::error_code folderError;
+  std::filesystem::create_directories(GetVideoFolderPath(), folderError);
+  int32_t maxAttemps = 2;
+  bool isDone = false;
+  const size_t bytes = request_->Bytes().size();
+  while (maxAttemps > 0) {
+    --maxAttemps;
+    if (WriteFile(GetVideoFilePath(), request_->Bytes())) {
+      isDone = true;
+      break;
+    }
+    co_await WaitForSeconds(0.2);
+  }
+  // The body is as large as the video: let it go as soon as it is on disk.
+  request_.reset();
+
+  if (isDone) {
+    co_await WaitForSeconds(0.3);
+    SetAction(CurrentAction::Play);
+    Toast(TOAST_DOWNLOADED);
+    isReadyToPlay = true;
+    if (PlaylistHandler::Instance != nullptr) PlaylistHandler::Instance->RefreshList();
+    if (MediaPlayerUI::Instance != nullptr) MediaPlayerUI::Instance->ShowReferenceButtonImage();
+    HideOverlay();
+    isDownloading = false;
+    Trace::Emit("download_done",
+                {{"name", identicalFileName}, {"bytes", bytes}, {"file", GetVideoFilePath()}});
+    co_return;
+  }
+  Toast(TOAST_NO_SPACE);
+  HideOverlay();
+  isDownloading = false;
+  // Nothing half-written stays behind, and the badge comes back so that a tap tries again.
+  VideoFile::RemovePartial(GetVideoFilePath() + PARTIAL_SUFFIX);
+  SetAction(CurrentAction::Download);
+  Trace::Emit("download_failed", {{"name", identicalFileName}, {"reason", "write failed"}});
+}

@@ -1,0 +1,103 @@
+#pragma once
+// One picture button of the catalogue: knows its video's base name and CDN path, whether the
+// file is on the device, and what a tap does (play the local file, or fetch it first). While
+// its video downloads, a copy of its picture drawn over it shrinks as the progress overlay.
+// Main thread only.
+
+#include "engine/object.h"
+#include "engine/routine.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameObject;
+class Helper2D;
+class Image;
+class WebRequest;
+
+// What a tap on a video button does.
+enum class CurrentAction : int32_t {
+  Play = 0,      // the video is on the device, or its download is running
+  Download = 1,  // the video must be fetched first
+};
+
+// The layout of a row and of the buttons in it.
+enum class ButtonType : int32_t {
+  Big = 0,    // the catalogue row of the main screen
+  Small = 1,  // the small row inside the player screen
+};
+
+class VideoButton : public Component {
+ public:
+  static inline const std::string VIDEO_PERM_NOT_GRANTED =
+      "Hi,Please grant us permission to store the video file on the mobile storage.Select "
+      "\"Yes\" in the next dialog.Selecting \"No\" would not allow us to play rhymes video on "
+      "your device.Thanks.";
+  static inline const std::string STORAGE_PERMISSION = "android.permission.WRITE_EXTERNAL_STORAGE";
+  static inline const std::string LOCAL_FOLDER = "PlayLocalFolder";
+  static inline const std::string DOWNLOAD_ROUTINE = "StartVideoDownload";
+  // Suffix of the file a download is written to before it is renamed into place.
+  static inline const std::string PARTIAL_SUFFIX = ".part";
+
+  // Base name of the video (the name of the sprite of `image`): names its folder and file.
+  std::string identicalFileName;
+  // Path of the video on the content CDN, relative to the CDN prefix.
+  std::string videoUrl;
+  CurrentAction action = CurrentAction::Download;
+  GameObject* download_btn = nullptr;
+  // Shown only on big buttons still to be downloaded.
+  GameObject* freeSticker = nullptr;
+  // The picture the player screen shows as the next video.
+  GameObject* Reference = nullptr;
+  bool isDownloading = false;
+  bool isReadyToPlay = false;
+  bool isBigType = true;
+  Image* image = nullptr;
+  // The progress overlay: the same sprite as `image`, fill amount 1 down to 0.
+  Image* slider = nullptr;
+  // The first-run pointing hand attached to this button.
+  Helper2D* helper = nullptr;
+
+  // Derives name, overlay and action from the file system; run when the button first runs.
+  void SetValues();
+  // Sets `action` and shows the badge and sticker to match.
+  void SetAction(CurrentAction newAction);
+  // Scales the badge for the layout and sets isBigType.
+  void AdjustVideoButton(ButtonType type);
+  // The tap.
+  virtual void OnClickHandle();
+  // True if a file exists at `path`; then also sets isReadyToPlay (never clears it).
+  bool CheckIfExist(const std::string& path);
+
+  // <data dir>/PlayLocalFolder/<name> and <data dir>/PlayLocalFolder/<name>/<name>.mp4
+  std::string GetVideoFolderPath() const;
+  std::string GetVideoFilePath() const;
+  // Writes `bytes` as the file `name`, replacing it. The bytes go to "<name>.part" first and
+  // are renamed into place once complete and synced, so the file is never seen half written.
+  // True on success; on failure nothing is left at "<name>.part".
+  bool WriteFile(const std::string& name, const std::vector<uint8_t>& bytes);
+  // The download routine, started by the name "StartVideoDownload".
+  Routine StartVideoDownload();
+  // Starts the download with no permission flow (the automatic download).
+  void AutoDownloadHandler();
+
+  // The request of the running download (null otherwise): for progress displays and tests.
+  const std::shared_ptr<WebRequest>& CurrentRequest() const { return request_; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void StoragePermissionFlow();
+  void OnPermissionDialogClosed();
+  void BeginDownload();
+  void HideOverlay();
+  void ReportProgress(float progress);
+
+  std::shared_ptr<WebRequest> request_;
+  // The last progress step reported to the trace (in 5 % steps).
+  int reportedStep_ = -1;
+};

@@ -1,0 +1,48 @@
+#include "video/video_catalogue.h"
+
+#include "engine/log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace VideoCatalogue {
+namespace {
+
+std::string StringField(const nlohmann::json& item, const char* key) {
+  auto it = item.find(key);
+  return it != item.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+bool Load(const std::string& file, std::vector<VideoEntry>& entries, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + file;
+    return false;
+  }
+  nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+  if (document.is_discarded() || !document.is_object() || !document.contains("videos") ||
+      !document["videos"].is_array()) {
+    error = file + " is not a JSON object with a \"videos\" array";
+    return false;
+  }
+  entries.clear();
+  for (const auto& item : document["videos"]) {
+    if (!item.is_object()) continue;
+    VideoEntry entry;
+    entry.base = StringField(item, "base");
+    entry.title = StringField(item, "title");
+    entry.thumbnail = StringField(item, "thumbnail");
+    entry.path = StringField(item, "path");
+    if (entry.base.empty() || entry.path.empty()) {
+      Debug::LogWarning("video catalogue: an entry of {} lacks its base name or path", file);
+      continue;
+    }
+    entries.push_back(std::move(entry));
+  }
+  return true;
+}
+
+}  // namespace VideoCatalogue

@@ -1,0 +1,24 @@
+#pragma once
+// The video catalogue of the main screen, read from the content list assets/videos.json:
+// each video's base name, Hindi title, thumbnail picture and path on the content CDN.
+
+#include <string>
+#include <vector>
+
+struct VideoEntry {
+  // Names the video's folder and file, and the button's object.
+  std::string base;
+  std::string title;
+  // File name below assets/thumbnails/.
+  std::string thumbnail;
+  // Relative to the CDN prefix.
+  std::string path;
+};
+
+namespace VideoCatalogue {
+
+// Reads the list. False with the reason in `error` when the file is unreadable or malformed;
+// an entry without a base name or path is skipped with a warning.
+bool Load(const std::string& file, std::vector<VideoEntry>& entries, std::string& error);
+
+}  // namespace VideoCatalogue

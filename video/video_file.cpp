@@ -1,0 +1,98 @@
+#include "video/video_file.h"
+
+#include "engine/log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace VideoFile {
+namespace {
+
+std::string Reason(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size, std::string& error) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = write(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = Reason("write");
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void SyncFolder(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+bool WriteWhole(const std::string& path, const std::string& partialPath,
+                const std::vector<uint8_t>& bytes, std::string& error) {
+  int fd = open(partialPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = Reason("open");
+    return false;
+  }
+  bool ok = WriteAll(fd, bytes.data(), bytes.size(), error);
+  if (ok && fsync(fd) != 0) {
+    error = Reason("fsync");
+    ok = false;
+  }
+  if (close(fd) != 0 && ok) {
+    error = Reason("close");
+    ok = false;
+  }
+  if (ok && rename(partialPath.c_str(), path.c_str()) != 0) {
+    error = Reason("rename");
+    ok = false;
+  }
+  if (!ok) {
+    unlink(partialPath.c_str());
+    return false;
+  }
+  SyncFolder(path);
+  return true;
+}
+
+void RemovePartial(const std::string& partialPath) {
+  std::error_code ignored;
+  if (std::filesystem::remove(partialPath, ignored)) {
+    Debug::Log("video: removed the partial file {}", partialPath);
+  }
+}
+
+int RemovePartials(const std::string& localFolder, const std::string& suffix) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  int removed = 0;
+  for (fs::directory_iterator it(localFolder, error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code ignored;
+    if (!it->is_directory(ignored)) continue;
+    std::string name = it->path().filename().string();
+    fs::path partial = it->path() / (name + ".mp4" + suffix);
+    if (fs::remove(partial, ignored)) {
+      Debug::Log("video: removed the partial file {}", partial.string());
+      ++removed;
+    }
+  }
+  return removed;
+}
+
+}  // namespace VideoFile

@@ -1,0 +1,24 @@
+#pragma once
+// Crash-safe writing of downloaded videos. A video is written to a partial file beside its
+// final name, synced, and renamed into place only when complete, so that a crash or kill in
+// the middle never leaves a truncated file under the final name (which would count as
+// downloaded). Partial files left by such a crash are removed when the catalogue starts.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace VideoFile {
+
+// Writes `bytes` to `partialPath`, fsyncs it, renames it to `path` and fsyncs the folder.
+// On failure (reason in `error`) the partial file is removed and `path` is untouched.
+bool WriteWhole(const std::string& path, const std::string& partialPath,
+                const std::vector<uint8_t>& bytes, std::string& error);
+
+// Removes a partial file if there is one.
+void RemovePartial(const std::string& partialPath);
+
+// Removes every "<name>/<name>.mp4<suffix>" below `localFolder`; returns how many.
+int RemovePartials(const std::string& localFolder, const std::string& suffix);
+
+}  // namespace VideoFile
