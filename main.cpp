@@ -128,20 +128,22 @@ int main(int argc, char** argv) {
   services.superAwesome = &superAwesome;
   services.kidoz = &kidoz;
 
-  RealClock clock;
-  Engine engine(clock);
-  host.onQuit = [&engine] { engine.Quit(); };
   SdlRuntime::Options media;
   media.headless = options.headless;
   media.width = options.width;
   media.height = options.height;
   media.assetsDir = options.assetsDir;
   media.host = &host;
-  SdlRuntime sdl(engine, media);
+  // Made before the engine, whose objects hold its pictures and sounds.
+  SdlRuntime sdl(media);
   if (!sdl.IsOpen()) {
     std::fprintf(stderr, "rhymebox: nothing to draw on (see above); --headless runs without a display\n");
     return 1;
   }
+  RealClock clock;
+  Engine engine(clock);
+  engine.SetBackend(&sdl.Backend());
+  host.onQuit = [&engine] { engine.Quit(); };
   engine.AddPlatformPump([&web] { web.Poll(); });
   engine.AddPlatformPump([&sandboxAds] { sandboxAds.Pump(); });
   engine.AddPlatformPump([&engine, &options] {

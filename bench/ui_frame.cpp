@@ -54,12 +54,13 @@ void BuildScreen(Scene& scene, int count) {
 }
 
 void BM_HomeScreenFrame(benchmark::State& state) {
-  VirtualClock clock;
-  Engine engine(clock);
   SdlRuntime::Options options;
   options.headless = true;
   options.assetsDir = std::string(RHYMEBOX_SOURCE_DIR) + "/assets";
-  SdlRuntime sdl(engine, options);
+  SdlRuntime sdl(options);
+  VirtualClock clock;
+  Engine engine(clock);
+  engine.SetBackend(&sdl.Backend());
   int count = static_cast<int>(state.range(0));
   BuildScreen(engine.ActiveScene(), count);
   auto frame = [&] {

@@ -6,7 +6,7 @@
 #include "engine/ui_script_commands.h"
 #include "platform/desktop/desktop_host.h"
 
-SdlRuntime::SdlRuntime(Engine& engine, const Options& options) : engine_(engine) {
+SdlRuntime::SdlRuntime(const Options& options) {
   if (options.headless) {
     // Repeatable software frames, and no window system or sound card asked for.
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -32,12 +32,11 @@ SdlRuntime::SdlRuntime(Engine& engine, const Options& options) : engine_(engine)
   backend.host = options.host;
   if (options.host) backend.title = options.host->ProductName();
   backend_ = std::make_unique<SdlBackend>(backend);
-  if (backend_->IsOpen()) engine_.SetBackend(backend_.get());
   RegisterUIScriptCommands();
 }
 
 SdlRuntime::~SdlRuntime() {
-  engine_.SetBackend(nullptr);
+  if (Engine::Exists()) Engine::Get().SetBackend(nullptr);
   backend_.reset();
   ::Audio::SetOutput(nullptr);
   ::Audio::SetLoader(nullptr);

@@ -1,9 +1,15 @@
 #pragma once
 // Everything the program needs from SDL in one object: the backend (window or headless),
 // picture decoding for the asset names, and sound (silent when headless or without a
-// device). Creating it installs them (the engine's backend, Assets' image loader and
-// manifest, the audio loader and output, the screen script commands); destroying it takes
-// them out again. Main thread only.
+// device). Creating it installs them (Assets' image loader and manifest, the audio loader and
+// output, the screen script commands); destroying it takes them out again, so it is made
+// before the engine and outlives it (the engine's objects hold its pictures and sounds):
+//
+//   SdlRuntime sdl(options);
+//   Engine engine(clock);
+//   engine.SetBackend(&sdl.Backend());
+//
+// Main thread only.
 
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_backend.h"
@@ -11,8 +17,6 @@
 
 #include <memory>
 #include <string>
-
-class Engine;
 
 class SdlRuntime {
  public:
@@ -26,7 +30,7 @@ class SdlRuntime {
     DesktopHost* host = nullptr;
   };
 
-  SdlRuntime(Engine& engine, const Options& options);
+  explicit SdlRuntime(const Options& options);
   ~SdlRuntime();
   SdlRuntime(const SdlRuntime&) = delete;
   SdlRuntime& operator=(const SdlRuntime&) = delete;
@@ -37,7 +41,6 @@ class SdlRuntime {
   SdlAudio& Audio() { return *audio_; }
 
  private:
-  Engine& engine_;
   std::unique_ptr<SdlImageLoader> images_;
   std::unique_ptr<SdlAudio> audio_;
   std::unique_ptr<SdlBackend> backend_;

@@ -105,7 +105,69 @@ void UIRenderer::DrawGraphic(Graphic& graphic) {
   std::vector<SDL_Vertex> vertices;
   vertices.reserve(mesh.size());
   for (const UIVertex& v : mesh) vertices.push_back(Vertex(v.position, c, v.uv));
+  if (DrawAsRect(texture, vertices, c)) return;
+  if (texture) InsetUv(texture, vertices);
   SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+// An upright rectangle (most of what a UI draws) is copied rather than drawn as triangles:
+// faster in software, and exact at the texture's edges.
+bool UIRenderer::DrawAsRect(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, SDL_Color c) {
+  if (vertices.size() != 6) return false;
+  float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+  float u0 = vertices[0].tex_coord.x, u1 = u0, v0 = vertices[0].tex_coord.y, v1 = v0;
+  for (const SDL_Vertex& v : vertices) {
+    x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    u0 = std::min(u0, v.tex_coord.x), u1 = std::max(u1, v.tex_coord.x);
+    v0 = std::min(v0, v.tex_coord.y), v1 = std::max(v1, v.tex_coord.y);
+  }
+  if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return true;  // nothing to see
+  constexpr float EPS = 1e-3f;
+  int corners = 0;
+  for (const SDL_Vertex& v : vertices) {
+    bool left = std::fabs(v.position.x - x0) < EPS, right = std::fabs(v.position.x - x1) < EPS;
+    bool top = std::fabs(v.position.y - y0) < EPS, bottom = std::fabs(v.position.y - y1) < EPS;
+    if (!(left || right) || !(top || bottom)) return false;
+    // Texture coordinates must grow with the position (no mirroring, no quarter turns).
+    if (std::fabs(v.tex_coord.x - (left ? u0 : u1)) > EPS || std::fabs(v.tex_coord.y - (top ? v0 : v1)) > EPS) {
+      return false;
+    }
+    corners |= (left ? 1 : 2) << (top ? 0 : 2);
+  }
+  if (corners != 0xF) return false;
+  SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  if (!texture) {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    return true;
+  }
+  int tw = 0;
+  int th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+               static_cast<int>(std::lround(v0 * static_cast<float>(th))),
+               static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw))),
+               static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th)))};
+  if (src.w <= 0 || src.h <= 0) return true;
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_RenderCopyF(renderer_, texture, &src, &dst);
+  return true;
+}
+
+// Keeps texture coordinates half a texel inside the texture: SDL's software triangle filler
+// reads one texel past an edge that a coordinate of exactly 1 reaches.
+void UIRenderer::InsetUv(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices) {
+  int tw = 0;
+  int th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
+  float du = 0.5f / static_cast<float>(tw);
+  float dv = 0.5f / static_cast<float>(th);
+  for (SDL_Vertex& v : vertices) {
+    v.tex_coord.x = std::clamp(v.tex_coord.x, du, 1.0f - du);
+    v.tex_coord.y = std::clamp(v.tex_coord.y, dv, 1.0f - dv);
+  }
 }
 
 void UIRenderer::DrawText(Text& text) {
@@ -132,8 +194,10 @@ void UIRenderer::DrawText(Text& text) {
   SDL_Vertex tl = Vertex(toCanvas.Apply({x, y + h}), c, {0.0f, 0.0f});
   SDL_Vertex tr = Vertex(toCanvas.Apply({x + w, y + h}), c, {1.0f, 0.0f});
   SDL_Vertex br = Vertex(toCanvas.Apply({x + w, y}), c, {1.0f, 1.0f});
-  SDL_Vertex quad[6] = {bl, tl, tr, bl, tr, br};
-  SDL_RenderGeometry(renderer_, cached->texture, quad, 6, nullptr, 0);
+  std::vector<SDL_Vertex> quad = {bl, tl, tr, bl, tr, br};
+  if (DrawAsRect(cached->texture, quad, c)) return;
+  InsetUv(cached->texture, quad);
+  SDL_RenderGeometry(renderer_, cached->texture, quad.data(), 6, nullptr, 0);
 }
 
 SDL_Texture* UIRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
