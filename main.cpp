@@ -5,12 +5,16 @@
 #include "app/app_constants.h"
 #include "app/program_options.h"
 #include "app/songs_constants.h"
+#include "engine/assets.h"
+#include "engine/audio_clip.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/script.h"
-#include "engine/sdl/sdl_runtime.h"
 #include "engine/trace.h"
 #include "engine/ui_script_commands.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_backend.h"
+#include "engine/sdl/sdl_image_loader.h"
 #include "platform/desktop/curl_web.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/json_prefs.h"
@@ -119,6 +123,15 @@ int main(int argc, char** argv) {
   XdgUrlOpener urlOpener(Settings::Get().String("store_web_url"));
   if (!options.headless) services.urlOpener = &urlOpener;
 
+  // Pictures and sounds by logical name, through the asset manifest.
+  Assets::SetRoot(options.assetsDir);
+  Assets::LoadManifest(options.assetsDir + "/assets.json");
+  SdlImageLoader images;
+  Assets::SetImageLoader(&images);
+  SdlAudio audio(options.headless);
+  Audio::SetLoader(&audio);
+  if (!audio.IsSilent()) Audio::SetOutput(&audio);
+
   // The ad SDKs of our own: test ads with the fill rates and delays of the settings.
   SandboxAdContext sandboxAds;
   SandboxMobileAds mobileAds(sandboxAds);
@@ -128,21 +141,23 @@ int main(int argc, char** argv) {
   services.superAwesome = &superAwesome;
   services.kidoz = &kidoz;
 
-  SdlRuntime::Options media;
-  media.headless = options.headless;
-  media.width = options.width;
-  media.height = options.height;
-  media.assetsDir = options.assetsDir;
-  media.host = &host;
-  // Made before the engine, whose objects hold its pictures and sounds.
-  SdlRuntime sdl(media);
-  if (!sdl.IsOpen()) {
-    std::fprintf(stderr, "rhymebox: nothing to draw on (see above); --headless runs without a display\n");
-    return 1;
-  }
   RealClock clock;
   Engine engine(clock);
-  engine.SetBackend(&sdl.Backend());
+  SdlBackend::Options window;
+  window.headless = options.headless;
+  window.title = host.ProductName();
+  window.host = &host;
+  if (!options.size.empty() && !SdlBackend::ParseSize(options.size, window.width, window.height)) {
+    std::fprintf(stderr, "rhymebox: --size wants WIDTHxHEIGHT, not %s\n", options.size.c_str());
+    return 2;
+  }
+  SdlBackend backend(window);
+  if (!backend.IsOpen()) {
+    std::fprintf(stderr, "rhymebox: cannot open a window%s; try --headless\n",
+                 options.headless ? " or an offscreen surface" : "");
+    return 1;
+  }
+  engine.SetBackend(&backend);
   host.onQuit = [&engine] { engine.Quit(); };
   engine.AddPlatformPump([&web] { web.Poll(); });
   engine.AddPlatformPump([&sandboxAds] { sandboxAds.Pump(); });

@@ -1,6 +1,5 @@
 #include "app/program_options.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -23,25 +22,13 @@ const std::map<std::string, Option>& Table() {
       {"--script", {true, [](ProgramOptions& o, const std::string& v) { o.scriptPath = v; return true; }}},
       {"--remote-config",
        {true, [](ProgramOptions& o, const std::string& v) { o.remoteConfigPath = v; return true; }}},
+      {"--size", {true, [](ProgramOptions& o, const std::string& v) { o.size = v; return true; }}},
       {"--assets", {true, [](ProgramOptions& o, const std::string& v) { o.assetsDir = v; return true; }}},
       {"--set",
        {true,
         [](ProgramOptions& o, const std::string& v) {
           if (v.find('=') == std::string::npos || v.front() == '=') return false;
           o.settings.push_back(v);
-          return true;
-        }}},
-      {"--size",
-       {true,
-        [](ProgramOptions& o, const std::string& v) {
-          int w = 0;
-          int h = 0;
-          char x = 0;
-          char rest = 0;
-          if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x') return false;
-          if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
-          o.width = w;
-          o.height = h;
           return true;
         }}},
       {"--quit-after",
@@ -90,13 +77,13 @@ bool ProgramOptions::Parse(int argc, char** argv, std::string& error) {
 std::string ProgramOptions::Usage() {
   return "usage: rhymebox [options]\n"
          "  --headless             run without a window or sound\n"
-         "  --size WxH             headless frame size (default 1920x1080), or the window's first size\n"
          "  --data-dir DIR         where the app keeps its data (default $XDG_DATA_HOME/rhymebox)\n"
          "  --trace FILE|-         write what happens as JSON lines (- for standard output)\n"
          "  --script FILE          drive the session with a script of commands\n"
          "  --quit-after SECONDS   quit after this many seconds\n"
          "  --remote-config FILE   remote settings to use (a JSON object of key -> value)\n"
          "  --set KEY=VALUE        override a built-in setting (repeatable)\n"
+         "  --size WxH             the window's (or the headless picture's) size, e.g. 1280x720\n"
          "  --assets DIR           the assets folder\n"
          "  --debug-log            keep the diagnostic log on\n"
          "  --help                 show this text\n";

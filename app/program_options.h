@@ -13,10 +13,8 @@ struct ProgramOptions {
   std::string scriptPath;
   std::string remoteConfigPath;
   std::string assetsDir;
+  std::string size;  // "WIDTHxHEIGHT" of the window or the headless surface
   double quitAfter = 0.0;
-  // --size WxH: the headless frame's size or the window's first size; 0 for the default.
-  int width = 0;
-  int height = 0;
   std::vector<std::string> settings;  // "key=value"
 
   // Returns false with a message for an unknown option or a missing or bad value.

@@ -9,7 +9,8 @@
 #include "engine/canvas_builder.h"
 #include "engine/engine.h"
 #include "engine/image.h"
-#include "engine/sdl/sdl_runtime.h"
+#include "engine/sdl/sdl_backend.h"
+#include "engine/sdl/sdl_image_loader.h"
 #include "engine/text.h"
 
 #include <benchmark/benchmark.h>
@@ -54,23 +55,28 @@ void BuildScreen(Scene& scene, int count) {
 }
 
 void BM_HomeScreenFrame(benchmark::State& state) {
-  SdlRuntime::Options options;
-  options.headless = true;
-  options.assetsDir = std::string(RHYMEBOX_SOURCE_DIR) + "/assets";
-  SdlRuntime sdl(options);
+  std::string assets = std::string(RHYMEBOX_SOURCE_DIR) + "/assets";
+  Assets::SetRoot(assets);
+  Assets::LoadManifest(assets + "/assets.json");
+  SdlImageLoader images;
+  Assets::SetImageLoader(&images);
   VirtualClock clock;
   Engine engine(clock);
-  engine.SetBackend(&sdl.Backend());
+  SdlBackend backend(SdlBackend::Options{.headless = true});
+  engine.SetBackend(&backend);
   int count = static_cast<int>(state.range(0));
   BuildScreen(engine.ActiveScene(), count);
   auto frame = [&] {
     clock.Advance(1.0 / 60.0);
     engine.RunFrame();
-    sdl.Backend().DrawFrame();
+    backend.DrawFrame();
   };
   frame();  // textures and text made once
   for (auto _ : state) frame();
   state.counters["buttons"] = static_cast<double>(count);
+  engine.SetBackend(nullptr);
+  Assets::SetImageLoader(nullptr);
+  Assets::Clear();
 }
 BENCHMARK(BM_HomeScreenFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,4 +1,5 @@
 #include "engine/canvas.h"
+#include "engine/canvas_builder.h"
 #include "engine/scene.h"
 #include "scenes/player_screen.h"
 #include "scenes/scenes.h"

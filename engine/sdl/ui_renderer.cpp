@@ -52,6 +52,84 @@ LineAlign HorizontalOf(TextAnchor anchor) {
 // 0 top, 1 middle, 2 bottom.
 int VerticalOf(TextAnchor anchor) { return static_cast<int>(anchor) / 3; }
 
+// Draws triangles of a texture. An upright rectangle (the common case: pictures, wipe fills,
+// text) is copied as a rectangle: SDL 2.26's software triangle filler overflows, and crashes,
+// for textures past a few hundred texels across drawn large, and a copy is faster anyway.
+void RenderMesh(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* v, int count) {
+  if (texture && count == 6) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+      x0 = std::min(x0, v[i].position.x);
+      x1 = std::max(x1, v[i].position.x);
+      y0 = std::min(y0, v[i].position.y);
+      y1 = std::max(y1, v[i].position.y);
+    }
+    // Each corner's texture coordinate must follow from which corner it is.
+    float u0 = 0, u1 = 0, w0 = 0, w1 = 0;
+    bool haveU0 = false, haveU1 = false, haveV0 = false, haveV1 = false, upright = true;
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    auto check = [&](bool& have, float& slot, float value) {
+      if (!have) {
+        have = true;
+        slot = value;
+      } else if (!same(slot, value)) {
+        upright = false;
+      }
+    };
+    for (int i = 0; i < count && upright; ++i) {
+      const SDL_Vertex& p = v[i];
+      bool left = same(p.position.x, x0), right = same(p.position.x, x1);
+      bool top = same(p.position.y, y0), bottom = same(p.position.y, y1);
+      if ((!left && !right) || (!top && !bottom)) upright = false;
+      if (left) check(haveU0, u0, p.tex_coord.x);
+      if (right) check(haveU1, u1, p.tex_coord.x);
+      if (top) check(haveV0, w0, p.tex_coord.y);
+      if (bottom) check(haveV1, w1, p.tex_coord.y);
+      if (!same(p.color.r, v[0].color.r) || !same(p.color.a, v[0].color.a)) upright = false;
+    }
+    int tw = 0, th = 0;
+    if (upright && haveU0 && haveU1 && haveV0 && haveV1 &&
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0) {
+      if (x1 - x0 < 0.01f || y1 - y0 < 0.01f) return;
+      int flip = SDL_FLIP_NONE;
+      if (u1 < u0) {
+        std::swap(u0, u1);
+        flip |= SDL_FLIP_HORIZONTAL;
+      }
+      if (w1 < w0) {
+        std::swap(w0, w1);
+        flip |= SDL_FLIP_VERTICAL;
+      }
+      SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                   static_cast<int>(std::lround(w0 * static_cast<float>(th))), 0, 0};
+      src.w = std::max(1, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x);
+      src.h = std::max(1, static_cast<int>(std::lround(w1 * static_cast<float>(th))) - src.y);
+      SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+      SDL_SetTextureColorMod(texture, v[0].color.r, v[0].color.g, v[0].color.b);
+      SDL_SetTextureAlphaMod(texture, v[0].color.a);
+      SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      return;
+    }
+  }
+  if (texture) {
+    // Texture coordinates kept half a texel inside: the software triangle filler reads one
+    // texel past an edge that a coordinate of exactly 1 reaches.
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0) {
+      std::vector<SDL_Vertex> inset(v, v + count);
+      float du = 0.5f / static_cast<float>(tw);
+      float dv = 0.5f / static_cast<float>(th);
+      for (SDL_Vertex& p : inset) {
+        p.tex_coord.x = std::clamp(p.tex_coord.x, du, 1.0f - du);
+        p.tex_coord.y = std::clamp(p.tex_coord.y, dv, 1.0f - dv);
+      }
+      SDL_RenderGeometry(renderer, texture, inset.data(), count, nullptr, 0);
+      return;
+    }
+  }
+  SDL_RenderGeometry(renderer, texture, v, count, nullptr, 0);
+}
+
 SDL_Vertex Vertex(Vector2 canvasPoint, SDL_Color color, Vector2 uv) {
   Vector2 p = Canvas::CanvasToScreen(canvasPoint);
   return SDL_Vertex{{p.x, p.y}, color, {uv.x, uv.y}};
@@ -105,69 +183,7 @@ void UIRenderer::DrawGraphic(Graphic& graphic) {
   std::vector<SDL_Vertex> vertices;
   vertices.reserve(mesh.size());
   for (const UIVertex& v : mesh) vertices.push_back(Vertex(v.position, c, v.uv));
-  if (DrawAsRect(texture, vertices, c)) return;
-  if (texture) InsetUv(texture, vertices);
-  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
-}
-
-// An upright rectangle (most of what a UI draws) is copied rather than drawn as triangles:
-// faster in software, and exact at the texture's edges.
-bool UIRenderer::DrawAsRect(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, SDL_Color c) {
-  if (vertices.size() != 6) return false;
-  float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
-  float u0 = vertices[0].tex_coord.x, u1 = u0, v0 = vertices[0].tex_coord.y, v1 = v0;
-  for (const SDL_Vertex& v : vertices) {
-    x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
-    y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
-    u0 = std::min(u0, v.tex_coord.x), u1 = std::max(u1, v.tex_coord.x);
-    v0 = std::min(v0, v.tex_coord.y), v1 = std::max(v1, v.tex_coord.y);
-  }
-  if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return true;  // nothing to see
-  constexpr float EPS = 1e-3f;
-  int corners = 0;
-  for (const SDL_Vertex& v : vertices) {
-    bool left = std::fabs(v.position.x - x0) < EPS, right = std::fabs(v.position.x - x1) < EPS;
-    bool top = std::fabs(v.position.y - y0) < EPS, bottom = std::fabs(v.position.y - y1) < EPS;
-    if (!(left || right) || !(top || bottom)) return false;
-    // Texture coordinates must grow with the position (no mirroring, no quarter turns).
-    if (std::fabs(v.tex_coord.x - (left ? u0 : u1)) > EPS || std::fabs(v.tex_coord.y - (top ? v0 : v1)) > EPS) {
-      return false;
-    }
-    corners |= (left ? 1 : 2) << (top ? 0 : 2);
-  }
-  if (corners != 0xF) return false;
-  SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-  if (!texture) {
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(renderer_, &dst);
-    return true;
-  }
-  int tw = 0;
-  int th = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-  SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
-               static_cast<int>(std::lround(v0 * static_cast<float>(th))),
-               static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw))),
-               static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th)))};
-  if (src.w <= 0 || src.h <= 0) return true;
-  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(texture, c.a);
-  SDL_RenderCopyF(renderer_, texture, &src, &dst);
-  return true;
-}
-
-// Keeps texture coordinates half a texel inside the texture: SDL's software triangle filler
-// reads one texel past an edge that a coordinate of exactly 1 reaches.
-void UIRenderer::InsetUv(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices) {
-  int tw = 0;
-  int th = 0;
-  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
-  float du = 0.5f / static_cast<float>(tw);
-  float dv = 0.5f / static_cast<float>(th);
-  for (SDL_Vertex& v : vertices) {
-    v.tex_coord.x = std::clamp(v.tex_coord.x, du, 1.0f - du);
-    v.tex_coord.y = std::clamp(v.tex_coord.y, dv, 1.0f - dv);
-  }
+  RenderMesh(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()));
 }
 
 void UIRenderer::DrawText(Text& text) {
@@ -194,10 +210,8 @@ void UIRenderer::DrawText(Text& text) {
   SDL_Vertex tl = Vertex(toCanvas.Apply({x, y + h}), c, {0.0f, 0.0f});
   SDL_Vertex tr = Vertex(toCanvas.Apply({x + w, y + h}), c, {1.0f, 0.0f});
   SDL_Vertex br = Vertex(toCanvas.Apply({x + w, y}), c, {1.0f, 1.0f});
-  std::vector<SDL_Vertex> quad = {bl, tl, tr, bl, tr, br};
-  if (DrawAsRect(cached->texture, quad, c)) return;
-  InsetUv(cached->texture, quad);
-  SDL_RenderGeometry(renderer_, cached->texture, quad.data(), 6, nullptr, 0);
+  SDL_Vertex quad[6] = {bl, tl, tr, bl, tr, br};
+  RenderMesh(renderer_, cached->texture, quad, 6);
 }
 
 SDL_Texture* UIRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
