@@ -443,8 +443,9 @@ void BuildDecorations(GameObject* screen) {
 
 GameObject* BuildHelpButton(GameObject* screen) {
   GameObject* help = screen->CreateChild("HelpButton");
-  help->transform.anchorMin = help->transform.anchorMax = {0.0f, 1.0f};
-  help->transform.anchoredPosition = {110.0f, -110.0f};
+  // Bottom right, clear of the main buttons in the other three corners.
+  help->transform.anchorMin = help->transform.anchorMax = {1.0f, 0.0f};
+  help->transform.anchoredPosition = {-110.0f, 110.0f};
   help->transform.sizeDelta = {140.0f, 140.0f};
   Image* picture = AddImage(help, "button.background");
   help->AddComponent<Button>()->targetGraphic = picture;
