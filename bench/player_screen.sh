@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The player screen in the real program, headless, on a demo video already on the device:
 #   - from the `tap` on its button to the first picture drawn (median of 10 taps; target
-#     under 150 ms), read from the trace (video_tapped -> video_frame);
+#     under 150 ms), read from the trace (the script's tap -> video_frame);
 #   - CPU time while one 20-second demo video plays (video_started -> video_ended, read from
 #     /proc), against `ffmpeg -re -i FILE -f null -` on the same file (target: at most 1.3x).
 #
@@ -73,13 +73,12 @@ def run(script_lines, on_event=None):
 # Tap to first picture, ten times.
 lines = ["wait-for scene_loaded scene=MainScene 30", "wait 2"]
 for _ in range(10):
-    lines += [f"tap {name}", f"wait-for video_frame name={name} 10", "wait 0.5", "back",
-              "wait-for player_closed 5", "wait 0.5"]
+    lines += [f"tap {name}", f"wait-for video_frame name={name} 10", "wait 0.5", "back", "wait 0.5"]
 lines.append("quit")
 events = run(lines)
 latencies, tapped = [], None
 for e in events:
-    if e["event"] == "video_tapped":
+    if e["event"] == "tap" and e.get("target") == name:
         tapped = e["t"]
     elif e["event"] == "video_frame" and tapped is not None:
         latencies.append((e["t"] - tapped) * 1000.0)

@@ -50,11 +50,11 @@ TEST(PlayerEndToEnd, DownloadsPlaysRunsOnWithAutoplayAndExitsThroughTheGate) {
                                     << "wait-for video_frame name=" << FIRST << " 10\n"
                                     << "wait-for video_started name=" << SECOND << " 40\n"
                                     << "wait-for video_frame name=" << SECOND << " 10\n"
+                                    // A back key acts within its own frame: wait, then look.
                                     << "back\n"
-                                    << "wait-for player_closed 5\n"
+                                    << "wait 1\n"
                                     << "back\n"
-                                    << "wait-for gate_opened 5\n"
-                                    << "wait 0.5\n"
+                                    << "wait 1\n"
                                     << "hold HoldButton 3\n"
                                     << "wait 5\n";
   std::string command =
@@ -91,6 +91,7 @@ TEST(PlayerEndToEnd, DownloadsPlaysRunsOnWithAutoplayAndExitsThroughTheGate) {
   EXPECT_EQ(names("video_started"), (std::vector<std::string>{FIRST, SECOND}));
   EXPECT_EQ(names("video_ended"), (std::vector<std::string>{FIRST}));
   EXPECT_EQ(names("player_closed"), (std::vector<std::string>{SECOND}));
+  EXPECT_EQ(names("gate_opened").size(), 1u);
   EXPECT_EQ(names("gate_completed").size(), 1u);
   EXPECT_EQ(names("app_quit").size(), 1u);
   fs::remove_all(dir);
