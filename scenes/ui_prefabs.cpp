@@ -20,8 +20,9 @@
 const std::string HELP_TEXT =
     "Tap a picture to watch its rhyme. The first tap downloads the video once; after that it "
     "plays offline, straight from this device.\n\n"
-    "Music, sounds and autoplay can be switched in Settings, behind the grown-up button. "
-    "Settings can also erase every downloaded video to free space.";
+    "Music, sounds and autoplay are switched in Settings, in the menu at the top right; a "
+    "grown-up holds a button to open it. Settings can also erase every downloaded video to "
+    "free space.";
 
 namespace {
 
@@ -35,8 +36,8 @@ const char* const FAQ_TEXT =
     "Do videos need the internet?\n"
     "Only for the first download. Downloaded rhymes play offline, anywhere.\n\n"
     "How do I free space?\n"
-    "Open Settings (hold the grown-up button) and choose Erase all videos. They download "
-    "again when tapped.\n\n"
+    "Open Settings from the menu (a grown-up holds a button to get there) and choose to erase "
+    "all videos. They download again when tapped.\n\n"
     "What about ads?\n"
     "Ads are requested as child-directed and shown only between videos, never during one.";
 
@@ -142,12 +143,12 @@ Popup* AttachPopup(const PopupParts& parts) {
 // A text panel with a headline, a body and a close button.
 template <typename Panel>
 void BuildTextPanel(GameObject* parent, const std::string& name, const std::string& title, const std::string& body) {
-  PopupParts parts = BuildPopupFrame(parent, name, {1400.0f, 900.0f});
-  AddText(Placed(parts.panel, "Headline", {0.0f, 360.0f}, {1200.0f, 100.0f}), title, 64, TextAnchor::MiddleCenter)
+  PopupParts parts = BuildPopupFrame(parent, name, {1500.0f, 960.0f});
+  AddText(Placed(parts.panel, "Headline", {0.0f, 385.0f}, {1200.0f, 100.0f}), title, 60, TextAnchor::MiddleCenter)
       ->bold = true;
-  AddText(Placed(parts.panel, "Body", {0.0f, -50.0f}, {1200.0f, 660.0f}), body, 36, TextAnchor::UpperLeft);
+  AddText(Placed(parts.panel, "Body", {0.0f, -55.0f}, {1300.0f, 740.0f}), body, 32, TextAnchor::UpperLeft);
   auto* popup = AttachPopup<Panel>(parts);
-  Button* close = AddLabelledButton(parts.panel, "CloseBtn", "", {640.0f, 390.0f}, {120.0f, 120.0f}, "button.close");
+  Button* close = AddLabelledButton(parts.panel, "CloseBtn", "", {690.0f, 420.0f}, {120.0f, 120.0f}, "button.close");
   WeakRef<Panel> self(popup);
   close->onClick.AddListener([self] {
     if (Panel* p = self.Get()) p->Close(false);

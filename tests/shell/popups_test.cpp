@@ -279,3 +279,64 @@ TEST_F(GateTest, AGuardedButtonRunsItsActionOnlyAfterACompletedHold) {
 }
 
 }  // namespace
+
+// ---- a whole session, scripted ----
+
+#include "engine/script.h"
+#include "engine/ui_script_commands.h"
+#include "video/set_video_buttons.h"
+#include "video/video_button.h"
+
+namespace {
+
+TEST_F(ShellTest, AScriptedSessionGreetsShowsHelpAnswersADialogAndPassesTheGate) {
+  Screen::SetSize(1920, 1080);
+  RegisterUIScriptCommands();
+  world->Launch();
+  world->Step(0.5);
+  ASSERT_FALSE(Prompts().empty());  // the greeting
+  EXPECT_EQ(Prompts()[0]["prompt"], "onAppOpenedFirstTime");
+  ASSERT_FALSE(SetVideoButtons::buttons.empty());
+  VideoButton* first = SetVideoButtons::buttons.front().Get();
+  ASSERT_NE(first, nullptr);
+  first->isDownloading = true;  // a download under way: the back key asks first
+
+  std::vector<ScriptLine> lines;
+  std::string error;
+  ASSERT_TRUE(ScriptRunner::Parse("tap HelpButton\n"
+                                  "wait 0.5\n"
+                                  "tap OkBtn\n"
+                                  "wait 0.5\n"
+                                  "back\n"
+                                  "wait 0.5\n"
+                                  "tap Button1\n"
+                                  "wait 0.6\n"
+                                  "hold HoldButton 2.3\n"
+                                  "wait 0.5\n",
+                                  lines, error))
+      << error;
+  GameObject* holder = world->engine().AddToActiveScene(GameObject::Create("Script"));
+  auto* runner = holder->AddComponent<ScriptRunner>();
+  runner->SetScript(lines);
+  int exitCode = -1;
+  runner->onFinished = [&](int code, const std::string& message) {
+    exitCode = code;
+    EXPECT_EQ(message, "");
+  };
+  ASSERT_TRUE(world->StepUntil([&] { return exitCode >= 0; }, 20.0));
+  EXPECT_EQ(exitCode, 0);
+
+  auto shown = world->Events("dialog_shown");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0]["type"], "InfoBox");
+  EXPECT_EQ(shown[1]["buttons"], (nlohmann::json{"Yes", "No"}));
+  auto answered = world->Events("dialog_answered");
+  ASSERT_EQ(answered.size(), 1u);
+  EXPECT_EQ(answered[0]["button"], "OPTION1");
+  EXPECT_TRUE(world->Saw("gate_opened"));
+  EXPECT_TRUE(world->Saw("gate_completed"));
+  EXPECT_TRUE(world->Saw("app_quit"));
+  first->isDownloading = false;
+}
+
+}  // namespace
