@@ -15,6 +15,7 @@
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 TEST_F(PlayerWorld, TapOnADownloadedVideoOpensThePlayerAndPlaysItsFile) {
   LaunchWith(2);
@@ -57,7 +58,9 @@ TEST_F(PlayerWorld, ShortVideoEndRunsOnIntoTheNextOnceAndWrapsToTheFirst) {
   EXPECT_THAT(Names("video_started"), ElementsAre(VIDEOS[0], VIDEOS[1], VIDEOS[0]));
   EXPECT_THAT(Names("video_ended"), ElementsAre(VIDEOS[0], VIDEOS[1]));
   // "video_end" names the video that comes next.
-  EXPECT_THAT(Analytics("video_end"), ElementsAre("Video=" + VIDEOS[1], "Video=" + VIDEOS[0]));
+  // Sent from worker threads, so in any order.
+  EXPECT_THAT(Analytics("video_end"),
+              UnorderedElementsAre("Video=" + VIDEOS[1], "Video=" + VIDEOS[0]));
 }
 
 TEST_F(PlayerWorld, LongVideoEndsAtTheReportThatSeesNinetyEightAndAHalfPercent) {
