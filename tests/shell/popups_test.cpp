@@ -52,7 +52,8 @@ TEST_F(PopupTest, ToastsShowOneAtATimeAndAWaitingTextIsNeverQueuedTwice) {
 TEST_F(PopupTest, BackKeyCloseAllClosesEveryPanelAndDialogWithoutAnswers) {
   FAQPanel::Instance->Open();
   LovePanel::Instance->Open();
-  Creator().CreateNewDialogBox("Erase all videos?", "Yes", "No", Recorder(), DialogBoxType::Settings);
+  Creator().CreateNewDialogBox("Erase all videos?", "Yes", "No", Recorder(),
+                               DialogBoxType::Settings);
   EXPECT_EQ(PanelCounter::Instance->Count(), 3u);
   world->Step(1.0);
   EXPECT_TRUE(FAQPanel::Instance->animator->IsInState("Open"));
@@ -91,11 +92,16 @@ TEST_F(PopupTest, ButtonsOfEachOverload) {
     bool one, two, solo, close;
   };
   const Case cases[] = {
-      {[&] { return Creator().CreateNewDialogBox("b", "Yes", "No", false, Recorder()); }, true, true, false, false},
-      {[&] { return Creator().CreateNewDialogBox("b", "Yes", "No", true, Recorder()); }, true, true, false, true},
-      {[&] { return Creator().CreateNewDialogBox("b", "Yes", "No", Recorder()); }, true, true, false, false},
-      {[&] { return Creator().CreateNewDialogBox("b", "Go", Recorder()); }, false, false, true, false},
-      {[&] { return Creator().CreateNewDialogBox("b", "Go", true, Recorder()); }, false, false, true, true},
+      {[&] { return Creator().CreateNewDialogBox("b", "Yes", "No", false, Recorder()); }, true,
+       true, false, false},
+      {[&] { return Creator().CreateNewDialogBox("b", "Yes", "No", true, Recorder()); }, true, true,
+       false, true},
+      {[&] { return Creator().CreateNewDialogBox("b", "Yes", "No", Recorder()); }, true, true,
+       false, false},
+      {[&] { return Creator().CreateNewDialogBox("b", "Go", Recorder()); }, false, false, true,
+       false},
+      {[&] { return Creator().CreateNewDialogBox("b", "Go", true, Recorder()); }, false, false,
+       true, true},
       {[&] { return Creator().CreateNewDialogBox("b", Recorder()); }, false, false, true, false},
       {[&] { return Creator().CreateNewDialogBox("b"); }, false, false, true, false},
   };
@@ -110,7 +116,8 @@ TEST_F(PopupTest, ButtonsOfEachOverload) {
     world->Step(0.5);
   }
   // Labels: given texts replace the model's; the close button keeps its own.
-  DialogBox* box = Creator().CreateNewDialogBox("Update?", "Later", "", Recorder(), DialogBoxType::Simple, true);
+  DialogBox* box =
+      Creator().CreateNewDialogBox("Update?", "Later", "", Recorder(), DialogBoxType::Simple, true);
   EXPECT_EQ(box->Button1->gameObject()->GetComponentInChildren<Text>(true)->text, "Later");
   EXPECT_EQ(box->Button2->gameObject()->GetComponentInChildren<Text>(true)->text, "No");
   EXPECT_EQ(box->messageBody->fontSize, 50);
@@ -123,7 +130,9 @@ TEST_F(PopupTest, AnOptionClicksStartsTheCloseThenAnswersOnce) {
   std::vector<std::string> order;
   DialogBox* box = nullptr;
   box = Creator().CreateNewDialogBox("Erase all videos?", "Yes", "No", [&](ButtonClickType t) {
-    order.push_back(box->IsClosing() && !PanelCounter::Instance->Contains(box) ? "answered while closing" : "open");
+    order.push_back(box->IsClosing() && !PanelCounter::Instance->Contains(box)
+                        ? "answered while closing"
+                        : "open");
     answers.push_back(t);
     // The answer may ask the next question at once.
     Creator().CreateNewDialogBox("Sure?", "Yes", Recorder());
@@ -136,7 +145,8 @@ TEST_F(PopupTest, AnOptionClicksStartsTheCloseThenAnswersOnce) {
   box->Button1->Press();
   EXPECT_EQ(answers, std::vector<ButtonClickType>{ButtonClickType::OPTION2});
   EXPECT_EQ(order, std::vector<std::string>{"answered while closing"});
-  EXPECT_EQ(Sounds(), (std::vector<std::string>{"sound.click", "sound.plop"}));  // the next box's plop
+  EXPECT_EQ(Sounds(),
+            (std::vector<std::string>{"sound.click", "sound.plop"}));  // the next box's plop
   world->Step(0.3);
   EXPECT_EQ(world->Find("Dialogs")->ChildCount(), 1u);  // the first has gone, the second stays
 }
@@ -303,17 +313,18 @@ TEST_F(ShellTest, AScriptedSessionGreetsShowsHelpAnswersADialogAndPassesTheGate)
 
   std::vector<ScriptLine> lines;
   std::string error;
-  ASSERT_TRUE(ScriptRunner::Parse("tap HelpButton\n"
-                                  "wait 0.5\n"
-                                  "tap OkBtn\n"
-                                  "wait 0.5\n"
-                                  "back\n"
-                                  "wait 0.5\n"
-                                  "tap Button1\n"
-                                  "wait 0.6\n"
-                                  "hold HoldButton 2.3\n"
-                                  "wait 0.5\n",
-                                  lines, error))
+  ASSERT_TRUE(
+      ScriptRunner::Parse("tap HelpButton\n"
+                          "wait 0.5\n"
+                          "tap OkBtn\n"
+                          "wait 0.5\n"
+                          "back\n"
+                          "wait 0.5\n"
+                          "tap Button1\n"
+                          "wait 0.6\n"
+                          "hold HoldButton 2.3\n"
+                          "wait 0.5\n",
+                          lines, error))
       << error;
   GameObject* holder = world->engine().AddToActiveScene(GameObject::Create("Script"));
   auto* runner = holder->AddComponent<ScriptRunner>();
