@@ -5,10 +5,16 @@
 #include "app/app_constants.h"
 #include "app/program_options.h"
 #include "app/songs_constants.h"
+#include "engine/assets.h"
+#include "engine/audio_clip.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/script.h"
 #include "engine/trace.h"
+#include "engine/ui_script_commands.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_backend.h"
+#include "engine/sdl/sdl_image_loader.h"
 #include "platform/desktop/curl_web.h"
 #include "engine/assets.h"
 #include "platform/desktop/desktop_host.h"
@@ -17,6 +23,12 @@
 #include "platform/desktop/json_remote_config.h"
 #include "platform/desktop/remote_config_fetch.h"
 #include "platform/desktop/vlc_video_player.h"
+#include "platform/desktop/sandbox_ad_context.h"
+#include "platform/desktop/sandbox_kidoz.h"
+#include "platform/desktop/sandbox_mobile_ads.h"
+#include "platform/desktop/sandbox_superawesome.h"
+#include "platform/desktop/jsonl_analytics.h"
+#include "platform/desktop/xdg_url_opener.h"
 #include "platform/fake/fake_services.h"
 #include "platform/net_script_command.h"
 #include "platform/platform.h"
@@ -78,6 +90,7 @@ int main(int argc, char** argv) {
   AdIds::ApplySettings();
 
   RegisterCoreScriptCommands();
+  RegisterUIScriptCommands();
   // Reaches the host and web client once they exist (they are made below, before any script
   // line runs).
   DesktopHost* hostForNet = nullptr;
@@ -123,18 +136,56 @@ int main(int argc, char** argv) {
   services.web = &web;
   services.videoPlayer = &videoPlayer;
   services.permissions = &permissions;
-  Assets::SetRoot(options.assetsDir);
   // Fetched now for the next start: this run keeps the values it was started with.
   RemoteConfigFetch remoteConfigFetch;
   remoteConfigFetch.Start(web, Settings::Get().String("remote_config_url"), host.PersistentDataPath());
+  JsonlAnalytics analytics(host.PersistentDataPath());
+  services.analytics = &analytics;
+  // Headless runs keep the recording opener: nothing pops up in a browser.
+  XdgUrlOpener urlOpener(Settings::Get().String("store_web_url"));
+  if (!options.headless) services.urlOpener = &urlOpener;
+
+  // Pictures and sounds by logical name, through the asset manifest.
+  Assets::SetRoot(options.assetsDir);
+  Assets::LoadManifest(options.assetsDir + "/assets.json");
+  SdlImageLoader images;
+  Assets::SetImageLoader(&images);
+  SdlAudio audio(options.headless);
+  Audio::SetLoader(&audio);
+  if (!audio.IsSilent()) Audio::SetOutput(&audio);
+
+  // The ad SDKs of our own: test ads with the fill rates and delays of the settings.
+  SandboxAdContext sandboxAds;
+  SandboxMobileAds mobileAds(sandboxAds);
+  SandboxSuperAwesome superAwesome(sandboxAds);
+  SandboxKidoz kidoz(sandboxAds);
+  services.mobileAds = &mobileAds;
+  services.superAwesome = &superAwesome;
+  services.kidoz = &kidoz;
 
   RealClock clock;
   Engine engine(clock);
+  SdlBackend::Options window;
+  window.headless = options.headless;
+  window.title = host.ProductName();
+  window.host = &host;
+  if (!options.size.empty() && !SdlBackend::ParseSize(options.size, window.width, window.height)) {
+    std::fprintf(stderr, "rhymebox: --size wants WIDTHxHEIGHT, not %s\n", options.size.c_str());
+    return 2;
+  }
+  SdlBackend backend(window);
+  if (!backend.IsOpen()) {
+    std::fprintf(stderr, "rhymebox: cannot open a window%s; try --headless\n",
+                 options.headless ? " or an offscreen surface" : "");
+    return 1;
+  }
+  engine.SetBackend(&backend);
   host.onQuit = [&engine] { engine.Quit(); };
   engine.AddPlatformPump([&web, &remoteConfigFetch] {
     web.Poll();
     remoteConfigFetch.Poll();
   });
+  engine.AddPlatformPump([&sandboxAds] { sandboxAds.Pump(); });
   engine.AddPlatformPump([&engine, &options] {
     if (stopSignal) engine.Quit();
     if (options.quitAfter > 0 && Time::realtimeSinceStartup() >= options.quitAfter) engine.Quit();

@@ -1,9 +1,10 @@
 #include "ads/ad_outlets.h"
 
+#include "engagement/analytics_script.h"
 #include "engine/log.h"
-#include "engine/trace.h"
 #include "platform/platform.h"
 #include "platform/url_opener.h"
+#include "promo/market_url_helper.h"
 
 namespace tsr::ads {
 
@@ -11,9 +12,11 @@ void AdOutlets::SendEvent(const std::string& name, const std::string& parameter,
                           const std::string& value) {
   if (sendEvent) {
     sendEvent(name, parameter, value);
-    return;
+  } else if (AnalyticsScript* analytics = AnalyticsScript::Instance) {
+    analytics->SendEvent(name, parameter, value);
+  } else {
+    Debug::Log("ad event {} : {} : {} (no analytics)", name, parameter, value);
   }
-  Debug::Log("ad event {} : {} : {} (no analytics sender)", name, parameter, value);
 }
 
 void AdOutlets::OpenMarketUrl(const std::string& marketId, PromotionType type) {
@@ -21,8 +24,11 @@ void AdOutlets::OpenMarketUrl(const std::string& marketId, PromotionType type) {
     openMarketUrl(marketId, type);
     return;
   }
+  if (MarketURLHelper* helper = MarketURLHelper::Instance) {
+    helper->OpenMarketUrl(marketId, type);
+    return;
+  }
   std::string url = "market://details?id=" + marketId;
-  Trace::Emit("url_opened", {{"url", url}, {"type", ToString(type)}});
   if (UrlOpener* opener = Services().urlOpener) opener->OpenURL(url);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Where the ad layer's analytics events and store links leave it. The analytics component and
-// the store-link helper plug themselves in; until they do, an event only reaches the debug log
-// and a store id opens the Google market link through the platform's URL opener.
+// Where the ad layer's analytics events and store links leave it: the analytics component and
+// the store-link helper. Without them (a test world without scenes) an event only reaches the
+// debug log and a store id opens the Google market link through the platform's URL opener.
+// A test may route both elsewhere.
 
 #include <functional>
 #include <string>

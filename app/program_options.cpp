@@ -22,6 +22,7 @@ const std::map<std::string, Option>& Table() {
       {"--script", {true, [](ProgramOptions& o, const std::string& v) { o.scriptPath = v; return true; }}},
       {"--remote-config",
        {true, [](ProgramOptions& o, const std::string& v) { o.remoteConfigPath = v; return true; }}},
+      {"--size", {true, [](ProgramOptions& o, const std::string& v) { o.size = v; return true; }}},
       {"--assets", {true, [](ProgramOptions& o, const std::string& v) { o.assetsDir = v; return true; }}},
       {"--set",
        {true,
@@ -82,6 +83,7 @@ std::string ProgramOptions::Usage() {
          "  --quit-after SECONDS   quit after this many seconds\n"
          "  --remote-config FILE   remote settings to use (a JSON object of key -> value)\n"
          "  --set KEY=VALUE        override a built-in setting (repeatable)\n"
+         "  --size WxH             the window's (or the headless picture's) size, e.g. 1280x720\n"
          "  --assets DIR           the assets folder\n"
          "  --debug-log            keep the diagnostic log on\n"
          "  --help                 show this text\n";

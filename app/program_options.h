@@ -13,6 +13,7 @@ struct ProgramOptions {
   std::string scriptPath;
   std::string remoteConfigPath;
   std::string assetsDir;
+  std::string size;  // "WIDTHxHEIGHT" of the window or the headless surface
   double quitAfter = 0.0;
   std::vector<std::string> settings;  // "key=value"
 

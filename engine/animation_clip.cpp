@@ -34,13 +34,20 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keyframes) : keys(std::move
 float AnimationCurve::ApplyEase(const Keyframe& from, float t) {
   t = Mathf::Clamp01(t);
   switch (from.ease) {
-    case Ease::Linear: return t;
-    case Ease::EaseIn: return t * t;
-    case Ease::EaseOut: return t * (2.0f - t);
-    case Ease::EaseInOut: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
-    case Ease::SmoothStep: return t * t * (3.0f - 2.0f * t);
-    case Ease::Constant: return t < 1.0f ? 0.0f : 1.0f;
-    case Ease::Bezier: return CubicBezier(from.bezier1, from.bezier2, t);
+    case Ease::Linear:
+      return t;
+    case Ease::EaseIn:
+      return t * t;
+    case Ease::EaseOut:
+      return t * (2.0f - t);
+    case Ease::EaseInOut:
+      return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+    case Ease::SmoothStep:
+      return t * t * (3.0f - 2.0f * t);
+    case Ease::Constant:
+      return t < 1.0f ? 0.0f : 1.0f;
+    case Ease::Bezier:
+      return CubicBezier(from.bezier1, from.bezier2, t);
   }
   return t;
 }
@@ -81,19 +88,22 @@ AnimationCurve CurveOf(const std::vector<std::pair<float, Value>>& keys, Ease ea
 }  // namespace
 
 AnimationClip& AnimationClip::AddPosition(const std::string& path,
-                                          const std::vector<std::pair<float, Vector2>>& keys, Ease ease) {
+                                          const std::vector<std::pair<float, Vector2>>& keys,
+                                          Ease ease) {
   Add(path, AnimatedProperty::PositionX, CurveOf(keys, ease, [](Vector2 v) { return v.x; }));
   return Add(path, AnimatedProperty::PositionY, CurveOf(keys, ease, [](Vector2 v) { return v.y; }));
 }
 
 AnimationClip& AnimationClip::AddScale(const std::string& path,
-                                       const std::vector<std::pair<float, Vector2>>& keys, Ease ease) {
+                                       const std::vector<std::pair<float, Vector2>>& keys,
+                                       Ease ease) {
   Add(path, AnimatedProperty::ScaleX, CurveOf(keys, ease, [](Vector2 v) { return v.x; }));
   return Add(path, AnimatedProperty::ScaleY, CurveOf(keys, ease, [](Vector2 v) { return v.y; }));
 }
 
 AnimationClip& AnimationClip::AddColor(const std::string& path,
-                                       const std::vector<std::pair<float, Color>>& keys, Ease ease) {
+                                       const std::vector<std::pair<float, Color>>& keys,
+                                       Ease ease) {
   Add(path, AnimatedProperty::ColorR, CurveOf(keys, ease, [](Color c) { return c.r; }));
   Add(path, AnimatedProperty::ColorG, CurveOf(keys, ease, [](Color c) { return c.g; }));
   Add(path, AnimatedProperty::ColorB, CurveOf(keys, ease, [](Color c) { return c.b; }));

@@ -25,7 +25,7 @@ class AnimationCurve {
  public:
   AnimationCurve() = default;
   AnimationCurve(std::vector<Keyframe> keyframes);  // NOLINT: a list of keys is a curve
-  std::vector<Keyframe> keys;  // in time order
+  std::vector<Keyframe> keys;                       // in time order
 
   // Holds the first value before the first key and the last after the last.
   float Evaluate(float time) const;
@@ -70,9 +70,11 @@ class AnimationClip {
 
   AnimationClip& Add(const std::string& path, AnimatedProperty property, AnimationCurve curve);
   // Two or four tracks at once, keyed at the same times with one ease.
-  AnimationClip& AddPosition(const std::string& path, const std::vector<std::pair<float, Vector2>>& keys,
+  AnimationClip& AddPosition(const std::string& path,
+                             const std::vector<std::pair<float, Vector2>>& keys,
                              Ease ease = Ease::Linear);
-  AnimationClip& AddScale(const std::string& path, const std::vector<std::pair<float, Vector2>>& keys,
+  AnimationClip& AddScale(const std::string& path,
+                          const std::vector<std::pair<float, Vector2>>& keys,
                           Ease ease = Ease::Linear);
   AnimationClip& AddColor(const std::string& path, const std::vector<std::pair<float, Color>>& keys,
                           Ease ease = Ease::Linear);

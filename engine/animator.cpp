@@ -15,19 +15,32 @@ float Read(GameObject* o, AnimatedProperty property) {
   Graphic* g = o->GetComponent<Graphic>();
   Image* image = o->GetComponent<Image>();
   switch (property) {
-    case AnimatedProperty::PositionX: return t.anchoredPosition.x;
-    case AnimatedProperty::PositionY: return t.anchoredPosition.y;
-    case AnimatedProperty::ScaleX: return t.localScale.x;
-    case AnimatedProperty::ScaleY: return t.localScale.y;
-    case AnimatedProperty::Rotation: return t.localRotation;
-    case AnimatedProperty::SizeX: return t.sizeDelta.x;
-    case AnimatedProperty::SizeY: return t.sizeDelta.y;
-    case AnimatedProperty::ColorR: return g ? g->color.r : 1.0f;
-    case AnimatedProperty::ColorG: return g ? g->color.g : 1.0f;
-    case AnimatedProperty::ColorB: return g ? g->color.b : 1.0f;
-    case AnimatedProperty::Alpha: return g ? g->color.a : 1.0f;
-    case AnimatedProperty::FillAmount: return image ? image->fillAmount : 1.0f;
-    case AnimatedProperty::Active: return o->ActiveSelf() ? 1.0f : 0.0f;
+    case AnimatedProperty::PositionX:
+      return t.anchoredPosition.x;
+    case AnimatedProperty::PositionY:
+      return t.anchoredPosition.y;
+    case AnimatedProperty::ScaleX:
+      return t.localScale.x;
+    case AnimatedProperty::ScaleY:
+      return t.localScale.y;
+    case AnimatedProperty::Rotation:
+      return t.localRotation;
+    case AnimatedProperty::SizeX:
+      return t.sizeDelta.x;
+    case AnimatedProperty::SizeY:
+      return t.sizeDelta.y;
+    case AnimatedProperty::ColorR:
+      return g ? g->color.r : 1.0f;
+    case AnimatedProperty::ColorG:
+      return g ? g->color.g : 1.0f;
+    case AnimatedProperty::ColorB:
+      return g ? g->color.b : 1.0f;
+    case AnimatedProperty::Alpha:
+      return g ? g->color.a : 1.0f;
+    case AnimatedProperty::FillAmount:
+      return image ? image->fillAmount : 1.0f;
+    case AnimatedProperty::Active:
+      return o->ActiveSelf() ? 1.0f : 0.0f;
   }
   return 0.0f;
 }
@@ -37,19 +50,45 @@ void Write(GameObject* o, AnimatedProperty property, float v) {
   Graphic* g = o->GetComponent<Graphic>();
   Image* image = o->GetComponent<Image>();
   switch (property) {
-    case AnimatedProperty::PositionX: t.anchoredPosition.x = v; break;
-    case AnimatedProperty::PositionY: t.anchoredPosition.y = v; break;
-    case AnimatedProperty::ScaleX: t.localScale.x = v; break;
-    case AnimatedProperty::ScaleY: t.localScale.y = v; break;
-    case AnimatedProperty::Rotation: t.localRotation = v; break;
-    case AnimatedProperty::SizeX: t.sizeDelta.x = v; break;
-    case AnimatedProperty::SizeY: t.sizeDelta.y = v; break;
-    case AnimatedProperty::ColorR: if (g) g->color.r = v; break;
-    case AnimatedProperty::ColorG: if (g) g->color.g = v; break;
-    case AnimatedProperty::ColorB: if (g) g->color.b = v; break;
-    case AnimatedProperty::Alpha: if (g) g->color.a = v; break;
-    case AnimatedProperty::FillAmount: if (image) image->fillAmount = Mathf::Clamp01(v); break;
-    case AnimatedProperty::Active: o->SetActive(v >= 0.5f); break;
+    case AnimatedProperty::PositionX:
+      t.anchoredPosition.x = v;
+      break;
+    case AnimatedProperty::PositionY:
+      t.anchoredPosition.y = v;
+      break;
+    case AnimatedProperty::ScaleX:
+      t.localScale.x = v;
+      break;
+    case AnimatedProperty::ScaleY:
+      t.localScale.y = v;
+      break;
+    case AnimatedProperty::Rotation:
+      t.localRotation = v;
+      break;
+    case AnimatedProperty::SizeX:
+      t.sizeDelta.x = v;
+      break;
+    case AnimatedProperty::SizeY:
+      t.sizeDelta.y = v;
+      break;
+    case AnimatedProperty::ColorR:
+      if (g) g->color.r = v;
+      break;
+    case AnimatedProperty::ColorG:
+      if (g) g->color.g = v;
+      break;
+    case AnimatedProperty::ColorB:
+      if (g) g->color.b = v;
+      break;
+    case AnimatedProperty::Alpha:
+      if (g) g->color.a = v;
+      break;
+    case AnimatedProperty::FillAmount:
+      if (image) image->fillAmount = Mathf::Clamp01(v);
+      break;
+    case AnimatedProperty::Active:
+      o->SetActive(v >= 0.5f);
+      break;
   }
 }
 
@@ -120,7 +159,9 @@ void Animator::SetTrigger(const std::string& name) {
 void Animator::ResetTrigger(const std::string& name) {
   if (float* p = Parameter(name, "trigger")) *p = 0.0f;
 }
-bool Animator::HasParameter(const std::string& name) const { return parameters_.count(name) > 0; }
+bool Animator::HasParameter(const std::string& name) const {
+  return parameters_.count(name) > 0;
+}
 
 // ---- states ----
 
@@ -196,12 +237,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
     if (!p) return false;
     bool ok = false;
     switch (c.mode) {
-      case AnimatorCondition::Mode::If: ok = *p != 0.0f; break;
-      case AnimatorCondition::Mode::IfNot: ok = *p == 0.0f; break;
-      case AnimatorCondition::Mode::Equals: ok = *p == c.threshold; break;
-      case AnimatorCondition::Mode::NotEqual: ok = *p != c.threshold; break;
-      case AnimatorCondition::Mode::Greater: ok = *p > c.threshold; break;
-      case AnimatorCondition::Mode::Less: ok = *p < c.threshold; break;
+      case AnimatorCondition::Mode::If:
+        ok = *p != 0.0f;
+        break;
+      case AnimatorCondition::Mode::IfNot:
+        ok = *p == 0.0f;
+        break;
+      case AnimatorCondition::Mode::Equals:
+        ok = *p == c.threshold;
+        break;
+      case AnimatorCondition::Mode::NotEqual:
+        ok = *p != c.threshold;
+        break;
+      case AnimatorCondition::Mode::Greater:
+        ok = *p > c.threshold;
+        break;
+      case AnimatorCondition::Mode::Less:
+        ok = *p < c.threshold;
+        break;
     }
     if (!ok) return false;
   }
@@ -235,7 +288,8 @@ bool Animator::TryTransition() {
   if (!taken) return false;
   for (const auto& c : taken->conditions) {
     for (const auto& p : controller_->Parameters()) {
-      if (p.name == c.parameter && p.type == AnimatorParameterType::Trigger) parameters_[p.name] = 0.0f;
+      if (p.name == c.parameter && p.type == AnimatorParameterType::Trigger)
+        parameters_[p.name] = 0.0f;
     }
   }
   if (!controller_->FindState(taken->to)) {

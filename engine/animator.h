@@ -92,7 +92,7 @@ class Animator : public Component {
   float previousTime_ = 0.0f;
   uint64_t stateSerial_ = 0;  // bumped on every state change
   bool allBound_ = false;
-  bool entered_ = false;    // time-0 events of the current state are still due
+  bool entered_ = false;  // time-0 events of the current state are still due
   std::map<std::pair<std::string, AnimatedProperty>, Binding> bindings_;
   std::vector<ClipEvent> events_;
 };

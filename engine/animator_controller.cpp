@@ -30,7 +30,8 @@ AnimatorTransition& AnimatorTransition::ToSelf(bool allowed) {
   return *this;
 }
 
-AnimatorState& AnimatorController::AddState(const std::string& name, AnimationClip clip, float speed) {
+AnimatorState& AnimatorController::AddState(const std::string& name, AnimationClip clip,
+                                            float speed) {
   AnimatorState& state = AddEmptyState(name);
   state.clip = std::make_shared<const AnimationClip>(std::move(clip));
   state.speed = speed;
@@ -50,7 +51,8 @@ AnimatorState& AnimatorController::AddEmptyState(const std::string& name) {
   return states_.back();
 }
 
-void AnimatorController::AddParameter(const std::string& name, AnimatorParameterType type, float value) {
+void AnimatorController::AddParameter(const std::string& name, AnimatorParameterType type,
+                                      float value) {
   for (auto& p : parameters_) {
     if (p.name == name) {
       p = {name, type, value};
@@ -73,7 +75,8 @@ void AnimatorController::AddTrigger(const std::string& name) {
   AddParameter(name, AnimatorParameterType::Trigger, 0.0f);
 }
 
-AnimatorTransition& AnimatorController::AddTransition(const std::string& from, const std::string& to) {
+AnimatorTransition& AnimatorController::AddTransition(const std::string& from,
+                                                      const std::string& to) {
   transitions_.push_back({});
   transitions_.back().from = from;
   transitions_.back().to = to;

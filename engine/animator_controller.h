@@ -38,7 +38,8 @@ struct AnimatorTransition {
 
   AnimatorTransition& When(const std::string& parameter, bool value);
   AnimatorTransition& WhenTrigger(const std::string& parameter);
-  AnimatorTransition& WhenNumber(const std::string& parameter, AnimatorCondition::Mode mode, float threshold);
+  AnimatorTransition& WhenNumber(const std::string& parameter, AnimatorCondition::Mode mode,
+                                 float threshold);
   AnimatorTransition& ExitTime(float normalizedTime);
   AnimatorTransition& ToSelf(bool allowed = true);
 };

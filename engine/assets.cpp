@@ -43,11 +43,19 @@ void ReadEntries(const nlohmann::json& object, std::map<std::string, std::string
 
 namespace Assets {
 
-void SetImageLoader(ImageLoader* loader) { State().loader = loader; }
-ImageLoader* GetImageLoader() { return State().loader; }
+void SetImageLoader(ImageLoader* loader) {
+  State().loader = loader;
+}
+ImageLoader* GetImageLoader() {
+  return State().loader;
+}
 
-void SetRoot(const std::string& folder) { State().root = folder; }
-const std::string& Root() { return State().root; }
+void SetRoot(const std::string& folder) {
+  State().root = folder;
+}
+const std::string& Root() {
+  return State().root;
+}
 
 bool LoadManifest(const std::string& path) {
   std::ifstream in(path);
@@ -82,7 +90,9 @@ std::string PathOf(const std::string& name) {
   return (std::filesystem::path(s.root) / file).string();
 }
 
-bool Has(const std::string& name) { return State().manifest.count(name) > 0; }
+bool Has(const std::string& name) {
+  return State().manifest.count(name) > 0;
+}
 
 ::Sprite Sprite(const std::string& name) {
   auto& s = State();
@@ -94,7 +104,8 @@ bool Has(const std::string& name) { return State().manifest.count(name) > 0; }
   std::string path = PathOf(name);
   auto texture = s.loader->LoadFile(path);
   if (!texture) {
-    if (s.failed.insert(name).second) Debug::LogWarning("sprite '{}' ({}) cannot be loaded", name, path);
+    if (s.failed.insert(name).second)
+      Debug::LogWarning("sprite '{}' ({}) cannot be loaded", name, path);
     s.cache[name] = {};  // not tried again every frame
     return {};
   }

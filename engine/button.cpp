@@ -46,7 +46,9 @@ void Button::OnPointerUp(const PointerEventData&) {
   ApplyTint();
 }
 
-void Button::OnPointerClick(const PointerEventData&) { Press(); }
+void Button::OnPointerClick(const PointerEventData&) {
+  Press();
+}
 
 void Button::OnPointerEnter(const PointerEventData&) {
   inside_ = true;

@@ -67,4 +67,6 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
   return out;
 }
 
-void Canvas::Awake() { transform().Stretch(); }
+void Canvas::Awake() {
+  transform().Stretch();
+}

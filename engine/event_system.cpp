@@ -40,11 +40,15 @@ void Execute(GameObject* object, Call&& call) {
   }
 }
 
-float Distance(Vector2 a, Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Distance(Vector2 a, Vector2 b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 }  // namespace
 
-Vector2 PointerEventData::CanvasPosition() const { return Canvas::ScreenToCanvas(position); }
+Vector2 PointerEventData::CanvasPosition() const {
+  return Canvas::ScreenToCanvas(position);
+}
 
 EventSystem* EventSystem::current() {
   UISystem* ui = UISystem::Get();
@@ -176,7 +180,8 @@ void EventSystem::PointerUp(int pointerId, Vector2 position) {
   GameObject* press = p.press.Get();
   Execute<IPointerUpHandler>(press, [&p](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
   if (press && p.data.eligibleForClick && FindHandler<IPointerClickHandler>(hit) == press) {
-    Execute<IPointerClickHandler>(press, [&p](IPointerClickHandler& h) { h.OnPointerClick(p.data); });
+    Execute<IPointerClickHandler>(press,
+                                  [&p](IPointerClickHandler& h) { h.OnPointerClick(p.data); });
   }
   if (p.data.dragging) {
     Execute<IEndDragHandler>(p.drag.Get(), [&p](IEndDragHandler& h) { h.OnEndDrag(p.data); });

@@ -39,7 +39,9 @@ Color Graphic::DrawColor() const {
   return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * fadeAlpha_};
 }
 
-bool Graphic::HitTest(Vector2 canvasPoint) const { return transform().Contains(canvasPoint); }
+bool Graphic::HitTest(Vector2 canvasPoint) const {
+  return transform().Contains(canvasPoint);
+}
 
 std::vector<UIVertex> Graphic::BuildMesh() const {
   auto c = transform().GetWorldCorners();  // lower-left, upper-left, upper-right, lower-right

@@ -37,7 +37,8 @@ Spot EdgePoint(float degrees) {
   return {0.5f + dx * t * 0.5f, 0.5f + dy * t * 0.5f};
 }
 
-void RadialFan(const Frame& f, std::vector<UIVertex>& out, int origin, float amount, bool clockwise) {
+void RadialFan(const Frame& f, std::vector<UIVertex>& out, int origin, float amount,
+               bool clockwise) {
   static constexpr float START[] = {-90.0f, 0.0f, 90.0f, 180.0f};
   float start = START[std::clamp(origin, 0, 3)];
   float sweep = amount * 360.0f * (clockwise ? -1.0f : 1.0f);
@@ -80,7 +81,8 @@ std::vector<UIVertex> Image::BuildMesh() const {
   if (sprite && sprite.texture->width > 0 && sprite.texture->height > 0) {
     float tw = static_cast<float>(sprite.texture->width);
     float th = static_cast<float>(sprite.texture->height);
-    f.uv = {sprite.rect.x / tw, sprite.rect.y / th, sprite.rect.width / tw, sprite.rect.height / th};
+    f.uv = {sprite.rect.x / tw, sprite.rect.y / th, sprite.rect.width / tw,
+            sprite.rect.height / th};
   }
   std::vector<UIVertex> out;
   if (type == Type::Simple) {

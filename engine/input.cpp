@@ -48,8 +48,12 @@ void PushTextInput(const std::string& utf8) {
   e.text = utf8;
   Push(std::move(e));
 }
-void PushKeyDown(KeyCode key, bool repeat) { Push(Key(InputEvent::Kind::KeyDown, key, repeat)); }
-void PushKeyUp(KeyCode key) { Push(Key(InputEvent::Kind::KeyUp, key)); }
+void PushKeyDown(KeyCode key, bool repeat) {
+  Push(Key(InputEvent::Kind::KeyDown, key, repeat));
+}
+void PushKeyUp(KeyCode key) {
+  Push(Key(InputEvent::Kind::KeyUp, key));
+}
 void PushBackKey() {
   PushKeyDown(KeyCode::Escape);
   PushKeyUp(KeyCode::Escape);

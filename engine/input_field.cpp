@@ -19,7 +19,9 @@ std::string Printable(const std::string& utf8) {
 }
 
 // The first `count` characters of `s`.
-std::string Head(const std::string& s, size_t count) { return s.substr(0, Utf8::Offset(s, count)); }
+std::string Head(const std::string& s, size_t count) {
+  return s.substr(0, Utf8::Offset(s, count));
+}
 
 }  // namespace
 
@@ -42,7 +44,9 @@ void InputField::SetText(const std::string& value) {
   Replace(std::move(cut), length);
 }
 
-void InputField::SetCaretPosition(size_t position) { caret_ = std::min(position, Utf8::Length(text_)); }
+void InputField::SetCaretPosition(size_t position) {
+  caret_ = std::min(position, Utf8::Length(text_));
+}
 
 void InputField::ActivateInputField() {
   if (!interactable || !IsActiveAndEnabled()) return;
@@ -76,7 +80,9 @@ void InputField::OnDeselect() {
   onEndEdit.Invoke(text_);
 }
 
-void InputField::OnDisable() { DeactivateInputField(); }
+void InputField::OnDisable() {
+  DeactivateInputField();
+}
 
 void InputField::OnTextInput(const std::string& utf8) {
   if (!focused_) return;

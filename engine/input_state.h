@@ -10,7 +10,17 @@
 #include <vector>
 
 struct InputEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, Text, KeyDown, KeyUp, Pause, Resume, Quit };
+  enum class Kind {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    Text,
+    KeyDown,
+    KeyUp,
+    Pause,
+    Resume,
+    Quit
+  };
   Kind kind = Kind::PointerMove;
   int pointerId = 0;
   Vector2 position;

@@ -53,7 +53,8 @@ Vector2 RectTransform::OffsetMax() const {
 void RectTransform::SetOffsetMin(Vector2 value) {
   Vector2 offset = value - OffsetMin();
   sizeDelta = sizeDelta - offset;
-  anchoredPosition = anchoredPosition + Vector2{offset.x * (1.0f - pivot.x), offset.y * (1.0f - pivot.y)};
+  anchoredPosition =
+      anchoredPosition + Vector2{offset.x * (1.0f - pivot.x), offset.y * (1.0f - pivot.y)};
 }
 
 void RectTransform::SetOffsetMax(Vector2 value) {

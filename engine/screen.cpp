@@ -6,8 +6,12 @@ int screenHeight = 1080;
 }  // namespace
 
 namespace Screen {
-int width() { return screenWidth; }
-int height() { return screenHeight; }
+int width() {
+  return screenWidth;
+}
+int height() {
+  return screenHeight;
+}
 void SetSize(int width, int height) {
   screenWidth = width > 0 ? width : 1;
   screenHeight = height > 0 ? height : 1;

@@ -35,8 +35,12 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return output;
 }
 
-float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Axis(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Axis(Vector2& v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
+float Axis(const Vector2& v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
 
 }  // namespace
 
@@ -111,7 +115,9 @@ bool ScrollRect::PointerToView(const PointerEventData& data, Vector2& local) con
   return true;
 }
 
-void ScrollRect::OnInitializePotentialDrag(const PointerEventData&) { velocity = {}; }
+void ScrollRect::OnInitializePotentialDrag(const PointerEventData&) {
+  velocity = {};
+}
 
 void ScrollRect::OnBeginDrag(const PointerEventData& data) {
   if (!content || !IsActiveAndEnabled()) return;
@@ -138,7 +144,9 @@ void ScrollRect::OnDrag(const PointerEventData& data) {
   SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEventData&) {
+  dragging_ = false;
+}
 
 void ScrollRect::OnDisable() {
   dragging_ = false;
@@ -155,8 +163,8 @@ void ScrollRect::Update() {
     for (int axis = 0; axis < 2; ++axis) {
       if (movementType == MovementType::Elastic && Axis(offset, axis) != 0.0f) {
         float speed = Axis(velocity, axis);
-        Axis(position, axis) = SmoothDamp(Axis(position, axis), Axis(position, axis) + Axis(offset, axis),
-                                          speed, elasticity, dt);
+        Axis(position, axis) = SmoothDamp(
+            Axis(position, axis), Axis(position, axis) + Axis(offset, axis), speed, elasticity, dt);
         if (std::fabs(speed) < 1.0f) speed = 0.0f;
         Axis(velocity, axis) = speed;
       } else if (inertia) {

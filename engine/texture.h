@@ -69,7 +69,8 @@ struct Sprite {
   static Sprite Whole(std::shared_ptr<Texture> texture) {
     Sprite s;
     if (texture) {
-      s.rect = {0.0f, 0.0f, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+      s.rect = {0.0f, 0.0f, static_cast<float>(texture->width),
+                static_cast<float>(texture->height)};
       s.name = texture->name;
     }
     s.texture = std::move(texture);

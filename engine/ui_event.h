@@ -8,7 +8,9 @@
 template <typename... Args>
 class UIEvent {
  public:
-  void AddListener(std::function<void(Args...)> listener) { listeners_.push_back(std::move(listener)); }
+  void AddListener(std::function<void(Args...)> listener) {
+    listeners_.push_back(std::move(listener));
+  }
   void RemoveAllListeners() { listeners_.clear(); }
   size_t ListenerCount() const { return listeners_.size(); }
 

@@ -15,7 +15,9 @@ std::weak_ptr<UISystem> instance;
 
 }  // namespace
 
-UISystem* UISystem::Peek() { return instance.lock().get(); }
+UISystem* UISystem::Peek() {
+  return instance.lock().get();
+}
 
 UISystem* UISystem::Get() {
   if (auto existing = instance.lock()) return existing.get();
@@ -30,7 +32,9 @@ UISystem* UISystem::Get() {
   return created.get();
 }
 
-void UISystem::AddAnimator(Animator* animator) { animators_.emplace_back(animator); }
+void UISystem::AddAnimator(Animator* animator) {
+  animators_.emplace_back(animator);
+}
 
 void UISystem::RemoveAnimator(Animator* animator) {
   std::erase_if(animators_, [animator](const WeakRef<Animator>& a) { return a.Get() == animator; });

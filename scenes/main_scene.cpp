@@ -1,11 +1,20 @@
 #include "engine/canvas.h"
+#include "engine/canvas_builder.h"
 #include "engine/scene.h"
+#include "scenes/player_screen.h"
 #include "scenes/scenes.h"
+#include "scenes/ui_prefabs.h"
 #include "scenes/video_prefabs.h"
 
 void BuildMainScene(Scene& scene) {
   GameObject* screen = scene.CreateRoot("MainScreen");
   screen->AddComponent<Canvas>();
+  // Drawn in this order: the decorated background under the row, the player over both.
+  BuildDecorations(screen);
+  BuildHelpButton(screen);
   BuildVideoCatalogue(screen);
-  BuildVideoPreview(screen);
+  // Over the home screen; the persistent canvas (popups, main buttons) stays above both.
+  GameObject* player = scene.CreateRoot("PlayerCanvas");
+  player->AddComponent<Canvas>();
+  BuildPlayerScreen(player);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Object templates by resource path, built in code. Instantiate() makes a copy.
+// Object templates and text resources by resource path, built in code or read from the assets
+// folder. Instantiate() makes a copy of a template.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/scene.h"
@@ -9,5 +11,10 @@
 // The template at `path`, or an empty function when there is none.
 Prefab LoadPrefab(const std::string& path);
 
-// "InternalAd": the in-house interstitial's full-screen promo view, hidden until shown.
+// The text of the resource at `path` ("InternalAd/PromoData"); nullopt (logged) when there is
+// no such resource or it cannot be read.
+std::optional<std::string> LoadTextResource(const std::string& path);
+
+// "InternalAd": the in-house interstitial's full-screen promo view, hidden until shown, with
+// the built-in promos of "InternalAd/PromoData".
 std::unique_ptr<GameObject> BuildInternalAd();

@@ -2,9 +2,19 @@
 #include "app/load_scene_loading_bar.h"
 #include "app/my_login.h"
 #include "app/scene_delegates.h"
+#include "engine/assets.h"
+#include "engine/canvas.h"
+#include "engine/canvas_builder.h"
+#include "engine/image.h"
+
+#include "app/user_input.h"
 #include "engine/scene.h"
 #include "engine/slider.h"
+#include "engine/text.h"
+#include "scenes/app_objects.h"
+#include "scenes/main_buttons.h"
 #include "scenes/scenes.h"
+#include "scenes/ui_prefabs.h"
 
 namespace {
 
@@ -13,20 +23,36 @@ void BuildAppObjects(Scene& scene) {
   GameObject* app = scene.CreateRoot("AppObjects");
   app->AddComponent<DontDestroy_SceneObject>();
   app->AddComponent<SceneDelegates>();
+  BuildAppServices(app);
+  app->AddComponent<UserInput>();
 }
 
 // The user-interface canvas that carries popups and dialogs over every scene.
 void BuildPersistentCanvas(Scene& scene) {
-  GameObject* canvas = scene.CreateRoot("Canvas");
+  GameObject* canvas = CreateCanvas(scene, "Canvas", 10);
+  // Over every scene's own canvas (sort order 10); popups over the buttons.
   canvas->AddComponent<DontDestroy_Canvas>();
+  BuildMainButtons(canvas);
+  BuildPopupLayer(canvas);
 }
 
 void BuildLoadingScreen(Scene& scene) {
-  GameObject* screen = scene.CreateRoot("LoadingScreen");
+  GameObject* screen = CreateCanvas(scene, "LoadingScreen", 0, "background.main");
+  GameObject* logo = screen->CreateChild("Logo");
+  logo->transform.anchoredPosition = {0.0f, 80.0f};
+  logo->transform.sizeDelta = {720.0f, 540.0f};
+  auto* logoImage = logo->AddComponent<Image>();
+  logoImage->sprite = Assets::Sprite("loading.logo");
+  logoImage->preserveAspect = true;
+
   GameObject* bar = screen->CreateChild("LoadingBar");
   bar->transform.anchoredPosition = {0.0f, -360.0f};
   bar->transform.sizeDelta = {1200.0f, 60.0f};
+  bar->AddComponent<Image>()->sprite = Assets::Sprite("progress.background");
   GameObject* fill = bar->CreateChild("Fill");
+  fill->transform.pivot = {0.0f, 0.5f};
+  fill->transform.sizeDelta = {0.0f, 0.0f};
+  fill->AddComponent<Image>()->sprite = Assets::Sprite("progress.fill");
   auto* slider = bar->AddComponent<Slider>();
   slider->fillRect = fill;
   screen->AddComponent<LoadSceneLoadingBar>()->slider = slider;

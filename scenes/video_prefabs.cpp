@@ -5,14 +5,11 @@
 #include "engine/button.h"
 #include "engine/image.h"
 #include "engine/log.h"
-#include "engine/raw_image.h"
 #include "engine/scroll_rect.h"
 #include "engine/text.h"
 #include "video/categories_panel.h"
 #include "video/playlist_handler.h"
 #include "video/set_video_buttons.h"
-#include "video/video_player_manager.h"
-#include "video/video_preview.h"
 
 namespace {
 
@@ -151,15 +148,4 @@ void BuildVideoCatalogue(GameObject* canvas) {
   // Runs after every button above has started.
   GameObject* layout = canvas->CreateChild("VideoRowLayout");
   layout->AddComponent<VideoRowLayoutStep>()->row = row;
-}
-
-GameObject* BuildVideoPreview(GameObject* canvas) {
-  GameObject* screen = canvas->CreateChild("VideoPreview");
-  screen->transform.Stretch();
-  auto* projector = screen->AddComponent<RawImage>();
-  projector->color = {1.0f, 1.0f, 1.0f, 1.0f};
-  auto* preview = screen->AddComponent<VideoPreview>();
-  preview->projector = projector;
-  preview->player = screen->AddComponent<VideoPlayerManager>();
-  return screen;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Builders of the video library's objects: a video button, a row of them inside a scroll
-// view, the catalogue area of the main screen with its playlist, and the plain full-screen
-// player used for a tapped video.
+// view and the catalogue area of the main screen with its playlist.
 
 #include "video/video_button.h"
 #include "video/video_catalogue.h"
@@ -33,6 +32,3 @@ SetVideoButtons* BuildVideoRow(GameObject* parent, const std::vector<VideoEntry>
 // The catalogue area (its panel, playlist and row) under `canvas`, from assets/videos.json
 // below the asset folder.
 void BuildVideoCatalogue(GameObject* canvas);
-
-// The full-screen player for a tapped video, on top of everything under `canvas`.
-GameObject* BuildVideoPreview(GameObject* canvas);

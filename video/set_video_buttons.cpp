@@ -6,12 +6,12 @@
 #include "platform/platform.h"
 #include "video/playlist_handler.h"
 #include "video/video_file.h"
-#include "video/video_preview.h"
+#include "video/media_player_ui.h"
 
 namespace {
 
 VideoButton* CurrentPlayerVideo() {
-  return VideoPreview::Instance != nullptr ? VideoPreview::Instance->currentVideo : nullptr;
+  return MediaPlayerUI::Instance != nullptr ? MediaPlayerUI::Instance->currentVideo : nullptr;
 }
 
 // Places the pivot of `transform` at `position` in its parent's local space.

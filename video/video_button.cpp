@@ -13,7 +13,7 @@
 #include "video/playlist_handler.h"
 #include "video/set_video_buttons.h"
 #include "video/video_file.h"
-#include "video/video_preview.h"
+#include "video/media_player_ui.h"
 
 #include <cmath>
 #include <filesystem>
@@ -38,7 +38,7 @@ void ShowInfoBox(const std::string& body, std::function<void()> onOk) {
 }
 
 bool IsPlayerOpen() {
-  return VideoPreview::Instance != nullptr && VideoPreview::Instance->isVideoPlayerOpened;
+  return MediaPlayerUI::Instance != nullptr && MediaPlayerUI::Instance->isVideoPlayerOpened;
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ void VideoButton::OnClickHandle() {
   }
   if (CheckIfExist(GetVideoFilePath())) {
     if (PlaylistHandler::Instance != nullptr) PlaylistHandler::Instance->RefreshList();
-    if (VideoPreview::Instance != nullptr) VideoPreview::Instance->PlayVideo(this);
+    if (MediaPlayerUI::Instance != nullptr) MediaPlayerUI::Instance->PlayVideo(this);
     if (SetVideoButtons::Instance != nullptr) SetVideoButtons::Instance->Highlight();
   }
   // Play while the file is missing (a download is running): nothing more.
@@ -242,7 +242,7 @@ Routine VideoButton::StartVideoDownload() {
     Toast(TOAST_DOWNLOADED);
     isReadyToPlay = true;
     if (PlaylistHandler::Instance != nullptr) PlaylistHandler::Instance->RefreshList();
-    if (VideoPreview::Instance != nullptr) VideoPreview::Instance->ShowReferenceButtonImage();
+    if (MediaPlayerUI::Instance != nullptr) MediaPlayerUI::Instance->ShowReferenceButtonImage();
     HideOverlay();
     isDownloading = false;
     Trace::Emit("download_done",

@@ -4,6 +4,7 @@
 
 #include "ads/ad_outlets.h"
 #include "ads/ad_trace.h"
+#include "engine/assets.h"
 #include "engine/log.h"
 
 namespace {
@@ -14,6 +15,7 @@ std::mt19937& Random() {
 }  // namespace
 
 void InternalAd::Awake() {
+  if (m_background) m_background->SetEnabled(false);
   Instance = this;
   DontDestroyOnLoad(gameObject());
 }
@@ -30,7 +32,7 @@ void InternalAd::ShowAd() {
     std::uniform_int_distribution<int32_t> pick(0, static_cast<int32_t>(promos.size()) - 1);
     currentElement = pick(Random());
     const PromoInfo& promo = promos[static_cast<size_t>(currentElement)];
-    if (!promo.images.empty() && showPicture) showPicture(promo.images.front());
+    if (!promo.images.empty() && whiteImage) whiteImage->sprite = Assets::Sprite(promo.images.front());
   }
   gameObject()->SetActive(true);
   tsr::ads::AdTrace::Emit(

@@ -1,18 +1,20 @@
 #pragma once
-// The in-house interstitial's view: a full-screen promo for one of the maker's other apps,
-// picked at random from `promos` at each show. A tap on the picture opens the app's store page
-// and leaves the view open; closing the view ends the ad. Survives scene loads. Main thread.
+// The in-house interstitial's view, a popup shown and hidden as a whole (it does not slide): a
+// full-screen promo for one of the maker's other apps, picked at random from `promos` at each
+// show. A tap on the picture opens the app's store page and leaves the view open; closing the
+// view ends the ad. Survives scene loads. Main thread.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/event.h"
+#include "engine/image.h"
 #include "engine/object.h"
+#include "ui/slide_popup.h"
 #include "promo/promo_records.h"
 
-class InternalAd : public Component {
+class InternalAd : public SlidePopup {
  public:
   // The last view created.
   static inline InternalAd* Instance = nullptr;
@@ -29,12 +31,13 @@ class InternalAd : public Component {
   Event<> onClose;
   // Index in `promos` of the promo on screen; -1 before the first show or with no promos.
   int32_t currentElement = -1;
-  // Puts a picture (a logical asset name) into the full-screen image.
-  std::function<void(const std::string& picture)> showPicture;
+  // The full-screen picture; the first picture of the promo on screen.
+  Image* whiteImage = nullptr;
 
   static void ResetForTests() { Instance = nullptr; }
 
  protected:
+  // Replaces the popup's own creation step: hides the popup backdrop, records Instance.
   void Awake() override;
   void OnDestroy() override;
 };

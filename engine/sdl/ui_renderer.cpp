@@ -52,6 +52,68 @@ LineAlign HorizontalOf(TextAnchor anchor) {
 // 0 top, 1 middle, 2 bottom.
 int VerticalOf(TextAnchor anchor) { return static_cast<int>(anchor) / 3; }
 
+// Draws triangles of a texture. An upright rectangle (the common case: pictures, wipe fills,
+// text) is copied as a rectangle: SDL 2.26's software triangle filler overflows, and crashes,
+// for textures past a few hundred texels across drawn large, and a copy is faster anyway.
+void RenderMesh(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* v, int count) {
+  if (texture && count == 6) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+      x0 = std::min(x0, v[i].position.x);
+      x1 = std::max(x1, v[i].position.x);
+      y0 = std::min(y0, v[i].position.y);
+      y1 = std::max(y1, v[i].position.y);
+    }
+    // Each corner's texture coordinate must follow from which corner it is.
+    float u0 = 0, u1 = 0, w0 = 0, w1 = 0;
+    bool haveU0 = false, haveU1 = false, haveV0 = false, haveV1 = false, upright = true;
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    auto check = [&](bool& have, float& slot, float value) {
+      if (!have) {
+        have = true;
+        slot = value;
+      } else if (!same(slot, value)) {
+        upright = false;
+      }
+    };
+    for (int i = 0; i < count && upright; ++i) {
+      const SDL_Vertex& p = v[i];
+      bool left = same(p.position.x, x0), right = same(p.position.x, x1);
+      bool top = same(p.position.y, y0), bottom = same(p.position.y, y1);
+      if ((!left && !right) || (!top && !bottom)) upright = false;
+      if (left) check(haveU0, u0, p.tex_coord.x);
+      if (right) check(haveU1, u1, p.tex_coord.x);
+      if (top) check(haveV0, w0, p.tex_coord.y);
+      if (bottom) check(haveV1, w1, p.tex_coord.y);
+      if (!same(p.color.r, v[0].color.r) || !same(p.color.a, v[0].color.a)) upright = false;
+    }
+    int tw = 0, th = 0;
+    if (upright && haveU0 && haveU1 && haveV0 && haveV1 &&
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0) {
+      if (x1 - x0 < 0.01f || y1 - y0 < 0.01f) return;
+      int flip = SDL_FLIP_NONE;
+      if (u1 < u0) {
+        std::swap(u0, u1);
+        flip |= SDL_FLIP_HORIZONTAL;
+      }
+      if (w1 < w0) {
+        std::swap(w0, w1);
+        flip |= SDL_FLIP_VERTICAL;
+      }
+      SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                   static_cast<int>(std::lround(w0 * static_cast<float>(th))), 0, 0};
+      src.w = std::max(1, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x);
+      src.h = std::max(1, static_cast<int>(std::lround(w1 * static_cast<float>(th))) - src.y);
+      SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+      SDL_SetTextureColorMod(texture, v[0].color.r, v[0].color.g, v[0].color.b);
+      SDL_SetTextureAlphaMod(texture, v[0].color.a);
+      SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      return;
+    }
+  }
+  SDL_RenderGeometry(renderer, texture, v, count, nullptr, 0);
+}
+
 SDL_Vertex Vertex(Vector2 canvasPoint, SDL_Color color, Vector2 uv) {
   Vector2 p = Canvas::CanvasToScreen(canvasPoint);
   return SDL_Vertex{{p.x, p.y}, color, {uv.x, uv.y}};
@@ -105,7 +167,7 @@ void UIRenderer::DrawGraphic(Graphic& graphic) {
   std::vector<SDL_Vertex> vertices;
   vertices.reserve(mesh.size());
   for (const UIVertex& v : mesh) vertices.push_back(Vertex(v.position, c, v.uv));
-  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+  RenderMesh(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()));
 }
 
 void UIRenderer::DrawText(Text& text) {
@@ -133,7 +195,7 @@ void UIRenderer::DrawText(Text& text) {
   SDL_Vertex tr = Vertex(toCanvas.Apply({x + w, y + h}), c, {1.0f, 0.0f});
   SDL_Vertex br = Vertex(toCanvas.Apply({x + w, y}), c, {1.0f, 1.0f});
   SDL_Vertex quad[6] = {bl, tl, tr, bl, tr, br};
-  SDL_RenderGeometry(renderer_, cached->texture, quad, 6, nullptr, 0);
+  RenderMesh(renderer_, cached->texture, quad, 6);
 }
 
 SDL_Texture* UIRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {

@@ -29,7 +29,11 @@ VlcVideoPlayer::VlcVideoPlayer(Options options)
     : self_(std::make_shared<VlcVideoPlayer*>(this)), weakSelf_(self_) {
   std::vector<std::string> arguments = {"--no-xlib", "--quiet", "--no-video-title-show",
                                         "--no-stats", "--no-osd"};
-  if (!options.sound) arguments.push_back("--aout=dummy");
+  if (!options.sound) {
+    // Nobody hears it: the cheapest resampler, or libsamplerate costs a third of playback.
+    arguments.push_back("--aout=dummy");
+    arguments.push_back("--audio-resampler=ugly");
+  }
   arguments.insert(arguments.end(), options.extraArguments.begin(), options.extraArguments.end());
   std::vector<const char*> argv;
   for (const auto& argument : arguments) argv.push_back(argument.c_str());
@@ -168,6 +172,11 @@ void VlcVideoPlayer::OpenMedia() {
   CloseMedia();
   openedPath_ = path_;
   paused_ = false;
+  {
+    // A picture of the previous media still waiting to be taken is not this one's.
+    std::lock_guard lock(frameMutex_);
+    frameReady_ = false;
+  }
   std::error_code error;
   if (!std::filesystem::is_regular_file(openedPath_, error)) {
     Fail("cannot open video " + openedPath_ + ": no such file");

@@ -208,7 +208,8 @@ TEST(SceneFlowTest, ReloadingTheMainSceneRunsItsHandlersAgainButTheLauncherOnlyO
   TestWorld world;
   world.Launch();
   ASSERT_NE(SceneDelegates::Instance, nullptr);
-  EXPECT_EQ(SceneDelegates::Instance->MainSceneHandlerCount(), 0u);  // the launcher left
+  // The launcher left; the main buttons, the option tray and the background music stay.
+  EXPECT_EQ(SceneDelegates::Instance->MainSceneHandlerCount(), 3u);
   MainSceneCounter counter;
   SceneDelegates::Instance->SubscribeMainScene(&counter, &MainSceneCounter::OnMainScene);
   SceneManager::LoadScene("MainScene");

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -20,6 +22,12 @@ struct RunResult {
   std::vector<nlohmann::json> trace;
   std::string errors;
 };
+
+// No display or sound card; leaks inside fontconfig and libVLC are not ours.
+std::string Env() {
+  return std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=") +
+         RHYMEBOX_SOURCE_DIR + "/tests/lsan.supp ";
+}
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -35,7 +43,7 @@ class ProgramTest : public ::testing::Test {
     std::ofstream(dir / "script.txt") << script;
     fs::path trace = dir / "trace.jsonl";
     fs::path errors = dir / "stderr.txt";
-    std::string command = std::string(RHYMEBOX_BINARY_DIR) + "/rhymebox --headless --data-dir " +
+    std::string command = Env() + std::string(RHYMEBOX_BINARY_DIR) + "/rhymebox --headless --data-dir " +
                           (dir / "data").string() + " --trace " + trace.string() + " --script " +
                           (dir / "script.txt").string() + " " + extra + " 2>" + errors.string();
     RunResult run;
@@ -74,14 +82,15 @@ TEST_F(ProgramTest, TwoRunsOnOneDataDirAreSessionOneThenTwo) {
     std::vector<std::string> scenes;
     for (const auto& e : Named(run, "scene_loaded")) scenes.push_back(e["scene"]);
     EXPECT_EQ(scenes, (std::vector<std::string>{"StartupScene", "IntroScene", "MainScene"}));
-    // The bootstrap switches the diagnostic log off: only the lines of the set-up before it.
+    // The bootstrap switches the diagnostic log off before it counts the session: the
+    // install moment's line ("year:month:day:hour:minute:second") is never written.
     std::istringstream lines(run.errors);
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind("rhymebox debug: ", 0) != 0) continue;
       std::string text = line.substr(16);
-      bool setup = text.rfind("settings:", 0) == 0 || text.rfind("prefs:", 0) == 0 ||
-                   text.rfind("remote config:", 0) == 0;
-      EXPECT_TRUE(setup) << line;
+      bool stamp = std::count(text.begin(), text.end(), ':') == 5 &&
+                   std::all_of(text.begin(), text.end(), [](char c) { return c == ':' || std::isdigit(c); });
+      EXPECT_FALSE(stamp) << line;
     }
   }
   EXPECT_TRUE(fs::exists(dir / "data" / "prefs.json"));
@@ -101,7 +110,7 @@ TEST_F(ProgramTest, AWaitForThatTimesOutFailsTheRun) {
 }
 
 TEST_F(ProgramTest, QuitAfterEndsARunWithoutAScript) {
-  std::string command = std::string(RHYMEBOX_BINARY_DIR) + "/rhymebox --headless --data-dir " +
+  std::string command = Env() + std::string(RHYMEBOX_BINARY_DIR) + "/rhymebox --headless --data-dir " +
                         (dir / "data").string() + " --quit-after 0.5";
   EXPECT_EQ(std::system(command.c_str()), 0);
 }

@@ -13,6 +13,7 @@
 #include "ads/networks/internal_ad.h"
 #include "ads/networks/readadex_manager.h"
 #include "ads/networks/superawesome_manager.h"
+#include "app/app_random.h"
 #include "app/date_utils.h"
 #include "app/songs_constants.h"
 #include "engine/log.h"
@@ -20,6 +21,7 @@
 #include "engine/trace.h"
 #include "platform/settings.h"
 #include "scenes/scenes.h"
+#include "ui/pop_up.h"
 
 #include <functional>
 
@@ -40,6 +42,8 @@ void ResetAppStatics() {
   tsr::appstate::AppStateService::ResetForTests();
   tsr::appstate::EngineAppState::ResetForTests();
   tsr::routines::EngineRoutine::ResetForTests();
+  PopUp::ClearForTests();
+  AppRandom::SetUnitSource(nullptr);
   Debug::SetEnabled(false);  // quiet tests; a test that checks lines switches it on
 }
 

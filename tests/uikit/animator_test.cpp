@@ -180,8 +180,10 @@ TEST_F(AnimatorTest, FillAlphaAndActiveTracksReachTheirComponents) {
   AnimatorController c;
   AnimationClip hold("Hold");
   hold.Add("Fill", AnimatedProperty::FillAmount, AnimationCurve({{0.0f, 0.0f}, {2.0f, 1.0f}}));
-  hold.Add("Fill", AnimatedProperty::Alpha, AnimationCurve({{0.0f, 0.5f, Ease::Constant}, {2.0f, 1.0f}}));
-  hold.Add("Spark", AnimatedProperty::Active, AnimationCurve({{0.0f, 0.0f, Ease::Constant}, {1.0f, 1.0f}}));
+  hold.Add("Fill", AnimatedProperty::Alpha,
+           AnimationCurve({{0.0f, 0.5f, Ease::Constant}, {2.0f, 1.0f}}));
+  hold.Add("Spark", AnimatedProperty::Active,
+           AnimationCurve({{0.0f, 0.0f, Ease::Constant}, {1.0f, 1.0f}}));
   c.AddState("Hold", hold);
   GameObject* gate = Box("Gate", {500, 500}, {300, 300}, nullptr, false);
   auto* fill = Box("Fill", {0, 0}, {300, 40}, gate)->GetComponent<Image>();
@@ -206,8 +208,8 @@ TEST(AnimationCurve, EasesMeetTheirKeysAndBendBetweenThem) {
     Ease ease;
     float atQuarter;
   };
-  const Case cases[] = {{Ease::Linear, 0.25f},     {Ease::EaseIn, 0.0625f},
-                        {Ease::EaseOut, 0.4375f},  {Ease::EaseInOut, 0.125f},
+  const Case cases[] = {{Ease::Linear, 0.25f},        {Ease::EaseIn, 0.0625f},
+                        {Ease::EaseOut, 0.4375f},     {Ease::EaseInOut, 0.125f},
                         {Ease::SmoothStep, 0.15625f}, {Ease::Constant, 0.0f}};
   for (const auto& c : cases) {
     AnimationCurve curve({{1.0f, 0.0f, c.ease}, {3.0f, 10.0f}});

@@ -15,7 +15,8 @@ class ScrollTest : public UiTest {
     view = Box("view", {960, 540}, {1000, 300});
     scroll = view->AddComponent<ScrollRect>();
     content = Box("content", {0, 0}, {3000, 300}, view, false);
-    content->transform.anchorMin = content->transform.anchorMax = content->transform.pivot = {0, 0.5f};
+    content->transform.anchorMin = content->transform.anchorMax =
+        content->transform.pivot = {0, 0.5f};
     scroll->content = content;
   }
   float X() const { return content->transform.anchoredPosition.x; }
@@ -169,7 +170,9 @@ TEST_F(InputFieldTest, ALimitCountsCharactersAndBackspaceRemovesAWholeOne) {
   Tap({960, 540});
   Type("\xe0\xa4\x85\xe0\xa4\x86");  // two Devanagari letters, six bytes
   Type("bcd");
-  EXPECT_EQ(field->text(), "\xe0\xa4\x85\xe0\xa4\x86" "b");
+  EXPECT_EQ(field->text(),
+            "\xe0\xa4\x85\xe0\xa4\x86"
+            "b");
   Key(KeyCode::Backspace);
   Key(KeyCode::Backspace);
   EXPECT_EQ(field->text(), "\xe0\xa4\x85");

@@ -37,7 +37,7 @@ class Probe : public Component,
 
 TEST_F(EventsTest, HitsComeTopmostFirstAndSkipWhatCannotBeHit) {
   GameObject* back = Box("back", {500, 500}, {400, 400});
-  Box("inner", {0, 0}, {100, 100}, back);         // a child draws over its parent
+  Box("inner", {0, 0}, {100, 100}, back);                    // a child draws over its parent
   GameObject* front = Box("front", {600, 500}, {100, 100});  // a later sibling over both
   EXPECT_EQ(HitNames({500, 500}), (std::vector<std::string>{"inner", "back"}));
   EXPECT_EQ(HitNames({620, 500}), (std::vector<std::string>{"front", "back"}));
@@ -169,7 +169,8 @@ TEST_F(EventsTest, DraggingAButtonInsideAScrollingListScrollsAndCancelsThePress)
   GameObject* view = Box("view", {960, 540}, {1000, 300});
   auto* scroll = view->AddComponent<ScrollRect>();
   GameObject* content = Box("content", {0, 0}, {3000, 300}, view, false);
-  content->transform.anchorMin = content->transform.anchorMax = content->transform.pivot = {0, 0.5f};
+  content->transform.anchorMin = content->transform.anchorMax =
+      content->transform.pivot = {0, 0.5f};
   content->transform.anchoredPosition = {0, 0};  // left edges aligned
   scroll->content = content;
   GameObject* item = Box("item", {0, 0}, {200, 200}, content);

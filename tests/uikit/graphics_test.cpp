@@ -46,16 +46,46 @@ TEST_F(GraphicsTest, FilledImagesCoverTheirFillAmountFromTheirOrigin) {
   auto* image = o->GetComponent<Image>();
   image->type = Image::Type::Filled;
   const FillCase cases[] = {
-      {"left quarter", Image::FillMethod::Horizontal, Image::Left, 0.25f, 5000, {100, 100, 50, 100}},
-      {"right quarter", Image::FillMethod::Horizontal, Image::Right, 0.25f, 5000, {250, 100, 50, 100}},
+      {"left quarter",
+       Image::FillMethod::Horizontal,
+       Image::Left,
+       0.25f,
+       5000,
+       {100, 100, 50, 100}},
+      {"right quarter",
+       Image::FillMethod::Horizontal,
+       Image::Right,
+       0.25f,
+       5000,
+       {250, 100, 50, 100}},
       {"bottom half", Image::FillMethod::Vertical, Image::Bottom, 0.5f, 10000, {100, 100, 200, 50}},
       {"top tenth", Image::FillMethod::Vertical, Image::Top, 0.1f, 2000, {100, 190, 200, 10}},
       {"empty", Image::FillMethod::Horizontal, Image::Left, 0.0f, 0, {}},
       {"over full", Image::FillMethod::Horizontal, Image::Left, 1.7f, 20000, {100, 100, 200, 100}},
-      {"radial half", Image::FillMethod::Radial360, Image::RadialBottom, 0.5f, 10000, {100, 100, 100, 100}},
-      {"radial quarter", Image::FillMethod::Radial360, Image::RadialTop, 0.25f, 5000, {200, 150, 100, 50}},
-      {"radial eighth", Image::FillMethod::Radial360, Image::RadialBottom, 0.125f, 2500, {100, 100, 100, 50}},
-      {"radial full", Image::FillMethod::Radial360, Image::RadialLeft, 1.0f, 20000, {100, 100, 200, 100}},
+      {"radial half",
+       Image::FillMethod::Radial360,
+       Image::RadialBottom,
+       0.5f,
+       10000,
+       {100, 100, 100, 100}},
+      {"radial quarter",
+       Image::FillMethod::Radial360,
+       Image::RadialTop,
+       0.25f,
+       5000,
+       {200, 150, 100, 50}},
+      {"radial eighth",
+       Image::FillMethod::Radial360,
+       Image::RadialBottom,
+       0.125f,
+       2500,
+       {100, 100, 100, 50}},
+      {"radial full",
+       Image::FillMethod::Radial360,
+       Image::RadialLeft,
+       1.0f,
+       20000,
+       {100, 100, 200, 100}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,9 +173,9 @@ TEST(TextScript, DevanagariIsDetectedFromItsCodePoints) {
       {"Video downloading", TextScript::Latin},
       {"\xe0\xa4\x9a\xe0\xa4\x82\xe0\xa4\xa6\xe0\xa4\xbe", TextScript::Devanagari},  // a Hindi word
       {"Play \xe0\xa4\x85", TextScript::Devanagari},
-      {"\xe0\xa5\xbf", TextScript::Devanagari},          // U+097F, the last of the block
-      {"\xe0\xa6\x85", TextScript::Latin},               // U+0985, Bengali
-      {"caf\xc3\xa9 \xe0\xa4", TextScript::Latin},       // cut short: no whole code point
+      {"\xe0\xa5\xbf", TextScript::Devanagari},     // U+097F, the last of the block
+      {"\xe0\xa6\x85", TextScript::Latin},          // U+0985, Bengali
+      {"caf\xc3\xa9 \xe0\xa4", TextScript::Latin},  // cut short: no whole code point
   };
   for (const auto& c : cases) EXPECT_EQ(Text::DetectScript(c.text), c.script) << c.text;
   EXPECT_EQ(Utf8::Length("a\xe0\xa4\x85z"), 3u);
@@ -200,6 +230,14 @@ TEST_F(AssetsTest, AMissingPictureOrABrokenManifestGivesAnEmptySpriteNotACrash) 
   EXPECT_EQ(loader.LoadCount(), 1);  // a failure is not retried every frame
   Assets::SetImageLoader(nullptr);
   EXPECT_FALSE(Assets::Sprite("anything.png"));
+}
+
+TEST_F(AssetsTest, TheShippedManifestNamesFilesThatExist) {
+  Assets::SetRoot(RHYMEBOX_SOURCE_DIR "/assets");
+  ASSERT_TRUE(Assets::LoadManifest(RHYMEBOX_SOURCE_DIR "/assets/assets.json"));
+  ASSERT_TRUE(Assets::Has("button.exit"));
+  EXPECT_TRUE(std::filesystem::exists(Assets::PathOf("button.exit")))
+      << Assets::PathOf("button.exit");
 }
 
 }  // namespace

@@ -29,7 +29,13 @@ TEST_F(LayoutTest, AnchorsPivotsAndStretchPlaceTheRectangleInItsParent) {
 
   const AnchorCase cases[] = {
       {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {550, 425, 100, 50}},
-      {"moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -20}, {100, 50}, {560, 405, 100, 50}},
+      {"moved",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {10, -20},
+       {100, 50},
+       {560, 405, 100, 50}},
       {"top right pivot", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50}, {1000, 650, 100, 50}},
       {"lower left", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {10, 10}, {105, 205, 10, 10}},
       {"stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 200, 1000, 500}},
@@ -127,7 +133,7 @@ TEST_F(LayoutTest, TheCanvasKeepsItsAspectInAnyWindowWithBarsOnTheSpareSides) {
       {1280, 720, 2.0f / 3.0f, {0, 0, 1280, 720}},
       {1000, 1000, 1000.0f / 1920.0f, {0, 218.75f, 1000, 562.5f}},  // bars top and bottom
       {2560, 1080, 1.0f, {320, 0, 1920, 1080}},                     // bars left and right
-      {800, 1280, 800.0f / 1920.0f, {0, 415, 800, 450}},         // a phone held upright
+      {800, 1280, 800.0f / 1920.0f, {0, 415, 800, 450}},            // a phone held upright
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);

@@ -31,8 +31,8 @@ class UiTest : public ::testing::Test {
   }
 
   // An object under `parent` (the canvas by default) centred at a canvas point.
-  GameObject* Box(const std::string& name, Vector2 centre, Vector2 size, GameObject* parent = nullptr,
-                  bool withImage = true) {
+  GameObject* Box(const std::string& name, Vector2 centre, Vector2 size,
+                  GameObject* parent = nullptr, bool withImage = true) {
     GameObject* o = (parent ? parent : canvas)->CreateChild(name);
     if (!parent) {
       o->transform.anchorMin = o->transform.anchorMax = {0.0f, 0.0f};

@@ -1,5 +1,6 @@
 #include "engine/button.h"
 #include "engine/image.h"
+#include "scenes/player_screen.h"
 #include "tests/video/video_world.h"
 
 namespace {
@@ -237,8 +238,9 @@ TEST_F(VideoButtonTest, AutomaticDownloadFetchesOneVideoAtATimeInRowOrder) {
 TEST_F(VideoButtonTest, HighlightTintsOnlyThePlayingVideo) {
   PlaceFile("a");
   PlaceFile("b");
-  GameObject* root = world.engine().AddToActiveScene(GameObject::Create("Screen"));
-  BuildVideoPreview(root);
+  auto root = GameObject::Create("Screen");
+  BuildPlayerScreen(root.get());
+  world.engine().AddToActiveScene(std::move(root));
   BuildRow({"a", "b"});
   auto color = [this](const char* name) { return world.Find(name)->GetComponent<Image>()->color; };
   SetVideoButtons::Instance->Highlight();

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <vlc/vlc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,7 +18,23 @@
 
 #include "engine/main_thread.h"
 
+// Never released: it lives as long as the process. Not static, so the store is not dropped
+// as unread.
+libvlc_instance_t* keptLibVlcInstance = nullptr;
+
 namespace {
+
+// libVLC unloads its plugins when its last instance is released, and what the plugins'
+// libraries allocated as they loaded then looks leaked. One idle instance kept for the whole
+// run keeps them loaded, so the leak check at exit sees only our own allocations.
+struct KeepLibVlcPluginsLoaded : ::testing::Environment {
+  void SetUp() override {
+    const char* arguments[] = {"--quiet"};
+    keptLibVlcInstance = libvlc_new(1, arguments);
+  }
+};
+const auto* const keepPluginsLoaded =
+    ::testing::AddGlobalTestEnvironment(new KeepLibVlcPluginsLoaded);
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -213,7 +230,9 @@ TEST_F(VlcPlayerFixture, ANewPathReplacesThePlayingMedia) {
   player.Play();
   ASSERT_TRUE(WaitForEvent("playing"));
   EXPECT_EQ(events, (std::vector<std::string>{"prepared " + second, "playing"}));
-  ASSERT_TRUE(DrainUntil([&] { return player.TakeFrame(frame) && frame.width == 128; }));
+  // The first picture taken after the switch is the new clip's, never one left from the old.
+  ASSERT_TRUE(WaitForFrame(frame));
+  EXPECT_EQ(frame.width, 128);
   EXPECT_EQ(frame.height, 72);
   EXPECT_TRUE(HasColour(frame));
   player.SetPosition(0.9f);

@@ -178,8 +178,9 @@ TEST_F(CurlWebTest, EveryFailureEndsWithAnErrorText) {
   };
   UnansweredPort unanswered;
   const std::vector<Case> cases = {
+      // libcurl words it "Connection timed out after" or "Connection timeout after".
       {"connection never accepted", "http://127.0.0.1:" + std::to_string(unanswered.Port()) + "/x",
-       "Timeout", 0},
+       "Connection time", 0},
       {"status 404", server.Url("/missing"), "404", 404},
       {"refused connection", "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/x", "connect",
        0},

@@ -1,0 +1,49 @@
+#include "ads/networks/internal_ad_manager.h"
+
+#include <random>
+
+#include "ads/ad_outlets.h"
+#include "engine/assets.h"
+#include "engine/log.h"
+#include "platform/settings.h"
+#include "scenes/prefabs.h"
+
+void InternalAdManager::LoadData() {
+  Debug::Log("loading internal ad");
+  std::optional<std::string> text = LoadTextResource(jsonPath);
+  if (!text) return;
+  std::optional<PromoJsonDatas> datas = PromoJsonDatas::FromJson(*text);
+  if (!datas) return;
+  promoJsonDatas = std::move(*datas);
+  Debug::Log("loading internal ad{}", *text);
+  promoData.clear();
+  for (const PromoJsonData& entry : promoJsonDatas.promoJsonDatas) {
+    promoData.push_back({Settings::Get().String(entry.marketUrlPath, entry.marketUrlPath),
+                         Assets::Sprite(entry.panelSpritePath)});
+  }
+}
+
+void InternalAdManager::Show() {
+  if (panelObject) panelObject->SetActive(true);
+  gameObject()->SetActive(true);
+  if (promoData.empty()) {
+    currentElement = -1;
+    return;
+  }
+  static std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<int32_t> pick(0, static_cast<int32_t>(promoData.size()) - 1);
+  currentElement = pick(generator);
+  if (panelImage) panelImage->sprite = promoData[static_cast<size_t>(currentElement)].panelSprite;
+}
+
+void InternalAdManager::OnClick() {
+  if (currentElement < 0 || currentElement >= static_cast<int32_t>(promoData.size())) return;
+  // The entries hold store ids: open the store page through the store-link path.
+  tsr::ads::AdOutlets::OpenMarketUrl(promoData[static_cast<size_t>(currentElement)].marketUrl,
+                                     PromotionType::Promo);
+}
+
+void InternalAdManager::OnClose() {
+  if (panelObject) panelObject->SetActive(false);
+  if (onPanelClosed) onPanelClosed();
+}

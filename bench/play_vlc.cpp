@@ -1,0 +1,108 @@
+// Plays a file headless through the desktop video player the way the app's frame loop does:
+// drain the main-thread queue and take the newest frame about 60 times a second, to the end.
+//   bench_play_vlc FILE                 plays FILE once to its end
+//   bench_play_vlc --first-frame N FILE prints the median time from Play() to the first frame
+// BENCH_VLC_ARGS="--opt ..." passes further libVLC arguments, to try settings.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/main_thread.h"
+#include "platform/desktop/vlc_video_player.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto FRAME_INTERVAL = std::chrono::microseconds(16667);
+
+VlcVideoPlayer::Options ExtraOptions() {
+  VlcVideoPlayer::Options options;
+  if (const char* extra = std::getenv("BENCH_VLC_ARGS")) {
+    std::string all = extra;
+    for (size_t at = 0; at < all.size();) {
+      size_t end = all.find(' ', at);
+      if (end == std::string::npos) end = all.size();
+      if (end > at) options.extraArguments.push_back(all.substr(at, end - at));
+      at = end + 1;
+    }
+  }
+  return options;
+}
+
+int PlayToEnd(const std::string& path) {
+  VlcVideoPlayer player(ExtraOptions());
+  bool ended = false;
+  bool failed = false;
+  player.onEndReached = [&] { ended = true; };
+  player.onError = [&](const std::string& message) {
+    std::fprintf(stderr, "error: %s\n", message.c_str());
+    failed = true;
+  };
+  player.SetPath(path);
+  player.Play();
+  VideoFrame frame;
+  int frames = 0;
+  auto next = Clock::now();
+  auto start = next;
+  while (!ended && !failed) {
+    MainThread::Drain();
+    if (player.TakeFrame(frame)) ++frames;
+    next += FRAME_INTERVAL;
+    std::this_thread::sleep_until(next);
+  }
+  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("played %s: %d frames taken in %.2f s (%dx%d)\n", path.c_str(), frames, seconds,
+              frame.width, frame.height);
+  return failed ? 1 : 0;
+}
+
+int FirstFrame(const std::string& path, int runs) {
+  VlcVideoPlayer player(ExtraOptions());
+  std::vector<double> times;
+  std::vector<double> prepared;
+  Clock::time_point start;
+  player.onPathPrepared = [&](const std::string&) {
+    prepared.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  };
+  for (int i = 0; i < runs; ++i) {
+    player.SetPath(path);
+    VideoFrame frame;
+    start = Clock::now();
+    player.Play();
+    while (!player.TakeFrame(frame)) {
+      MainThread::Drain();
+      if (Clock::now() - start > std::chrono::seconds(5)) {
+        std::fprintf(stderr, "no frame within 5 s\n");
+        return 1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    player.Stop(false);
+    MainThread::Drain();
+  }
+  std::sort(times.begin(), times.end());
+  std::sort(prepared.begin(), prepared.end());
+  std::printf("first frame after Play(): median %.1f ms (min %.1f, max %.1f, %d runs)\n",
+              times[times.size() / 2], times.front(), times.back(), runs);
+  if (!prepared.empty()) {
+    std::printf("  of which parsing, to the prepared event: median %.1f ms\n",
+                prepared[prepared.size() / 2]);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--first-frame") {
+    return FirstFrame(argv[3], std::max(1, std::atoi(argv[2])));
+  }
+  if (argc == 2) return PlayToEnd(argv[1]);
+  std::fprintf(stderr, "usage: %s [--first-frame N] FILE\n", argv[0]);
+  return 2;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Usage events (video start and end, store links, feedback, kid-safe ads shown), each with
+// one string parameter, handed to the analytics service from pool worker threads. Users
+// flagged EU_USER send nothing. Called on the main thread; the call returns at once.
+
+#include "engine/object.h"
+#include "engagement/worker_pool.h"
+#include "platform/dependency_status.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+
+class AnalyticsScript : public Component {
+ public:
+  static inline AnalyticsScript* Instance = nullptr;
+
+  // Completes once the event has been handed to the service (or skipped). Callers need not
+  // wait for it.
+  std::shared_future<void> SendEvent(const std::string& a, const std::string& b, const std::string& c);
+
+  DependencyStatus dependencyStatus() const { return dependencyStatus_.load(); }
+  // Blocks until every event sent so far has been handed over (tests, shutdown).
+  void Flush();
+
+  static constexpr size_t WORKER_THREADS = 2;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void OnDependenciesFixed();
+  double ElapsedMs() const;
+
+  std::chrono::steady_clock::time_point stopwatch;
+  std::atomic<DependencyStatus> dependencyStatus_{DependencyStatus::UnavailableOther};
+  // Last member: destroyed first, so its jobs finish while the rest is still here.
+  std::unique_ptr<WorkerPool> pool_;
+};

@@ -1,0 +1,19 @@
+#include "menus/custom_button.h"
+
+#include "audio/other_audio_sources.h"
+#include "engine/button.h"
+
+void CustomButton::OnClickHandle() {
+  if (auto* audio = OtherAudioSources::Instance) audio->PlayAudio(audio->button);
+}
+
+void CustomButton::BindClick() {
+  if (bound_) return;
+  auto* button = GetComponent<Button>();
+  if (!button) return;
+  bound_ = true;
+  WeakRef<CustomButton> self(this);
+  button->onClick.AddListener([self] {
+    if (CustomButton* target = self.Get()) target->OnClickHandle();
+  });
+}

@@ -1,0 +1,91 @@
+#include "menus/main_button.h"
+
+#include "app/scene_delegates.h"
+#include "app/shell_calls.h"
+#include "app/songs_constants.h"
+#include "app/user_input.h"
+#include "engine/animator.h"
+#include "menus/option_panel.h"
+#include "video/categories_panel.h"
+
+void MainButton::Awake() { Instance = this; }
+
+void MainButton::Start() {
+  if (SceneDelegates::Instance) {
+    SceneDelegates::Instance->SubscribeMainScene(this, &MainButton::OnMainSceneLoad);
+  }
+}
+
+void MainButton::OnDestroy() {
+  if (SceneDelegates::Instance) {
+    SceneDelegates::Instance->UnsubscribeMainScene(this, &MainButton::OnMainSceneLoad);
+  }
+  if (Instance == this) Instance = nullptr;
+}
+
+void MainButton::ToggleButton(Animator* anim, bool shouldShow) {
+  if (!anim) return;
+  anim->gameObject()->SetActive(true);
+  anim->Rebind();
+  if (shouldShow) {
+    anim->Play("Enter");
+  } else {
+    anim->gameObject()->SetActive(false);
+  }
+}
+
+void MainButton::OnMainSceneLoad() {
+  if (showRateus) ToggleButton(rateUs, false);
+  ToggleButton(options, true);
+  if (OptionPanel::Instance) OptionPanel::Instance->HidePanel();
+  if (CategoriesPanel::Instance) {
+    CategoriesPanel::Instance->isCategoryPanelShowing = true;
+    CategoriesPanel::Instance->ShowPanel();
+  }
+  ToggleButton(exitButton, true);
+  // Last, so that its entry animation plays last.
+  if (showRateus) ToggleButton(rateUs, true);
+}
+
+void MainButton::HideAllButtons() {
+  if (showRateus) ToggleButton(rateUs, false);
+  HideRoundPromo();
+  ToggleButton(exitButton, false);
+  ToggleButton(options, false);
+  if (CategoriesPanel::Instance) CategoriesPanel::Instance->isCategoryPanelShowing = false;
+  if (OptionPanel::Instance) OptionPanel::Instance->HidePanel();
+}
+
+void MainButton::ShowMoreAppsButton() {
+  if (!SongsActivity::Constants::DISABLE_ADS && MoreAppsButton) MoreAppsButton->SetActive(true);
+}
+
+void MainButton::HideRoundPromo() {
+  if (MoreAppsButton) MoreAppsButton->SetActive(false);
+}
+
+void MainButton::ShowRateUs(bool shouldShow) {
+  showRateus = shouldShow;
+  ToggleButton(rateUs, shouldShow);
+}
+
+void MainButton::HideRateUs() {
+  if (showRateus) ToggleButton(rateUs, false);
+}
+
+void MainButton::HideOptionsPanel() { ToggleButton(options, false); }
+
+void MainButton::OnBackButtonClick() {
+  ShellCalls::PlayButtonClick();
+  if (UserInput::Instance) UserInput::Instance->OnEscapePress();
+}
+
+void MainButton::OnSettingsButtonClick() { ShellCalls::OpenSettingsPopup(); }
+
+void MainButton::OnLoveButtonClick() { ShellCalls::OpenLovePanel(); }
+
+void MainButton::OnFAQButtonClick() { ShellCalls::OpenFAQPanel(); }
+
+void MainButton::OnMoreAppsButtonClick() { ShellCalls::OpenMoreAppsPanel(); }
+
+void MainButton::OnRateUsButtonClick() { ShellCalls::StartRatingProcess(); }

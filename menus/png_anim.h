@@ -1,0 +1,21 @@
+#pragma once
+// A picture that switches between a big animated and a small still layout.
+
+#include "engine/animator.h"
+#include "engine/object.h"
+#include "video/video_button.h"
+
+class PngAnim : public Component {
+ public:
+  float bigButtonYPos = 0.0f;
+  float smallButtonYPos = 0.0f;
+
+  void SetAnimState(ButtonType type);
+
+ protected:
+  void Start() override;
+
+ private:
+  Animator* anim_ = nullptr;
+  RectTransform* rect_ = nullptr;
+};

@@ -1,0 +1,71 @@
+#include "promo/market_url_helper.h"
+
+#include "ads/ad_outlets.h"
+#include "app/app_constants.h"
+#include "engagement/analytics_script.h"
+#include "engine/log.h"
+#include "platform/platform.h"
+#include "platform/settings.h"
+#include "platform/url_opener.h"
+
+namespace {
+
+void Open(const std::string& url) {
+  if (UrlOpener* opener = Services().urlOpener) {
+    opener->OpenURL(url);
+  } else {
+    Debug::LogWarning("no URL opener installed; {} not opened", url);
+  }
+}
+
+}  // namespace
+
+void MarketURLHelper::Awake() {
+  Instance = this;
+  // The ad layer's store links leave through here too.
+  WeakRef<MarketURLHelper> self(this);
+  tsr::ads::AdOutlets::openMarketUrl = [self](const std::string& id, PromotionType type) {
+    if (MarketURLHelper* helper = self.Get()) helper->OpenMarketUrl(id, type);
+  };
+}
+
+void MarketURLHelper::OnDestroy() {
+  if (Instance != this) return;
+  Instance = nullptr;
+  tsr::ads::AdOutlets::openMarketUrl = nullptr;
+}
+
+std::string MarketURLHelper::AMAZON_MARKET_PREURL() {
+  return Settings::Get().String("amazon_store_url", "http://www.amazon.com/gp/mas/dl/android?p=");
+}
+
+void MarketURLHelper::OpenMarketUrl(const std::string& marketUrl, PromotionType type) {
+  const MarketInfo market = AppConstants::TARGET_MARKET;
+  if (type != PromotionType::None) {
+    if (AnalyticsScript* analytics = AnalyticsScript::Instance) {
+      analytics->SendEvent(std::string("GoingToMarket ") + ToString(type), ToString(market), marketUrl);
+    }
+  }
+  switch (market) {
+    case MarketInfo::Amazon:
+      Open(AMAZON_MARKET_PREURL() + marketUrl);
+      break;
+    case MarketInfo::Google:
+      Open(GOOGLE_MARKET_PREURL + marketUrl);
+      break;
+  }
+}
+
+void GoToURL::OnClickHandle() {
+  CustomButton::OnClickHandle();
+  Open(url);
+}
+
+void GoToMarketUrl::OnClickHandle() {
+  CustomButton::OnClickHandle();
+  if (MarketURLHelper* helper = MarketURLHelper::Instance) {
+    helper->OpenMarketUrl(url, type);
+  } else {
+    Debug::LogWarning("no store link helper in the scene; {} not opened", url);
+  }
+}

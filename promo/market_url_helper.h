@@ -1,0 +1,38 @@
+#pragma once
+// The one way out to an app store: turns a store id into the link of the market this build
+// targets, and counts the visit in analytics unless the link's kind is None. Main thread.
+
+#include "engine/object.h"
+#include "menus/custom_button.h"
+#include "promo/promotion_type.h"
+
+#include <string>
+
+class MarketURLHelper : public Component {
+ public:
+  static inline MarketURLHelper* Instance = nullptr;
+
+  static inline const std::string GOOGLE_MARKET_PREURL = "market://details?id=";
+  // The "amazon_store_url" setting: the appstore's web page prefix, followed by the id.
+  static std::string AMAZON_MARKET_PREURL();
+
+  void OpenMarketUrl(const std::string& marketUrl, PromotionType type);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+// A button that opens a link.
+class GoToURL : public CustomButton {
+ public:
+  std::string url;
+  void OnClickHandle() override;
+};
+
+// A button that opens a store page; `url` holds the store id.
+class GoToMarketUrl : public GoToURL {
+ public:
+  PromotionType type = PromotionType::None;
+  void OnClickHandle() override;
+};

@@ -1,0 +1,101 @@
+#include "scenes/main_buttons.h"
+
+#include "app/quit_animator_button.h"
+#include "engine/animator.h"
+#include "engine/button.h"
+#include "engine/image.h"
+#include "engine/object.h"
+#include "menus/main_button.h"
+#include "menus/option_panel.h"
+#include "scenes/ui_builders.h"
+
+#include <memory>
+
+namespace {
+
+constexpr Vector2 BUTTON_SIZE{150.0f, 150.0f};
+
+// The tray's positions: 0 open, anything else closed (the parameter "PanelPos").
+std::shared_ptr<const AnimatorController> TrayController() {
+  static const std::shared_ptr<const AnimatorController> controller = [] {
+    auto built = std::make_shared<AnimatorController>();
+    AnimationClip closed("TrayClosed");
+    closed.Add("Tray", AnimatedProperty::Active, AnimationCurve({{0.0f, 0.0f}}));
+    built->AddState("Closed", std::move(closed));
+    AnimationClip open("TrayOpen");
+    open.Add("Tray", AnimatedProperty::Active, AnimationCurve({{0.0f, 1.0f}}));
+    open.Add("Tray", AnimatedProperty::ScaleY,
+             AnimationCurve({{0.0f, 0.2f, Ease::EaseOut}, {0.2f, 1.0f}}));
+    built->AddState("Open", std::move(open));
+    built->SetDefaultState("Closed");
+    built->AddInt(OptionPanel::PANEL_POS, 3);
+    built->AddAnyStateTransition("Open").WhenNumber(OptionPanel::PANEL_POS,
+                                                    AnimatorCondition::Mode::Equals, 0.0f);
+    built->AddAnyStateTransition("Closed").WhenNumber(OptionPanel::PANEL_POS,
+                                                      AnimatorCondition::Mode::NotEqual, 0.0f);
+    return std::shared_ptr<const AnimatorController>(std::move(built));
+  }();
+  return controller;
+}
+
+}  // namespace
+
+void BuildMainButtons(GameObject* canvas) {
+  GameObject* root = canvas->CreateChild("MainButtons");
+  root->transform.Stretch();
+  auto* mainButton = root->AddComponent<MainButton>();
+
+  auto* quit = root->AddComponent<QuitAnimatorButton>();
+  Button* exit = UiBuilders::PictureButton(root, "ExitButton", "button.exit", {0.0f, 1.0f},
+                                           {110.0f, -110.0f}, BUTTON_SIZE,
+                                           [quit] { quit->OnClickHandle(); });
+  mainButton->exitButton = UiBuilders::AddEnterExitAnimator(exit->gameObject());
+
+  Button* rateUs = UiBuilders::PictureButton(root, "RateUsButton", "button.rate_us",
+                                             {1.0f, 1.0f}, {-290.0f, -110.0f}, BUTTON_SIZE,
+                                             [mainButton] { mainButton->OnRateUsButtonClick(); });
+  mainButton->rateUs = UiBuilders::AddEnterExitAnimator(rateUs->gameObject());
+  rateUs->gameObject()->SetActive(false);
+
+  Button* more = UiBuilders::PictureButton(root, "MoreAppsButton", "button.more_apps",
+                                           {0.0f, 0.0f}, {110.0f, 110.0f}, BUTTON_SIZE,
+                                           [mainButton] { mainButton->OnMoreAppsButtonClick(); });
+  mainButton->MoreAppsButton = more->gameObject();
+
+  // The options button carries the tray: it opens and closes it.
+  GameObject* trayRoot = root->CreateChild("OptionTray");
+  trayRoot->transform.anchorMin = {1.0f, 1.0f};
+  trayRoot->transform.anchorMax = {1.0f, 1.0f};
+  trayRoot->transform.anchoredPosition = {-110.0f, -110.0f};
+  trayRoot->transform.sizeDelta = BUTTON_SIZE;
+  auto* optionPanel = trayRoot->AddComponent<OptionPanel>();
+  optionPanel->anim = trayRoot->AddComponent<Animator>();
+  optionPanel->anim->SetController(TrayController());
+
+  Button* options = UiBuilders::PictureButton(trayRoot, "OptionsButton", "button.options",
+                                              {0.5f, 0.5f}, {0.0f, 0.0f}, BUTTON_SIZE,
+                                              [optionPanel] { optionPanel->TogglePanel(); });
+  mainButton->options = UiBuilders::AddEnterExitAnimator(options->gameObject());
+
+  GameObject* tray = trayRoot->CreateChild("Tray");
+  tray->transform.anchorMin = {0.5f, 0.0f};
+  tray->transform.anchorMax = {0.5f, 0.0f};
+  tray->transform.pivot = {0.5f, 1.0f};
+  tray->transform.anchoredPosition = {0.0f, -10.0f};
+  tray->transform.sizeDelta = {170.0f, 520.0f};
+  auto* trayImage = tray->AddComponent<Image>();
+  trayImage->color = {1.0f, 1.0f, 1.0f, 0.85f};
+  optionPanel->mainPanel = tray;
+  UiBuilders::PictureButton(tray, "SettingsButton", "button.settings", {0.5f, 1.0f},
+                            {0.0f, -95.0f}, {140.0f, 140.0f},
+                            [mainButton] { mainButton->OnSettingsButtonClick(); });
+  UiBuilders::PictureButton(tray, "LoveButton", "button.rate_us", {0.5f, 1.0f}, {0.0f, -260.0f},
+                            {140.0f, 140.0f}, [mainButton] { mainButton->OnLoveButtonClick(); });
+  UiBuilders::PictureButton(tray, "FAQButton", "button.background", {0.5f, 1.0f},
+                            {0.0f, -425.0f}, {140.0f, 140.0f},
+                            [mainButton] { mainButton->OnFAQButtonClick(); });
+  tray->SetActive(false);
+
+  UiBuilders::PictureButton(root, "BackButton", "button.close", {0.0f, 0.0f}, {110.0f, 290.0f},
+                            {110.0f, 110.0f}, [mainButton] { mainButton->OnBackButtonClick(); });
+}

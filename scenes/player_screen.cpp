@@ -1,0 +1,116 @@
+#include "scenes/player_screen.h"
+
+#include "engine/animator.h"
+#include "engine/button.h"
+#include "engine/image.h"
+#include "engine/raw_image.h"
+#include "engine/text.h"
+#include "scenes/ui_builders.h"
+#include "video/buttons.h"
+#include "video/media_player_ui.h"
+#include "video/video_player_manager.h"
+
+namespace {
+
+constexpr Vector2 BUTTON_SIZE{170.0f, 170.0f};
+
+Image* StretchedImage(GameObject* parent, const std::string& name, Color color) {
+  GameObject* object = parent->CreateChild(name);
+  object->transform.Stretch();
+  auto* image = object->AddComponent<Image>();
+  image->color = color;
+  return image;
+}
+
+void BuildControls(GameObject* screenObject, MediaPlayerUI* screen) {
+  GameObject* panel = screenObject->CreateChild("PlayerControlPanel");
+  panel->transform.Stretch();
+  panel->SetActive(false);
+  screen->PlayerControlPanel = panel;
+
+  // A dark band behind the top row of buttons.
+  GameObject* band = panel->CreateChild("PlayerTopBand");
+  band->transform.anchorMin = {0.0f, 1.0f};
+  band->transform.anchorMax = {1.0f, 1.0f};
+  band->transform.pivot = {0.5f, 1.0f};
+  band->transform.sizeDelta = {0.0f, 230.0f};
+  auto* bandImage = band->AddComponent<Image>();
+  bandImage->color = {0.0f, 0.0f, 0.0f, 0.35f};
+  bandImage->raycastTarget = false;
+  bandImage->SetEnabled(false);
+  screen->allVideoPlayerSprites.push_back(bandImage);
+
+  GameObject* group = panel->CreateChild("PlayerButtons");
+  group->transform.Stretch();
+  group->SetActive(false);
+  auto* handlers = group->AddComponent<Buttons>();
+  screen->buttons = group;
+
+  UiBuilders::PictureButton(group, "PlayerHome", "button.home", {0.0f, 1.0f}, {130.0f, -120.0f},
+                            BUTTON_SIZE, [handlers] { handlers->OnHomeButtonClicked(); });
+  UiBuilders::PictureButton(group, "PlayerRandom", "button.random", {1.0f, 1.0f},
+                            {-130.0f, -120.0f}, BUTTON_SIZE,
+                            [handlers] { handlers->OnRandomVideoButtonClicked(); });
+  UiBuilders::PictureButton(group, "PlayerPrevious", "button.previous", {0.0f, 0.5f},
+                            {130.0f, 0.0f}, BUTTON_SIZE,
+                            [handlers] { handlers->OnLeftArrowClicked(); });
+  UiBuilders::PictureButton(group, "PlayerNext", "button.next", {1.0f, 0.5f}, {-130.0f, 0.0f},
+                            BUTTON_SIZE, [handlers] { handlers->OnRightArrowClicked(); });
+
+  // Play and pause share the centre; one of them shows at a time.
+  Button* playButton = UiBuilders::PictureButton(group, "PlayerPlay", "button.play",
+                                                 {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f},
+                                                 [screen] { screen->OnPausePlayClicked(); });
+  Button* pauseButton = UiBuilders::PictureButton(group, "PlayerPause", "button.pause",
+                                                  {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f},
+                                                  [screen] { screen->OnPausePlayClicked(); });
+  screen->play = UiBuilders::AddEnterExitAnimator(playButton->gameObject());
+  screen->pause = UiBuilders::AddEnterExitAnimator(pauseButton->gameObject());
+  playButton->gameObject()->SetActive(false);
+
+  GameObject* next = panel->CreateChild("NextVideoDisplay");
+  next->transform.anchorMin = {1.0f, 0.0f};
+  next->transform.anchorMax = {1.0f, 0.0f};
+  next->transform.anchoredPosition = {-200.0f, 150.0f};
+  next->transform.sizeDelta = {280.0f, 158.0f};
+  auto* nextImage = next->AddComponent<Image>();
+  nextImage->preserveAspect = true;
+  nextImage->raycastTarget = false;
+  nextImage->SetEnabled(false);
+  screen->NextvideoDisplay = next;
+
+  GameObject* label = panel->CreateChild("NextVideoText");
+  label->transform.anchorMin = {1.0f, 0.0f};
+  label->transform.anchorMax = {1.0f, 0.0f};
+  label->transform.anchoredPosition = {-200.0f, 265.0f};
+  label->transform.sizeDelta = {280.0f, 60.0f};
+  auto* text = label->AddComponent<Text>();
+  text->text = "Next";
+  text->fontSize = 44;
+  text->bold = true;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->raycastTarget = false;
+  label->SetActive(false);
+  screen->NextvideoDisplayText = label;
+}
+
+}  // namespace
+
+MediaPlayerUI* BuildPlayerScreen(GameObject* canvas) {
+  Image* backdrop = StretchedImage(canvas, "PlayerBackdrop", {0.0f, 0.0f, 0.0f, 1.0f});
+  backdrop->SetEnabled(false);
+
+  // Built apart and added last, so that every reference is set before its components wake.
+  std::unique_ptr<GameObject> built = GameObject::Create("MediaPlayer");
+  GameObject* screenObject = built.get();
+  screenObject->transform.Stretch();
+  auto* projector = screenObject->AddComponent<RawImage>();
+  projector->SetEnabled(false);
+  auto* adapter = screenObject->AddComponent<VideoPlayerManager>();
+  auto* screen = screenObject->AddComponent<MediaPlayerUI>();
+  screen->player = adapter;
+  screen->backGroundImage = backdrop;
+  BuildControls(screenObject, screen);
+  canvas->AddChild(std::move(built));
+  return screen;
+}

@@ -1,0 +1,285 @@
+// The player screen on the launched app: opening, the end of a video and autoplay, the
+// interstitial pacing by session and count, closing, pause and the controls.
+
+#include "app/songs_constants.h"
+#include "engine/animator.h"
+#include "engine/image.h"
+#include "engine/raw_image.h"
+#include "menus/main_button.h"
+#include "tests/player/player_world.h"
+#include "video/categories_panel.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+TEST_F(PlayerWorld, TapOnADownloadedVideoOpensThePlayerAndPlaysItsFile) {
+  LaunchWith(2);
+  Tap(VIDEOS[0]);
+
+  MediaPlayerUI* screen = Screen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->isVideoPlayerOpened);
+  EXPECT_EQ(PlayingName(), VIDEOS[0]);
+  EXPECT_EQ(world.fakes.videoPlayer.Path(), FileOf(VIDEOS[0]));
+  EXPECT_TRUE(world.fakes.videoPlayer.IsPlaying());
+  EXPECT_THAT(Analytics("video_start"), ElementsAre("Playing=" + VIDEOS[0]));
+  EXPECT_THAT(Names("video_started"), ElementsAre(VIDEOS[0]));
+  EXPECT_EQ(world.Events("player_opened").size(), 1u);
+  // The picture, the controls and the control buttons are up; the home screen is hidden.
+  ASSERT_NE(screen->projector, nullptr);
+  EXPECT_TRUE(screen->projector->enabled());
+  ASSERT_NE(screen->projector->texture, nullptr);
+  EXPECT_TRUE(screen->projector->texture->HasPixels());
+  EXPECT_TRUE(screen->buttons->ActiveSelf());
+  EXPECT_TRUE(screen->ContolsShowing);
+  EXPECT_FALSE(CategoriesPanel::Instance->isCategoryPanelShowing);
+  EXPECT_FALSE(MainButton::Instance->exitButton->gameObject()->ActiveSelf());
+  // The pause control shows once the delayed play has run.
+  EXPECT_TRUE(screen->pause->gameObject()->ActiveSelf());
+  EXPECT_FALSE(screen->play->gameObject()->ActiveSelf());
+  // The next video's picture comes 0.2 s after the start.
+  EXPECT_TRUE(screen->NextvideoDisplayText->ActiveSelf());
+}
+
+TEST_F(PlayerWorld, ShortVideoEndRunsOnIntoTheNextOnceAndWrapsToTheFirst) {
+  // 20 s videos: no once-a-second report sees 98.5 % before the media ends.
+  LaunchWith(2, 20000);
+  Tap(VIDEOS[0]);
+  world.Step(21.0);
+  EXPECT_EQ(PlayingName(), VIDEOS[1]);
+  world.Step(21.0);
+  EXPECT_EQ(PlayingName(), VIDEOS[0]);
+
+  EXPECT_THAT(Names("video_started"), ElementsAre(VIDEOS[0], VIDEOS[1], VIDEOS[0]));
+  EXPECT_THAT(Names("video_ended"), ElementsAre(VIDEOS[0], VIDEOS[1]));
+  // "video_end" names the video that comes next.
+  EXPECT_THAT(Analytics("video_end"), ElementsAre("Video=" + VIDEOS[1], "Video=" + VIDEOS[0]));
+}
+
+TEST_F(PlayerWorld, LongVideoEndsAtTheReportThatSeesNinetyEightAndAHalfPercent) {
+  // 200 s: a report from 197 s on sees 98.5 %, while the media would end only at 200 s.
+  LaunchWith(2, 200000);
+  Tap(VIDEOS[0]);
+  world.Step(190.0);
+  EXPECT_EQ(PlayingName(), VIDEOS[0]);
+  world.Step(9.0);
+  EXPECT_EQ(PlayingName(), VIDEOS[1]);
+  EXPECT_THAT(Names("video_ended"), ElementsAre(VIDEOS[0]));
+}
+
+TEST_F(PlayerWorld, WithAutoplayOffTheScreenClosesWhenAVideoEnds) {
+  LaunchWith(2);
+  SetAutoPlay(false);
+  Tap(VIDEOS[0]);
+  world.Step(21.0);
+  EXPECT_FALSE(Screen()->isVideoPlayerOpened);
+  EXPECT_THAT(Names("video_started"), ElementsAre(VIDEOS[0]));
+  EXPECT_EQ(world.Events("player_closed").size(), 1u);
+  EXPECT_TRUE(CategoriesPanel::Instance->isCategoryPanelShowing);
+}
+
+TEST_F(PlayerWorld, FirstSessionNeverShowsAnInterstitial) {
+  LaunchWith(3);
+  for (int i = 0; i < 3; ++i) Tap(VIDEOS[i]);
+  world.Step(3 * 21.0);  // three more starts by autoplay
+  EXPECT_EQ(Names("video_started").size(), 6u);
+  EXPECT_THAT(world.Events("interstitial_due"), IsEmpty());
+  EXPECT_EQ(Screen()->currentIterationCount, 6.0f);
+}
+
+TEST_F(PlayerWorld, SecondSessionThirdPlayShowsTheInterstitialFirstThenPlaysTheRequest) {
+  LaunchWith(3);
+  Relaunch();
+  ASSERT_EQ(Screen()->showAfterEveryIteration, 2.0f);
+  Tap(VIDEOS[0]);
+  Tap(VIDEOS[1]);
+  EXPECT_THAT(world.Events("interstitial_due"), IsEmpty());
+  Tap(VIDEOS[2]);
+
+  auto due = world.Events("interstitial_due");
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(due[0].value("at", ""), "play");
+  // No ad is ready: the requested video plays at once and counts as the first since the ad.
+  EXPECT_EQ(PlayingName(), VIDEOS[2]);
+  EXPECT_EQ(Screen()->videoButtonBeforeAdShown, Button(VIDEOS[2]));
+  EXPECT_EQ(Screen()->currentIterationCount, 1.0f);
+  EXPECT_TRUE(Screen()->isVideoDonePlaying);
+}
+
+TEST_F(PlayerWorld, InterstitialDueAtTheEndComesBeforeTheNextVideoAndRunsOnce) {
+  LaunchWith(3);
+  Relaunch();
+  Tap(VIDEOS[0]);
+  Tap(VIDEOS[1]);  // the count is now 2: the end of this video brings the ad
+  world.Step(21.0);
+
+  auto due = world.Events("interstitial_due");
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(due[0].value("at", ""), "end");
+  EXPECT_EQ(PlayingName(), VIDEOS[2]);
+  EXPECT_THAT(Names("video_ended"), ElementsAre(VIDEOS[1]));
+  EXPECT_EQ(Screen()->currentIterationCount, 1.0f);
+}
+
+TEST_F(PlayerWorld, InterstitialAtTheEndWithAutoplayOffClosesTheScreenAfterIt) {
+  LaunchWith(3);
+  Relaunch();
+  SetAutoPlay(false);
+  Tap(VIDEOS[0]);
+  Tap(VIDEOS[1]);
+  world.Step(21.0);
+  EXPECT_EQ(world.Events("interstitial_due").size(), 1u);
+  EXPECT_FALSE(Screen()->isVideoPlayerOpened);
+  EXPECT_THAT(Names("video_started"), ElementsAre(VIDEOS[0], VIDEOS[1]));
+}
+
+TEST_F(PlayerWorld, NextAndPreviousStepThroughThePlaylistWithWrapAround) {
+  LaunchWith(3);
+  Tap(VIDEOS[2]);
+  Screen()->PlayNextVideo();
+  EXPECT_EQ(PlayingName(), VIDEOS[0]);
+  Screen()->PlayPreviousVideo();
+  EXPECT_EQ(PlayingName(), VIDEOS[2]);
+  Screen()->PlayPreviousVideo();
+  EXPECT_EQ(PlayingName(), VIDEOS[1]);
+}
+
+TEST_F(PlayerWorld, RandomWithOneVideoReplaysIt) {
+  LaunchWith(1);
+  Tap(VIDEOS[0]);
+  Screen()->OnRandomVideoObjectClicked();
+  EXPECT_THAT(Names("video_started"), ElementsAre(VIDEOS[0], VIDEOS[0]));
+}
+
+TEST_F(PlayerWorld, RandomNeverPicksTheCurrentVideoAndNeverLeavesThePlaylist) {
+  LaunchWith(3);
+  Tap(VIDEOS[1]);
+  for (int i = 0; i < 40; ++i) {
+    std::string before = PlayingName();
+    size_t starts = Names("video_started").size();
+    Screen()->OnRandomVideoObjectClicked();
+    if (Names("video_started").size() > starts) {
+      EXPECT_NE(PlayingName(), before);
+    } else {
+      EXPECT_EQ(PlayingName(), before);  // a draw of 0 picks nothing
+    }
+    EXPECT_NE(PlaylistHandler::Instance->IndexOf(Screen()->currentVideo), -1);
+  }
+}
+
+TEST_F(PlayerWorld, HomeClosesThePlayerAndGivesTheMainScreenBack) {
+  LaunchWith(2);
+  Tap(VIDEOS[0]);
+  MediaPlayerUI* screen = Screen();
+  screen->Home();
+  world.Step(0.5);
+
+  EXPECT_FALSE(screen->isVideoPlayerOpened);
+  EXPECT_EQ(screen->currentVideo, nullptr);
+  EXPECT_TRUE(screen->isVideoDonePlaying);
+  EXPECT_FALSE(world.fakes.videoPlayer.HasMedia());
+  EXPECT_EQ(world.fakes.videoPlayer.Path(), "");
+  EXPECT_EQ(screen->videoPlayerTexture, nullptr);
+  EXPECT_EQ(screen->projector->texture, nullptr);
+  EXPECT_FALSE(screen->projector->enabled());
+  EXPECT_FALSE(screen->backGroundImage->enabled());
+  for (Image* image : screen->allVideoPlayerSprites) EXPECT_FALSE(image->enabled());
+  EXPECT_FALSE(screen->buttons->ActiveSelf());
+  EXPECT_FALSE(screen->ContolsShowing);
+  EXPECT_EQ(screen->NextvideoDisplay->ChildCount(), 0u);
+  EXPECT_TRUE(CategoriesPanel::Instance->isCategoryPanelShowing);
+  EXPECT_TRUE(MainButton::Instance->exitButton->gameObject()->ActiveSelf());
+  EXPECT_TRUE(MainButton::Instance->options->gameObject()->ActiveSelf());
+  EXPECT_TRUE(MainButton::Instance->MoreAppsButton->ActiveSelf());
+  EXPECT_EQ(world.Events("player_closed").size(), 1u);
+}
+
+TEST_F(PlayerWorld, ClosingRightAfterTheStartLeavesNothingPlaying) {
+  LaunchWith(2);
+  VideoButton* button = Button(VIDEOS[0]);
+  button->OnClickHandle();
+  Screen()->Home();  // before the delayed play (0.1 s) and picture (0.2 s) have run
+  world.Step(1.0);
+  EXPECT_FALSE(world.fakes.videoPlayer.IsPlaying());
+  EXPECT_FALSE(Screen()->isVideoPlayerOpened);
+  // A tap afterwards opens the player as usual.
+  Tap(VIDEOS[1]);
+  EXPECT_EQ(PlayingName(), VIDEOS[1]);
+  EXPECT_TRUE(world.fakes.videoPlayer.IsPlaying());
+}
+
+TEST_F(PlayerWorld, MoreAppsButtonStaysHiddenAfterTheVideoWhenCrossPromotionIsOff) {
+  LaunchWith(1);
+  SongsActivity::Constants::DISABLE_ADS = true;
+  Tap(VIDEOS[0]);
+  EXPECT_FALSE(MainButton::Instance->MoreAppsButton->ActiveSelf());
+  Screen()->Home();
+  EXPECT_FALSE(MainButton::Instance->MoreAppsButton->ActiveSelf());
+  EXPECT_TRUE(MainButton::Instance->exitButton->gameObject()->ActiveSelf());
+}
+
+TEST_F(PlayerWorld, SendingTheAppToTheBackgroundPausesTheVideoAndShowsThePlayControl) {
+  LaunchWith(1);
+  Tap(VIDEOS[0]);
+  world.engine().SetApplicationPaused(true);
+  world.Frame();
+  EXPECT_FALSE(world.fakes.videoPlayer.IsPlaying());
+  EXPECT_TRUE(Screen()->play->gameObject()->ActiveSelf());
+  EXPECT_FALSE(Screen()->pause->gameObject()->ActiveSelf());
+  // Resuming the app leaves the video paused; the play control resumes it.
+  world.engine().SetApplicationPaused(false);
+  world.Step(1.0);
+  EXPECT_FALSE(world.fakes.videoPlayer.IsPlaying());
+  Screen()->OnPausePlayClicked();
+  EXPECT_TRUE(world.fakes.videoPlayer.IsPlaying());
+}
+
+TEST_F(PlayerWorld, ControlsHideAfterTheirTimeWhilePlayingAndStayWhilePaused) {
+  LaunchWith(1, 60000);
+  Tap(VIDEOS[0]);
+  MediaPlayerUI* screen = Screen();
+  world.Step(screen->maxTimeForControlsOnScreen + 0.5);
+  EXPECT_FALSE(screen->ContolsShowing);
+  EXPECT_FALSE(screen->PlayerControlPanel->ActiveSelf());
+
+  screen->OnTap();
+  EXPECT_TRUE(screen->ContolsShowing);
+  screen->PausePlayer();
+  world.Step(screen->maxTimeForControlsOnScreen + 2.0);
+  EXPECT_TRUE(screen->ContolsShowing);
+}
+
+TEST_F(PlayerWorld, BackKeyWhileThePlayerIsOpenClosesItAndTheAppStays) {
+  LaunchWith(1);
+  Tap(VIDEOS[0]);
+  PressBack();
+  EXPECT_FALSE(Screen()->isVideoPlayerOpened);
+  EXPECT_EQ(world.fakes.host.quitCount, 0);
+  EXPECT_EQ(world.fakes.host.moveTaskToBackCount, 0);
+  EXPECT_FALSE(world.Saw("exit_asked"));
+}
+
+TEST(RandomChoice, PicksByTheDrawAvoidingTheCurrentVideo) {
+  struct Case {
+    int count, draw, current, expected;
+  };
+  const Case cases[] = {
+      {0, 0, -1, -1},  // nothing to play
+      {1, 0, 0, 0},    // one video: replayed
+      {1, 0, -1, 0},   //
+      {2, 0, 1, -1},   // a draw of 0 picks nothing
+      {2, 1, 0, 1},    //
+      {2, 1, 1, 0},    // the current one: its neighbour below (last position)
+      {3, 1, 1, 2},    // the current one: its neighbour above
+      {3, 2, 2, 1},    //
+      {3, 2, 0, 2},    //
+      {3, 3, 0, -1},   // out of range
+      {4, 2, -1, 2},   // the current video is not in the list
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MediaPlayerUI::ChooseRandomVideo(c.count, c.draw, c.current), c.expected)
+        << "count " << c.count << " draw " << c.draw << " current " << c.current;
+  }
+}

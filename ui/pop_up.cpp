@@ -1,0 +1,36 @@
+#include "ui/pop_up.h"
+
+#include "audio/other_audio_sources.h"
+#include "engine/time.h"
+#include "engine/trace.h"
+
+#include <algorithm>
+
+void PopUp::PopIn(const std::string& text) {
+  if (std::find(messages.begin(), messages.end(), text) != messages.end()) return;
+  messages.push_back(text);
+}
+
+void PopUp::Start() {
+  anim = GetComponent<Animator>();
+  message = gameObject()->GetComponentInChildren<Text>(true);
+}
+
+void PopUp::FixedUpdate() {
+  if (messages.empty()) return;
+  if (starting_) {
+    // The trigger takes effect in the frame's animation step, after the fixed steps: until
+    // that has run, the clip of the message just shown is not playing yet.
+    if (Time::frameCount() == shownFrame_) return;
+    starting_ = false;
+  }
+  if (anim && anim->IsClipPlaying("PopIn")) return;
+  std::string next = messages.front();
+  messages.pop_front();
+  if (message) message->text = next;
+  if (anim) anim->SetTrigger("PopIn");
+  starting_ = true;
+  shownFrame_ = Time::frameCount();
+  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayAudio(OtherAudioSources::Instance->plop);
+  Trace::Emit("toast", {{"text", next}});
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The toast: one short message at a time from a queue shared by every caller. A text that is
+// already waiting is not queued again. Each message shows for as long as the "PopIn" clip of
+// the toast's animator plays. Main thread only.
+
+#include "engine/animator.h"
+#include "engine/object.h"
+#include "engine/text.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+class PopUp : public Component {
+ public:
+  Animator* anim = nullptr;
+  Text* message = nullptr;
+
+  static void PopIn(const std::string& text);
+  // The messages waiting, oldest first.
+  static const std::deque<std::string>& Waiting() { return messages; }
+  static void ClearForTests() { messages.clear(); }
+
+ protected:
+  void Start() override;
+  void FixedUpdate() override;
+
+ private:
+  static inline std::deque<std::string> messages;
+  // A message was shown in frame `shownFrame_` and its animation has not been seen yet.
+  bool starting_ = false;
+  uint64_t shownFrame_ = 0;
+};

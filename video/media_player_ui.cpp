@@ -1,0 +1,393 @@
+#include "video/media_player_ui.h"
+
+#include "app/local_storage.h"
+#include "app/shell_calls.h"
+#include "app/songs_constants.h"
+#include "engine/animator.h"
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/raw_image.h"
+#include "engine/time.h"
+#include "engine/trace.h"
+#include "menus/main_button.h"
+#include "video/categories_panel.h"
+#include "video/playlist_handler.h"
+#include "video/set_video_buttons.h"
+#include "video/video_button.h"
+#include "video/video_player_manager.h"
+
+#include <exception>
+
+namespace {
+
+constexpr float END_FRACTION = 0.985f;
+constexpr double REFERENCE_IMAGE_DELAY = 0.2;
+constexpr double PLAY_DELAY = 0.1;
+constexpr double SHOW_CONTROLS_DELAY = 0.15;
+constexpr float RESUME_CONTROLS_TIME = 0.5f;
+
+void SetImagesEnabled(const std::vector<Image*>& images, bool enabled) {
+  for (Image* image : images) {
+    if (image) image->SetEnabled(enabled);
+  }
+}
+
+void DestroyChildren(GameObject* object) {
+  if (!object) return;
+  for (const auto& child : object->Children()) Destroy(child.get());
+}
+
+}  // namespace
+
+// ---- lifecycle ----
+
+void MediaPlayerUI::Awake() { Instance = this; }
+
+void MediaPlayerUI::OnEnable() {
+  if (player) {
+    player->SetNormalizedTimeAction(
+        Delegate<std::string, float, std::string>::Bind(this, &MediaPlayerUI::TimeChange));
+  }
+}
+
+void MediaPlayerUI::Start() {
+  projector = GetComponent<RawImage>();
+  showAfterEveryIteration = static_cast<float>(SongsActivity::Constants::SHOW_AD_AFTER_ITRRATION);
+  if (!player) return;
+  // Also here for a screen whose adapter was set after it was enabled; the adapter ignores
+  // a second subscription of the same handler.
+  OnEnable();
+  player->SetMediaEndReached(Delegate<>::Bind(this, &MediaPlayerUI::OnMediaEndReached));
+}
+
+void MediaPlayerUI::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void MediaPlayerUI::Update() {
+  UploadFrame();
+  if (!player || !player->IsVideoPlaying()) return;
+  // While paused the countdown stands still, so the controls stay up.
+  if (currentTimeForControlsOnScreen > 0.0f && isVideoPlayerOpened) {
+    currentTimeForControlsOnScreen -= static_cast<float>(Time::deltaTime());
+    if (currentTimeForControlsOnScreen < 0.0f) HideControls();
+  }
+}
+
+void MediaPlayerUI::OnApplicationPause(bool paused) {
+  if (paused) PausePlayer();
+}
+
+// ---- play requests ----
+
+bool MediaPlayerUI::CanShowInterestial() const {
+  return LocalStorage::GetSessionCount() >= 2 && currentIterationCount >= showAfterEveryIteration;
+}
+
+void MediaPlayerUI::PlayVideo(VideoButton* caller) {
+  if (!player || !isVideoDonePlaying || !caller) return;
+  isVideoDonePlaying = false;
+  if (CanShowInterestial()) {
+    videoButtonBeforeAdShown = caller;
+    closeAfterAd_ = false;
+    player->Stop();
+    player->EmptyPath();
+    RequestInterstitial("play");
+    return;
+  }
+  PlayTheVideo(caller);
+}
+
+void MediaPlayerUI::RequestInterstitial(const char* at) {
+  ShellCalls::SetBannerActive(false);
+  // Reset before asking: an immediate answer (no ad ready) then leads to a plain play.
+  currentIterationCount = 0.0f;
+  Trace::Emit("interstitial_due", {{"at", at}});
+  WeakRef<MediaPlayerUI> self(this);
+  ShellCalls::ShowInterstitial([self] {
+    if (MediaPlayerUI* screen = self.Get()) screen->OnAdClosed();
+  });
+}
+
+void MediaPlayerUI::PlayTheVideo(VideoButton* caller) {
+  currentVideo = caller;
+  endHandled_ = false;
+  Invoke("ShowReferenceButtonImage", REFERENCE_IMAGE_DELAY, [this] { ShowReferenceButtonImage(); });
+  if (CategoriesPanel::Instance) CategoriesPanel::Instance->HidePanel();
+  if (MainButton::Instance) MainButton::Instance->HideAllButtons();
+  BringControls();
+  if (projector) projector->SetEnabled(true);
+  if (backGroundImage) backGroundImage->SetEnabled(true);
+  SetImagesEnabled(allVideoPlayerSprites, true);
+  ShellCalls::PauseBackgroundMusic();
+  if (buttons) buttons->SetActive(true);
+  currentIterationCount += 1.0f;
+  ShellCalls::SendEvent("video_start", "Playing", caller->identicalFileName);
+  Trace::Emit("video_started", {{"name", caller->identicalFileName}});
+  player->Pause();
+  // No voice prompt talks over the video.
+  ShellCalls::StopVoicePrompt();
+  DropPendingFrame();
+  firstFrameTraced_ = false;
+  SetPath(caller->GetVideoFilePath());
+  Invoke("PlayPlayer", PLAY_DELAY, [this] { PlayPlayer(); });
+  if (!isVideoPlayerOpened) {
+    ShellCalls::SetBannerActive(true);
+    isVideoPlayerOpened = true;
+    Trace::Emit("player_opened", {{"name", caller->identicalFileName}});
+  }
+  if (SongsActivity::Constants::autoDownloadEnabled && SetVideoButtons::Instance) {
+    SetVideoButtons::Instance->AutoDownloadNextVideo();
+  }
+  isVideoDonePlaying = true;
+}
+
+void MediaPlayerUI::SetPath(const std::string& path) {
+  if (player) player->SetVideoPath(path);
+}
+
+void MediaPlayerUI::OnAdClosed() {
+  isVideoDonePlaying = true;
+  ShellCalls::SetBannerActive(true);
+  if (closeAfterAd_) {
+    closeAfterAd_ = false;
+    ResetVideoPlayer();
+    return;
+  }
+  if (videoButtonBeforeAdShown) PlayVideo(videoButtonBeforeAdShown);
+}
+
+void MediaPlayerUI::PlayNextVideo() {
+  if (!PlaylistHandler::Instance) return;
+  PlayVideo(PlaylistHandler::Instance->GetNextVideo(currentVideo));
+}
+
+void MediaPlayerUI::PlayPreviousVideo() {
+  if (!PlaylistHandler::Instance) return;
+  PlayVideo(PlaylistHandler::Instance->GetPreviousVideo(currentVideo));
+}
+
+int MediaPlayerUI::ChooseRandomVideo(int count, int r, int currentIndex) {
+  if (count == 1) return 0;
+  if (r < 1 || r >= count) return -1;
+  if (r == currentIndex) r = (r == count - 1) ? r - 1 : r + 1;
+  return r;
+}
+
+void MediaPlayerUI::OnRandomVideoObjectClicked() {
+  ShellCalls::PlayButtonClick();
+  PlaylistHandler* playlist = PlaylistHandler::Instance;
+  if (!playlist) return;
+  int count = playlist->Count();
+  int r = 0;
+  if (count > 1) r = std::uniform_int_distribution<int>(0, count - 1)(random_);
+  int pick = ChooseRandomVideo(count, r, playlist->IndexOf(currentVideo));
+  if (pick >= 0) PlayVideo(playlist->At(pick));
+}
+
+void MediaPlayerUI::ResumeVideoPlayback() {
+  if (currentVideo) PlayVideo(currentVideo);
+}
+
+void MediaPlayerUI::ShowReferenceButtonImage() {
+  PlaylistHandler* playlist = PlaylistHandler::Instance;
+  if (!playlist || playlist->Count() <= 1 || !NextvideoDisplay) return;
+  DestroyChildren(NextvideoDisplay);
+  VideoButton* next = playlist->GetNextVideo(currentVideo);
+  auto* display = NextvideoDisplay->GetComponent<Image>();
+  if (!display) return;
+  if (next && next->Reference) {
+    if (auto* reference = next->Reference->GetComponent<Image>()) display->sprite = reference->sprite;
+  }
+  display->SetEnabled(true);
+  if (NextvideoDisplayText) NextvideoDisplayText->SetActive(true);
+}
+
+// ---- the end of a video ----
+
+void MediaPlayerUI::TimeChange(std::string current, float fraction, std::string total) {
+  (void)current;
+  (void)total;
+  if (fraction >= END_FRACTION && player && player->IsVideoPlaying() && !endHandled_) {
+    HandleVideoEnd();
+  }
+}
+
+void MediaPlayerUI::OnMediaEndReached() {
+  // Short videos can end between two time reports before any of them saw 98.5 %.
+  if (!isVideoPlayerOpened || !currentVideo || endHandled_) return;
+  HandleVideoEnd();
+}
+
+void MediaPlayerUI::HandleVideoEnd() {
+  endHandled_ = true;
+  VideoButton* next =
+      PlaylistHandler::Instance ? PlaylistHandler::Instance->GetNextVideo(currentVideo) : nullptr;
+  if (!next) return;
+  ShellCalls::SendEvent("video_end", "Video", next->identicalFileName);
+  Trace::Emit("video_ended", {{"name", NameOf(currentVideo)}, {"next", next->identicalFileName}});
+  try {
+    if (CanShowInterestial()) {
+      player->EmptyPath();
+      // After the ad: the next video with autoplay, else the screen closes as it would have.
+      bool autoPlay = ShellCalls::GetAutoPlayVal();
+      videoButtonBeforeAdShown = autoPlay ? next : nullptr;
+      closeAfterAd_ = !autoPlay;
+      RequestInterstitial("end");
+    } else if (ShellCalls::GetAutoPlayVal()) {
+      PlayNextVideo();
+    } else {
+      ResetVideoPlayer();
+    }
+  } catch (const std::exception& error) {
+    Debug::LogError("autoplay failed: {}", error.what());
+    ShellCalls::SendEvent("Error_in_AutoPlay", "Video", next->identicalFileName);
+  }
+}
+
+// ---- closing ----
+
+void MediaPlayerUI::Home() { ResetVideoPlayer(); }
+
+void MediaPlayerUI::ResetVideoPlayer() {
+  bool wasOpen = isVideoPlayerOpened;
+  std::string name = NameOf(currentVideo);
+  isVideoDonePlaying = true;
+  if (player) {
+    player->Stop();
+    player->EmptyPath();
+  }
+  DropPendingFrame();
+  DestroyChildren(NextvideoDisplay);
+  ShellCalls::SetBannerActive(false);
+  HideControls();
+  currentVideo = nullptr;
+  isVideoPlayerOpened = false;
+  videoPlayerTexture.reset();
+  if (projector) projector->texture.reset();
+  if (SetVideoButtons::Instance) SetVideoButtons::Instance->UnHighlightAll();
+  if (backGroundImage) backGroundImage->SetEnabled(false);
+  SetImagesEnabled(allVideoPlayerSprites, false);
+  if (projector) projector->SetEnabled(false);
+  if (MainButton::Instance) {
+    MainButton::Instance->OnMainSceneLoad();
+    MainButton::Instance->ShowMoreAppsButton();
+  }
+  if (buttons) buttons->SetActive(false);
+  if (CategoriesPanel::Instance) CategoriesPanel::Instance->ShowPanel();
+  if (ShellCalls::GetBGMusicVal()) ShellCalls::PlayBackgroundMusic();
+  if (wasOpen) Trace::Emit("player_closed", {{"name", name}});
+}
+
+// ---- playback controls ----
+
+void MediaPlayerUI::PlayPlayer() {
+  if (play) play->gameObject()->SetActive(false);
+  if (pause) pause->gameObject()->SetActive(true);
+  if (player) player->Play();
+}
+
+void MediaPlayerUI::PausePlayer() {
+  if (play) play->gameObject()->SetActive(true);
+  if (pause) pause->gameObject()->SetActive(false);
+  if (player) player->Pause();
+  currentTimeForControlsOnScreen = maxTimeForControlsOnScreen;
+}
+
+void MediaPlayerUI::OnPausePlayClicked() {
+  ShellCalls::PlayButtonClick();
+  if (player && player->IsVideoPlaying()) {
+    PausePlayer();
+  } else {
+    PlayPlayer();
+  }
+}
+
+void MediaPlayerUI::SetPausePlay(bool isPause) {
+  if (isPause) {
+    if (play) play->Play("Enter");
+    if (pause) pause->Play("Exit");
+    if (player) player->Pause();
+    currentTimeForControlsOnScreen = maxTimeForControlsOnScreen;
+  } else {
+    if (play) play->Play("Exit");
+    if (pause) pause->Play("Exit");
+    if (player) player->Play();
+    currentTimeForControlsOnScreen = RESUME_CONTROLS_TIME;
+  }
+}
+
+void MediaPlayerUI::PlayIfPaused() {
+  if (player && !player->IsVideoPlaying()) player->Play();
+}
+
+void MediaPlayerUI::Play() {
+  if (player) player->Play();
+}
+
+void MediaPlayerUI::Pause() {
+  if (player) player->Pause();
+}
+
+void MediaPlayerUI::BringControls() {
+  currentTimeForControlsOnScreen = maxTimeForControlsOnScreen;
+  if (PlayerControlPanel) PlayerControlPanel->SetActive(true);
+  ContolsShowing = true;
+}
+
+void MediaPlayerUI::HideControls(bool deactivate) {
+  (void)deactivate;
+  currentTimeForControlsOnScreen = 0.0f;
+  if (PlayerControlPanel) PlayerControlPanel->SetActive(false);
+  ContolsShowing = false;
+}
+
+void MediaPlayerUI::ToggleControls() { BringControls(); }
+
+void MediaPlayerUI::ToggleShowControl() {
+  if (ContolsShowing) {
+    HideControls();
+  } else {
+    Invoke("BringControls", SHOW_CONTROLS_DELAY, [this] { BringControls(); });
+  }
+}
+
+void MediaPlayerUI::OnTap() { ToggleControls(); }
+
+void MediaPlayerUI::OnDoubleTap() { BringControls(); }
+
+void MediaPlayerUI::OnPointerExit() {
+  if (Instance) Instance->currentTimeForControlsOnScreen = Instance->maxTimeForControlsOnScreen;
+}
+
+// ---- the picture ----
+
+void MediaPlayerUI::UploadFrame() {
+  if (!isVideoPlayerOpened || !player || !player->videoPlayer || !projector) return;
+  if (!player->videoPlayer->TakeFrame(frame_)) return;
+  if (frame_.width <= 0 || frame_.height <= 0 || frame_.pixels.empty()) return;
+  if (!videoPlayerTexture) {
+    videoPlayerTexture = std::make_shared<Texture>(frame_.width, frame_.height);
+    videoPlayerTexture->name = "video";
+  }
+  // Hand the frame's buffer to the texture and keep the texture's old one for the next
+  // frame, so that playing allocates nothing per frame.
+  std::vector<uint8_t> spare = std::move(videoPlayerTexture->pixels);
+  videoPlayerTexture->SetPixels(frame_.width, frame_.height, frame_.pitch, PixelFormat::BGRX32,
+                                std::move(frame_.pixels));
+  frame_.pixels = std::move(spare);
+  if (projector->texture != videoPlayerTexture) projector->texture = videoPlayerTexture;
+  if (!firstFrameTraced_) {
+    firstFrameTraced_ = true;
+    Trace::Emit("video_frame", {{"name", NameOf(currentVideo)}, {"width", frame_.width},
+                                {"height", frame_.height}});
+  }
+}
+
+void MediaPlayerUI::DropPendingFrame() {
+  if (player && player->videoPlayer) player->videoPlayer->TakeFrame(frame_);
+}
+
+std::string MediaPlayerUI::NameOf(const VideoButton* button) {
+  return button ? button->identicalFileName : std::string();
+}
