@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/scroll_rect.h"
 #include "engine/text.h"
+#include "menus/helper_2d.h"
 #include "video/categories_panel.h"
 #include "video/playlist_handler.h"
 #include "video/set_video_buttons.h"
@@ -87,6 +88,19 @@ GameObject* BuildVideoButton(GameObject* parent, const VideoEntry& entry) {
   stickerImage->sprite = Assets::Sprite("sticker.free");
   stickerImage->raycastTarget = false;
 
+  // The first-run pointing hand, hidden until the row shows it.
+  GameObject* pointer = object->CreateChild("Pointer");
+  pointer->transform.anchorMin = pointer->transform.anchorMax = {0.5f, 0.5f};
+  pointer->transform.pivot = {0.2f, 0.9f};
+  pointer->transform.sizeDelta = {160.0f, 160.0f};
+  auto* hand = pointer->AddComponent<Image>();
+  hand->sprite = Assets::Sprite("pointer.hand");
+  hand->raycastTarget = false;
+  pointer->SetActive(false);
+  auto* helper = object->AddComponent<Helper2D>();
+  helper->helperTransform = &pointer->transform;
+  helper->targetTransform = &object->transform;
+
   auto* button = object->AddComponent<VideoButton>();
   button->videoUrl = entry.path;
   button->image = picture;
@@ -94,6 +108,7 @@ GameObject* BuildVideoButton(GameObject* parent, const VideoEntry& entry) {
   button->download_btn = badge;
   button->freeSticker = sticker;
   button->Reference = object;
+  button->helper = helper;
   return object;
 }
 
