@@ -9,11 +9,15 @@
 
 namespace {
 
+// Libraries open at once; fontconfig's configuration is let go when the last one goes.
+int openLibraries = 0;
+
 int Index(FontScript script) { return script == FontScript::Devanagari ? 1 : 0; }
 
 }  // namespace
 
 FontLibrary::FontLibrary() {
+  ++openLibraries;
   if (TTF_Init() != 0) {
     Debug::LogError("the font renderer does not start: {}", TTF_GetError());
     return;
@@ -33,6 +37,7 @@ FontLibrary::~FontLibrary() {
   for (auto& [key, font] : open_) TTF_CloseFont(font);
   open_.clear();
   if (ttfStarted_) TTF_Quit();
+  if (--openLibraries == 0) FcFini();
 }
 
 const char* FontLibrary::Family(FontScript script) {

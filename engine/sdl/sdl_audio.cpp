@@ -26,9 +26,10 @@ class SdlAudioClip : public AudioClip {
   SdlAudioClip(std::string name, double length, std::string filePath, std::shared_ptr<bool> open)
       : AudioClip(std::move(name), length), path(std::move(filePath)), open_(std::move(open)) {}
   ~SdlAudioClip() override {
-    if (!*open_) return;  // the mixer has gone with everything it decoded
+    // Freeing decoded samples needs nothing of the mixer; closing a music stream needs its
+    // decoder, which is unloaded with the mixer, so a stream outliving it is left to the exit.
     if (chunk) Mix_FreeChunk(chunk);
-    if (music) Mix_FreeMusic(music);
+    if (music && *open_) Mix_FreeMusic(music);
   }
 
   const std::string path;

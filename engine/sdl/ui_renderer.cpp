@@ -111,6 +111,22 @@ void RenderMesh(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* 
       return;
     }
   }
+  if (texture) {
+    // Texture coordinates kept half a texel inside: the software triangle filler reads one
+    // texel past an edge that a coordinate of exactly 1 reaches.
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0) {
+      std::vector<SDL_Vertex> inset(v, v + count);
+      float du = 0.5f / static_cast<float>(tw);
+      float dv = 0.5f / static_cast<float>(th);
+      for (SDL_Vertex& p : inset) {
+        p.tex_coord.x = std::clamp(p.tex_coord.x, du, 1.0f - du);
+        p.tex_coord.y = std::clamp(p.tex_coord.y, dv, 1.0f - dv);
+      }
+      SDL_RenderGeometry(renderer, texture, inset.data(), count, nullptr, 0);
+      return;
+    }
+  }
   SDL_RenderGeometry(renderer, texture, v, count, nullptr, 0);
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class Graphic;
 class Text;
@@ -53,6 +54,8 @@ class UIRenderer {
 
   void DrawGraphic(Graphic& graphic);
   void DrawText(Text& text);
+  bool DrawAsRect(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, SDL_Color color);
+  void InsetUv(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices);
   SDL_Texture* TextureFor(const std::shared_ptr<Texture>& texture);
   CachedText* TextFor(const Text& text, int pixelSize, int wrapWidth);
   void Prune();

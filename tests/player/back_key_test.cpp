@@ -4,45 +4,113 @@
 #include "app/user_input.h"
 #include "engine/animator.h"
 #include "engine/button.h"
+#include "menus/button_animator_handler.h"
+#include "menus/info_panels.h"
 #include "menus/main_button.h"
 #include "menus/option_panel.h"
 #include "tests/player/player_world.h"
 
 #include <gmock/gmock.h>
 
-TEST_F(PlayerWorld, BackOnTheHomeScreenInTheFirstSessionQuitsThroughTheGate) {
+namespace {
+
+ButtonAnimatorHandler* Gate() { return ButtonAnimatorHandler::Instance; }
+
+}  // namespace
+
+// Presses the gate's hold button and keeps it down until the fill has run.
+static void HoldGate(TestWorld& world) {
+  GameObject* hold = world.Find("HoldButton");
+  ASSERT_NE(hold, nullptr);
+  hold->GetComponent<ButtonAnimator>()->OnPointerDown(PointerEventData{});
+  world.Step(2.5);
+}
+
+TEST_F(PlayerWorld, BackOnTheHomeScreenOpensTheGateAndACompletedHoldQuitsInTheFirstSession) {
   LaunchWith(1);
   PressBack();
-  EXPECT_TRUE(world.Saw("exit_asked"));
-  EXPECT_TRUE(world.Saw("exit_gate"));
+  ASSERT_NE(Gate(), nullptr);
+  EXPECT_TRUE(Gate()->IsOpen());
+  EXPECT_TRUE(UserInput::Instance->isQuitting);
+  EXPECT_EQ(world.fakes.host.quitCount, 0);
+
+  HoldGate(world);
+  EXPECT_TRUE(world.Saw("gate_completed"));
   EXPECT_TRUE(world.Saw("app_quit"));
   EXPECT_EQ(world.fakes.host.quitCount, 1);
   EXPECT_EQ(world.fakes.host.moveTaskToBackCount, 0);
   EXPECT_FALSE(UserInput::Instance->isQuitting);
 }
 
-TEST_F(PlayerWorld, BackOnTheHomeScreenInALaterSessionOnlyMovesTheAppToTheBack) {
+TEST_F(PlayerWorld, ACompletedHoldInALaterSessionOnlyMovesTheAppToTheBack) {
   LaunchWith(1);
   Relaunch();
   PressBack();
+  ASSERT_TRUE(Gate()->IsOpen());
+  HoldGate(world);
   EXPECT_TRUE(world.Saw("app_moved_to_back"));
   EXPECT_EQ(world.fakes.host.quitCount, 0);
   EXPECT_EQ(world.fakes.host.moveTaskToBackCount, 1);
 }
 
-TEST_F(PlayerWorld, BackWhileADownloadRunsAsksFirstAndNoKeepsTheAppAndTheDownload) {
+TEST_F(PlayerWorld, SecondBackWhileTheExitGateIsOpenLeavesWithoutHolding) {
+  LaunchWith(1);
+  PressBack();
+  ASSERT_TRUE(Gate()->IsOpen());
+  PressBack();
+  EXPECT_EQ(world.fakes.host.quitCount, 1);
+}
+
+TEST_F(PlayerWorld, ClosingTheExitGateKeepsTheAppAndALaterBackOpensItAgain) {
+  LaunchWith(1);
+  PressBack();
+  Gate()->Close(false);
+  world.Step(0.5);
+  EXPECT_FALSE(UserInput::Instance->isQuitting);
+  EXPECT_EQ(world.fakes.host.quitCount, 0);
+  PressBack();
+  EXPECT_TRUE(Gate()->IsOpen());
+  EXPECT_EQ(world.fakes.host.quitCount, 0);
+  EXPECT_EQ(world.Events("gate_opened").size(), 2u);
+}
+
+TEST_F(PlayerWorld, BackWithAPopupOpenClosesItAndGoesOnToTheExitGate) {
+  LaunchWith(1);
+  ASSERT_NE(FAQPanel::Instance, nullptr);
+  MainButton::Instance->OnFAQButtonClick();
+  world.Step(0.5);
+  ASSERT_TRUE(world.Saw("popup_opened"));
+  PressBack();
+  EXPECT_TRUE(world.Saw("popup_closed"));
+  EXPECT_TRUE(Gate()->IsOpen());
+}
+
+// The question while a download runs: answering with the dialog's own buttons.
+class DownloadQuestion : public PlayerWorld, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DownloadQuestion, YesGoesOnToTheExitGateNoKeepsTheAppAndTheDownloadRuns) {
+  bool yes = GetParam();
   LaunchWith(0);
   VideoButton* button = Button(VIDEOS[0]);
   button->isDownloading = true;
   PressBack();
-  auto asked = world.Events("dialog_skipped");
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].value("text", ""), UserInput::DOWNLOAD_QUESTION);
+  auto shown = world.Events("dialog_shown");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].value("text", ""), UserInput::DOWNLOAD_QUESTION);
+  EXPECT_FALSE(Gate()->IsOpen());
+  world.Step(0.5);
+
+  GameObject* answer = world.Find(yes ? "Button1" : "Button2");
+  ASSERT_NE(answer, nullptr);
+  answer->GetComponent<::Button>()->Press();
+  world.Step(0.5);
+  EXPECT_EQ(Gate()->IsOpen(), yes);
   EXPECT_EQ(world.fakes.host.quitCount, 0);
-  EXPECT_FALSE(world.Saw("exit_gate"));
   EXPECT_TRUE(button->isDownloading);
   button->isDownloading = false;
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, DownloadQuestion, ::testing::Bool());
 
 TEST_F(PlayerWorld, PausingTheAppClearsAnExitUnderWay) {
   LaunchWith(0);
@@ -58,7 +126,7 @@ TEST_F(PlayerWorld, ExitButtonRunsTheBackDecision) {
   ASSERT_NE(exit, nullptr);
   exit->GetComponent<::Button>()->Press();
   EXPECT_TRUE(world.Saw("exit_gate"));
-  EXPECT_EQ(world.fakes.host.quitCount, 1);
+  EXPECT_TRUE(Gate()->IsOpen());
 }
 
 TEST_F(PlayerWorld, TrayPositionsOpenFromAnyClosedOneAndCloseFromOpen) {

@@ -1,6 +1,8 @@
 // The player screen on the launched app: opening, the end of a video and autoplay, the
 // interstitial pacing by session and count, closing, pause and the controls.
 
+#include "ads/banner_service.h"
+#include "ads/networks/internal_ad.h"
 #include "app/songs_constants.h"
 #include "engine/animator.h"
 #include "engine/image.h"
@@ -13,6 +15,7 @@
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 TEST_F(PlayerWorld, TapOnADownloadedVideoOpensThePlayerAndPlaysItsFile) {
   LaunchWith(2);
@@ -55,7 +58,9 @@ TEST_F(PlayerWorld, ShortVideoEndRunsOnIntoTheNextOnceAndWrapsToTheFirst) {
   EXPECT_THAT(Names("video_started"), ElementsAre(VIDEOS[0], VIDEOS[1], VIDEOS[0]));
   EXPECT_THAT(Names("video_ended"), ElementsAre(VIDEOS[0], VIDEOS[1]));
   // "video_end" names the video that comes next.
-  EXPECT_THAT(Analytics("video_end"), ElementsAre("Video=" + VIDEOS[1], "Video=" + VIDEOS[0]));
+  // Sent from worker threads, so in any order.
+  EXPECT_THAT(Analytics("video_end"),
+              UnorderedElementsAre("Video=" + VIDEOS[1], "Video=" + VIDEOS[0]));
 }
 
 TEST_F(PlayerWorld, LongVideoEndsAtTheReportThatSeesNinetyEightAndAHalfPercent) {
@@ -101,9 +106,32 @@ TEST_F(PlayerWorld, SecondSessionThirdPlayShowsTheInterstitialFirstThenPlaysTheR
   auto due = world.Events("interstitial_due");
   ASSERT_EQ(due.size(), 1u);
   EXPECT_EQ(due[0].value("at", ""), "play");
-  // No ad is ready: the requested video plays at once and counts as the first since the ad.
+  ASSERT_NE(InternalAd::Instance, nullptr);  // the in-house ad is up
+  EXPECT_FALSE(world.fakes.videoPlayer.IsPlaying());
+  EXPECT_FALSE(Screen()->isVideoDonePlaying);
+  // A request while the ad is up is ignored, not queued.
+  Tap(VIDEOS[0]);
+  EXPECT_THAT(Names("video_started"), ElementsAre(VIDEOS[0], VIDEOS[1]));
+
+  InternalAd::Instance->OnClose();
+  world.Step(0.5);
   EXPECT_EQ(PlayingName(), VIDEOS[2]);
-  EXPECT_EQ(Screen()->videoButtonBeforeAdShown, Button(VIDEOS[2]));
+  EXPECT_TRUE(world.fakes.videoPlayer.IsPlaying());
+  EXPECT_THAT(Names("video_started"), ElementsAre(VIDEOS[0], VIDEOS[1], VIDEOS[2]));
+  EXPECT_EQ(Screen()->currentIterationCount, 1.0f);
+  EXPECT_TRUE(tsr::ads::BannerService::IsBannerAdEnabled());
+}
+
+TEST_F(PlayerWorld, NoInterstitialReadyWhenOneIsDueLetsTheRequestPlayAtOnce) {
+  // Only a network whose ads never load.
+  world.fakes.remoteConfig.Set("INTERESTIAL_NETWORKS_KEY", "superawesome");
+  LaunchWith(3);
+  Relaunch();
+  Tap(VIDEOS[0]);
+  Tap(VIDEOS[1]);
+  Tap(VIDEOS[2]);
+  EXPECT_EQ(world.Events("interstitial_due").size(), 1u);
+  EXPECT_EQ(PlayingName(), VIDEOS[2]);
   EXPECT_EQ(Screen()->currentIterationCount, 1.0f);
   EXPECT_TRUE(Screen()->isVideoDonePlaying);
 }
@@ -118,6 +146,12 @@ TEST_F(PlayerWorld, InterstitialDueAtTheEndComesBeforeTheNextVideoAndRunsOnce) {
   auto due = world.Events("interstitial_due");
   ASSERT_EQ(due.size(), 1u);
   EXPECT_EQ(due[0].value("at", ""), "end");
+  ASSERT_NE(InternalAd::Instance, nullptr);
+  world.Step(3.0);  // nothing starts under the ad
+  EXPECT_THAT(Names("video_started"), ElementsAre(VIDEOS[0], VIDEOS[1]));
+
+  InternalAd::Instance->OnClose();
+  world.Step(0.5);
   EXPECT_EQ(PlayingName(), VIDEOS[2]);
   EXPECT_THAT(Names("video_ended"), ElementsAre(VIDEOS[1]));
   EXPECT_EQ(Screen()->currentIterationCount, 1.0f);
@@ -131,8 +165,12 @@ TEST_F(PlayerWorld, InterstitialAtTheEndWithAutoplayOffClosesTheScreenAfterIt) {
   Tap(VIDEOS[1]);
   world.Step(21.0);
   EXPECT_EQ(world.Events("interstitial_due").size(), 1u);
+  ASSERT_NE(InternalAd::Instance, nullptr);
+  InternalAd::Instance->OnClose();
+  world.Step(0.5);
   EXPECT_FALSE(Screen()->isVideoPlayerOpened);
   EXPECT_THAT(Names("video_started"), ElementsAre(VIDEOS[0], VIDEOS[1]));
+  EXPECT_FALSE(tsr::ads::BannerService::IsBannerAdEnabled());
 }
 
 TEST_F(PlayerWorld, NextAndPreviousStepThroughThePlaylistWithWrapAround) {

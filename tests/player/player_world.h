@@ -2,6 +2,7 @@
 // The app launched on fakes over a temporary data dir, with some of the catalogue's videos
 // already on the device, and helpers to drive the player screen.
 
+#include "engagement/analytics_script.h"
 #include "engine/assets.h"
 #include "engine/input.h"
 #include "platform/platform.h"
@@ -83,6 +84,8 @@ class PlayerWorld : public ::testing::Test {
   }
   // The analytics events named `name`, as their parameter values.
   std::vector<std::string> Analytics(const std::string& name) const {
+    // Events go out on worker threads: wait until the ones sent so far are through.
+    if (AnalyticsScript::Instance) AnalyticsScript::Instance->Flush();
     std::vector<std::string> values;
     for (const auto& e : world.fakes.analytics.Events()) {
       if (e.name == name) values.push_back(e.parameterName + "=" + e.parameterValue);

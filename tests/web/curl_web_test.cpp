@@ -178,9 +178,9 @@ TEST_F(CurlWebTest, EveryFailureEndsWithAnErrorText) {
   };
   UnansweredPort unanswered;
   const std::vector<Case> cases = {
-      // libcurl words it "Connection timed out after" or "Connection timeout after".
+      // libcurl words this one in several ways, depending on where the time ran out.
       {"connection never accepted", "http://127.0.0.1:" + std::to_string(unanswered.Port()) + "/x",
-       "Connection time", 0},
+       "Timeout|timed out|timeout", 0},
       {"status 404", server.Url("/missing"), "404", 404},
       {"refused connection", "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/x", "connect",
        0},
@@ -210,7 +210,14 @@ TEST_F(CurlWebTest, EveryFailureEndsWithAnErrorText) {
     SCOPED_TRACE(cases[i].name);
     const auto& request = *requests[i];
     ASSERT_TRUE(request.IsDone());
-    EXPECT_NE(request.Error().find(cases[i].errorPart), std::string::npos) << request.Error();
+    bool found = false;
+    std::string parts = cases[i].errorPart;
+    for (size_t start = 0; start <= parts.size();) {
+      size_t bar = std::min(parts.find('|', start), parts.size());
+      found = found || request.Error().find(parts.substr(start, bar - start)) != std::string::npos;
+      start = bar + 1;
+    }
+    EXPECT_TRUE(found) << request.Error();
     EXPECT_EQ(request.ResponseCode(), cases[i].responseCode);
     EXPECT_TRUE(request.Bytes().empty());
     EXPECT_EQ(request.Progress(), 1.0f);
