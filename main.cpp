@@ -27,7 +27,6 @@
 #include "platform/desktop/sandbox_kidoz.h"
 #include "platform/desktop/sandbox_mobile_ads.h"
 #include "platform/desktop/sandbox_superawesome.h"
-#include "platform/desktop/vlc_video_player.h"
 #include "platform/desktop/jsonl_analytics.h"
 #include "platform/desktop/xdg_url_opener.h"
 #include "platform/fake/fake_services.h"
@@ -163,14 +162,6 @@ int main(int argc, char** argv) {
   services.mobileAds = &mobileAds;
   services.superAwesome = &superAwesome;
   services.kidoz = &kidoz;
-
-  // libVLC plays the downloaded videos; headless runs decode with no sound. Declared before
-  // the engine, so that it outlives the scenes' player adapters.
-  VlcVideoPlayer::Options videoOptions;
-  videoOptions.sound = !options.headless;
-  VlcVideoPlayer videoPlayer(videoOptions);
-  if (!videoPlayer.IsAvailable()) Debug::LogError("libVLC did not start; videos cannot play");
-  services.videoPlayer = &videoPlayer;
 
   RealClock clock;
   Engine engine(clock);
