@@ -16,9 +16,13 @@
 #include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/sdl_image_loader.h"
 #include "platform/desktop/curl_web.h"
+#include "engine/assets.h"
 #include "platform/desktop/desktop_host.h"
+#include "platform/desktop/desktop_permissions.h"
 #include "platform/desktop/json_prefs.h"
 #include "platform/desktop/json_remote_config.h"
+#include "platform/desktop/remote_config_fetch.h"
+#include "platform/desktop/vlc_video_player.h"
 #include "platform/desktop/sandbox_ad_context.h"
 #include "platform/desktop/sandbox_kidoz.h"
 #include "platform/desktop/sandbox_mobile_ads.h"
@@ -26,6 +30,7 @@
 #include "platform/desktop/jsonl_analytics.h"
 #include "platform/desktop/xdg_url_opener.h"
 #include "platform/fake/fake_services.h"
+#include "platform/net_script_command.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
 #include "scenes/scenes.h"
@@ -86,6 +91,12 @@ int main(int argc, char** argv) {
 
   RegisterCoreScriptCommands();
   RegisterUIScriptCommands();
+  // Reaches the host and web client once they exist (they are made below, before any script
+  // line runs).
+  DesktopHost* hostForNet = nullptr;
+  RegisterNetScriptCommand([&hostForNet](bool online) {
+    if (hostForNet != nullptr) hostForNet->SetForcedOffline(!online);
+  });
   std::vector<ScriptLine> script;
   if (!options.scriptPath.empty()) {
     std::string text;
@@ -112,11 +123,22 @@ int main(int argc, char** argv) {
   JsonPrefs prefs(host.PersistentDataPath());
   JsonRemoteConfig remoteConfig(host.PersistentDataPath(), options.remoteConfigPath);
   CurlWeb web;
+  hostForNet = &host;
+  // Headless there is no sound card: audio goes to a dummy output.
+  VlcVideoPlayer::Options playerOptions;
+  playerOptions.sound = !options.headless;
+  VlcVideoPlayer videoPlayer(playerOptions);
+  DesktopPermissions permissions;
   PlatformServices& services = Services();
   services.host = &host;
   services.prefs = &prefs;
   services.remoteConfig = &remoteConfig;
   services.web = &web;
+  services.videoPlayer = &videoPlayer;
+  services.permissions = &permissions;
+  // Fetched now for the next start: this run keeps the values it was started with.
+  RemoteConfigFetch remoteConfigFetch;
+  remoteConfigFetch.Start(web, Settings::Get().String("remote_config_url"), host.PersistentDataPath());
   JsonlAnalytics analytics(host.PersistentDataPath());
   services.analytics = &analytics;
   // Headless runs keep the recording opener: nothing pops up in a browser.
@@ -159,7 +181,10 @@ int main(int argc, char** argv) {
   }
   engine.SetBackend(&backend);
   host.onQuit = [&engine] { engine.Quit(); };
-  engine.AddPlatformPump([&web] { web.Poll(); });
+  engine.AddPlatformPump([&web, &remoteConfigFetch] {
+    web.Poll();
+    remoteConfigFetch.Poll();
+  });
   engine.AddPlatformPump([&sandboxAds] { sandboxAds.Pump(); });
   engine.AddPlatformPump([&engine, &options] {
     if (stopSignal) engine.Quit();

@@ -34,7 +34,11 @@ float Range(float min, float max) {
   return min + static_cast<float>(Unit()) * (max - min);
 }
 
-void SetUnitSource(std::function<double()> source) { Get().source = std::move(source); }
-void Seed(uint32_t seed) { Get().generator.seed(seed); }
+void SetUnitSource(std::function<double()> source) {
+  Get().source = std::move(source);
+}
+void Seed(uint32_t seed) {
+  Get().generator.seed(seed);
+}
 
 }  // namespace AppRandom

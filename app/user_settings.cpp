@@ -9,8 +9,12 @@
 namespace usersettings {
 
 namespace {
-Prefs& Store() { return *Services().prefs; }
-int32_t AsInt(bool on) { return on ? AppConstants::BOOL_TRUE : AppConstants::BOOL_FALSE; }
+Prefs& Store() {
+  return *Services().prefs;
+}
+int32_t AsInt(bool on) {
+  return on ? AppConstants::BOOL_TRUE : AppConstants::BOOL_FALSE;
+}
 }  // namespace
 
 void UserSettings::Awake() {
@@ -31,7 +35,8 @@ void UserSettings::OnDestroy() {
 }
 
 bool UserSettings::IfValuesNull() const {
-  return !Store().HasKey(BGMUSIC_KEY) || !Store().HasKey(SOUND_KEY) || !Store().HasKey(AUTOPLAY_KEY);
+  return !Store().HasKey(BGMUSIC_KEY) || !Store().HasKey(SOUND_KEY) ||
+         !Store().HasKey(AUTOPLAY_KEY);
 }
 
 void UserSettings::Init() {

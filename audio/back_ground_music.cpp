@@ -5,7 +5,9 @@
 #include "engine/log.h"
 #include "engine/trace.h"
 
-void BackGroundMusic::Awake() { Instance = this; }
+void BackGroundMusic::Awake() {
+  Instance = this;
+}
 
 void BackGroundMusic::OnDestroy() {
   if (subscribed_ && SceneDelegates::Instance) {

@@ -10,13 +10,16 @@ namespace {
 
 nlohmann::json ClipNames(const Talker::Clips& clips) {
   nlohmann::json names = nlohmann::json::array();
-  for (const auto& clip : clips) names.push_back(clip ? nlohmann::json(clip->name) : nlohmann::json());
+  for (const auto& clip : clips)
+    names.push_back(clip ? nlohmann::json(clip->name) : nlohmann::json());
   return names;
 }
 
 }  // namespace
 
-void Talker::Awake() { _instance = this; }
+void Talker::Awake() {
+  _instance = this;
+}
 
 void Talker::OnDestroy() {
   if (_instance == this) _instance = nullptr;
@@ -36,24 +39,43 @@ std::shared_ptr<AudioClip> Talker::GetRandomAudioClip(const Clips& clips) {
 }
 
 void Talker::PlayOnAppOpenedFirstTime() {
-  StartSequence("onAppOpenedFirstTime", {GetRandomAudioClip(onAppOpenedFirstTime), GetRandomAudioClip(onAppOpened)});
+  StartSequence("onAppOpenedFirstTime",
+                {GetRandomAudioClip(onAppOpenedFirstTime), GetRandomAudioClip(onAppOpened)});
 }
-void Talker::PlayOnAppOpened() { StartSingle("onAppOpened", GetRandomAudioClip(onAppOpened)); }
-void Talker::PlayOnVideoDownload() { StartSingle("onVideoDownload", GetRandomAudioClip(onVideoDownload)); }
+void Talker::PlayOnAppOpened() {
+  StartSingle("onAppOpened", GetRandomAudioClip(onAppOpened));
+}
+void Talker::PlayOnVideoDownload() {
+  StartSingle("onVideoDownload", GetRandomAudioClip(onVideoDownload));
+}
 void Talker::PlayOnNoInternetConnection() {
   StartSingle("onNoInternetConnection", GetRandomAudioClip(onNoInternetConnection));
 }
 void Talker::PlayOnParentalControlsOpened() {
   StartSingle("onParentalControlsOpen", GetRandomAudioClip(onParentalControlsOpen));
 }
-void Talker::PlayOnUpdateAvailable() { StartSingle("onUpdateAvailable", GetRandomAudioClip(onUpdateAvailable)); }
-void Talker::PlayOnExitingApp() { StartSingle("onExitingApp", GetRandomAudioClip(onExitingApp)); }
-void Talker::PlayMoreAppsAudio() { StartSingle("moreCoolApps", moreCoolApps); }
-void Talker::PlayOnRateUsShown() { StartSingle("onRateUsShown", GetRandomAudioClip(onRateUsShown)); }
-void Talker::PlayOnMainSceneOpened() { StopRoutine(PROMPT_ROUTINE); }
+void Talker::PlayOnUpdateAvailable() {
+  StartSingle("onUpdateAvailable", GetRandomAudioClip(onUpdateAvailable));
+}
+void Talker::PlayOnExitingApp() {
+  StartSingle("onExitingApp", GetRandomAudioClip(onExitingApp));
+}
+void Talker::PlayMoreAppsAudio() {
+  StartSingle("moreCoolApps", moreCoolApps);
+}
+void Talker::PlayOnRateUsShown() {
+  StartSingle("onRateUsShown", GetRandomAudioClip(onRateUsShown));
+}
+void Talker::PlayOnMainSceneOpened() {
+  StopRoutine(PROMPT_ROUTINE);
+}
 
-void Talker::PlayAudio(std::shared_ptr<AudioClip> clip) { StartSingle("clip", std::move(clip)); }
-void Talker::PlayAudio(Clips clips) { StartSequence("clips", std::move(clips)); }
+void Talker::PlayAudio(std::shared_ptr<AudioClip> clip) {
+  StartSingle("clip", std::move(clip));
+}
+void Talker::PlayAudio(Clips clips) {
+  StartSequence("clips", std::move(clips));
+}
 
 void Talker::PlayWordplayObjectName(Clips clips) {
   StopRoutine(WORD_ROUTINE);

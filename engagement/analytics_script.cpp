@@ -18,7 +18,8 @@ void AnalyticsScript::Awake() {
   stopwatch = std::chrono::steady_clock::now();
   pool_ = std::make_unique<WorkerPool>(WORKER_THREADS);
   WeakRef<AnalyticsScript> self(this);
-  tsr::ads::AdOutlets::sendEvent = [self](const std::string& a, const std::string& b, const std::string& c) {
+  tsr::ads::AdOutlets::sendEvent = [self](const std::string& a, const std::string& b,
+                                          const std::string& c) {
     if (AnalyticsScript* script = self.Get()) script->SendEvent(a, b, c);
   };
 }
@@ -64,7 +65,8 @@ void AnalyticsScript::OnDependenciesFixed() {
 }
 
 double AnalyticsScript::ElapsedMs() const {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stopwatch).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stopwatch)
+      .count();
 }
 
 std::shared_future<void> AnalyticsScript::SendEvent(const std::string& a, const std::string& b,
@@ -72,12 +74,14 @@ std::shared_future<void> AnalyticsScript::SendEvent(const std::string& a, const 
   // What the job needs is copied here, on the main thread: the service, the switch, the strings.
   Analytics* service = Services().analytics;
   bool euUser = SongsActivity::Constants::EU_USER;
-  Trace::Emit("analytics_event", {{"name", a}, {"parameter", b}, {"value", c}, {"sent", !euUser && service}});
+  Trace::Emit("analytics_event",
+              {{"name", a}, {"parameter", b}, {"value", c}, {"sent", !euUser && service}});
   auto job = [this, service, euUser, a, b, c] {
     // Diagnostic lines: the developer log, which the start-up bootstrap switches off.
     Debug::Log("Send Event Coming HERE");
-    Debug::Log("{}\uFF1A\t{} {}\t at {} \t in thread {}", "SendEvent", "Logging Event From Async Task", 4,
-               static_cast<long long>(ElapsedMs()), std::hash<std::thread::id>{}(std::this_thread::get_id()));
+    Debug::Log("{}\uFF1A\t{} {}\t at {} \t in thread {}", "SendEvent",
+               "Logging Event From Async Task", 4, static_cast<long long>(ElapsedMs()),
+               std::hash<std::thread::id>{}(std::this_thread::get_id()));
     Debug::Log("xxxxxx Logging Event: {} : {} : {}", a, b, c);
     if (euUser || !service) return;
     try {

@@ -3,8 +3,8 @@
 // one string parameter, handed to the analytics service from pool worker threads. Users
 // flagged EU_USER send nothing. Called on the main thread; the call returns at once.
 
-#include "engine/object.h"
 #include "engagement/worker_pool.h"
+#include "engine/object.h"
 #include "platform/dependency_status.h"
 
 #include <atomic>
@@ -19,7 +19,8 @@ class AnalyticsScript : public Component {
 
   // Completes once the event has been handed to the service (or skipped). Callers need not
   // wait for it.
-  std::shared_future<void> SendEvent(const std::string& a, const std::string& b, const std::string& c);
+  std::shared_future<void> SendEvent(const std::string& a, const std::string& b,
+                                     const std::string& c);
 
   DependencyStatus dependencyStatus() const { return dependencyStatus_.load(); }
   // Blocks until every event sent so far has been handed over (tests, shutdown).

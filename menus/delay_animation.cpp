@@ -2,7 +2,9 @@
 
 #include "app/app_random.h"
 
-void DelayAnimation::Awake() { anim = GetComponent<Animator>(); }
+void DelayAnimation::Awake() {
+  anim = GetComponent<Animator>();
+}
 
 void DelayAnimation::Start() {
   Invoke("StartAnimation", AppRandom::Range(minDelay, maxDelay), [this] { StartAnimation(); });

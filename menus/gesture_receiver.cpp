@@ -4,14 +4,18 @@
 
 namespace Gesture {
 
-float GestureReceiver::Now() { return static_cast<float>(Time::realtimeSinceStartup()); }
+float GestureReceiver::Now() {
+  return static_cast<float>(Time::realtimeSinceStartup());
+}
 
 void GestureReceiver::Awake() {
   _tap = dynamic_cast<ITapListener*>(this);
   _doubleTap = dynamic_cast<IDoubleTapListener*>(this);
 }
 
-void GestureReceiver::OnPointerDown(const PointerEventData&) { _downTime = Now(); }
+void GestureReceiver::OnPointerDown(const PointerEventData&) {
+  _downTime = Now();
+}
 
 void GestureReceiver::OnPointerUp(const PointerEventData&) {
   float now = Now();

@@ -28,5 +28,6 @@ void Helper2D::ShowHelper(bool) {
 }
 
 void Helper2D::HideHelper() {
-  if (helperTransform && helperTransform->gameObject()) helperTransform->gameObject()->SetActive(false);
+  if (helperTransform && helperTransform->gameObject())
+    helperTransform->gameObject()->SetActive(false);
 }

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 
-void SparkeEffects::Start() { pointerData = PointerEventData{}; }
+void SparkeEffects::Start() {
+  pointerData = PointerEventData{};
+}
 
 void SparkeEffects::Update() {
   if (!Input::GetMouseButtonUp(0)) return;
@@ -47,7 +49,9 @@ void SparkeEffects::ShowStar(Vector2 canvasPoint) {
   Trace::Emit("star", {{"x", canvasPoint.x}, {"y", canvasPoint.y}});
 }
 
-void Sparkle::OnDisable() { Destroy(gameObject()); }
+void Sparkle::OnDisable() {
+  Destroy(gameObject());
+}
 
 void SparkleRect::OnPointerDown(const PointerEventData&) {
   if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayMagicalSound();

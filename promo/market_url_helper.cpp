@@ -43,7 +43,8 @@ void MarketURLHelper::OpenMarketUrl(const std::string& marketUrl, PromotionType 
   const MarketInfo market = AppConstants::TARGET_MARKET;
   if (type != PromotionType::None) {
     if (AnalyticsScript* analytics = AnalyticsScript::Instance) {
-      analytics->SendEvent(std::string("GoingToMarket ") + ToString(type), ToString(market), marketUrl);
+      analytics->SendEvent(std::string("GoingToMarket ") + ToString(type), ToString(market),
+                           marketUrl);
     }
   }
   switch (market) {

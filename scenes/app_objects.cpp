@@ -17,7 +17,8 @@
 namespace {
 
 nlohmann::json ReadVoiceList() {
-  for (const std::string& path : {Assets::PathOf("voice.list"), Assets::Root() + "/voice/voice.json"}) {
+  for (const std::string& path :
+       {Assets::PathOf("voice.list"), Assets::Root() + "/voice/voice.json"}) {
     std::ifstream in(path);
     if (!in) continue;
     nlohmann::json list = nlohmann::json::parse(in, nullptr, false);

@@ -20,8 +20,9 @@
 const std::string HELP_TEXT =
     "Tap a picture to watch its rhyme. The first tap downloads the video once; after that it "
     "plays offline, straight from this device.\n\n"
-    "Music, sounds and autoplay can be switched in Settings, behind the grown-up button. "
-    "Settings can also erase every downloaded video to free space.";
+    "Music, sounds and autoplay are switched in Settings, in the menu at the top right; a "
+    "grown-up holds a button to open it. Settings can also erase every downloaded video to "
+    "free space.";
 
 namespace {
 
@@ -35,8 +36,8 @@ const char* const FAQ_TEXT =
     "Do videos need the internet?\n"
     "Only for the first download. Downloaded rhymes play offline, anywhere.\n\n"
     "How do I free space?\n"
-    "Open Settings (hold the grown-up button) and choose Erase all videos. They download "
-    "again when tapped.\n\n"
+    "Open Settings from the menu (a grown-up holds a button to get there) and choose to erase "
+    "all videos. They download again when tapped.\n\n"
     "What about ads?\n"
     "Ads are requested as child-directed and shown only between videos, never during one.";
 
@@ -58,7 +59,8 @@ GameObject* Placed(GameObject* parent, const std::string& name, Vector2 position
   return o;
 }
 
-Image* AddImage(GameObject* o, const std::string& sprite, Color color = WHITE, bool raycast = true) {
+Image* AddImage(GameObject* o, const std::string& sprite, Color color = WHITE,
+                bool raycast = true) {
   auto* image = o->AddComponent<Image>();
   if (!sprite.empty()) image->sprite = Assets::Sprite(sprite);
   image->color = color;
@@ -66,7 +68,8 @@ Image* AddImage(GameObject* o, const std::string& sprite, Color color = WHITE, b
   return image;
 }
 
-Text* AddText(GameObject* o, const std::string& text, int size, TextAnchor alignment, Color color = INK) {
+Text* AddText(GameObject* o, const std::string& text, int size, TextAnchor alignment,
+              Color color = INK) {
   auto* label = o->AddComponent<Text>();
   label->text = text;
   label->fontSize = size;
@@ -76,8 +79,9 @@ Text* AddText(GameObject* o, const std::string& text, int size, TextAnchor align
   return label;
 }
 
-Button* AddLabelledButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 position,
-                          Vector2 size, const std::string& sprite = "button.background") {
+Button* AddLabelledButton(GameObject* parent, const std::string& name, const std::string& label,
+                          Vector2 position, Vector2 size,
+                          const std::string& sprite = "button.background") {
   GameObject* o = Placed(parent, name, position, size);
   Image* picture = AddImage(o, sprite);
   auto* button = o->AddComponent<Button>();
@@ -97,10 +101,12 @@ std::shared_ptr<const AnimatorController> SlideController() {
     AnimationClip hidden("Hidden");
     hidden.Add("", AnimatedProperty::PositionY, AnimationCurve({{0.0f, -1300.0f}}));
     AnimationClip open("Open");
-    open.Add("", AnimatedProperty::PositionY, AnimationCurve({{0.0f, -1300.0f, Ease::EaseOut}, {0.35f, 0.0f}}));
+    open.Add("", AnimatedProperty::PositionY,
+             AnimationCurve({{0.0f, -1300.0f, Ease::EaseOut}, {0.35f, 0.0f}}));
     open.AddScale("", {{0.0f, {0.85f, 0.85f}}, {0.35f, {1.0f, 1.0f}}}, Ease::EaseOut);
     AnimationClip close("Close");
-    close.Add("", AnimatedProperty::PositionY, AnimationCurve({{0.0f, 0.0f, Ease::EaseIn}, {0.3f, -1300.0f}}));
+    close.Add("", AnimatedProperty::PositionY,
+              AnimationCurve({{0.0f, 0.0f, Ease::EaseIn}, {0.3f, -1300.0f}}));
     controller->AddState("Hidden", hidden);
     controller->AddState("Open", open);
     controller->AddState("Close", close);
@@ -141,13 +147,17 @@ Popup* AttachPopup(const PopupParts& parts) {
 
 // A text panel with a headline, a body and a close button.
 template <typename Panel>
-void BuildTextPanel(GameObject* parent, const std::string& name, const std::string& title, const std::string& body) {
-  PopupParts parts = BuildPopupFrame(parent, name, {1400.0f, 900.0f});
-  AddText(Placed(parts.panel, "Headline", {0.0f, 360.0f}, {1200.0f, 100.0f}), title, 64, TextAnchor::MiddleCenter)
+void BuildTextPanel(GameObject* parent, const std::string& name, const std::string& title,
+                    const std::string& body) {
+  PopupParts parts = BuildPopupFrame(parent, name, {1500.0f, 960.0f});
+  AddText(Placed(parts.panel, "Headline", {0.0f, 385.0f}, {1200.0f, 100.0f}), title, 60,
+          TextAnchor::MiddleCenter)
       ->bold = true;
-  AddText(Placed(parts.panel, "Body", {0.0f, -50.0f}, {1200.0f, 660.0f}), body, 36, TextAnchor::UpperLeft);
+  AddText(Placed(parts.panel, "Body", {0.0f, -55.0f}, {1300.0f, 740.0f}), body, 32,
+          TextAnchor::UpperLeft);
   auto* popup = AttachPopup<Panel>(parts);
-  Button* close = AddLabelledButton(parts.panel, "CloseBtn", "", {640.0f, 390.0f}, {120.0f, 120.0f}, "button.close");
+  Button* close = AddLabelledButton(parts.panel, "CloseBtn", "", {690.0f, 420.0f}, {120.0f, 120.0f},
+                                    "button.close");
   WeakRef<Panel> self(popup);
   close->onClick.AddListener([self] {
     if (Panel* p = self.Get()) p->Close(false);
@@ -158,8 +168,12 @@ void BuildTextPanel(GameObject* parent, const std::string& name, const std::stri
 std::shared_ptr<const AnimatorController> ToastController() {
   auto controller = std::make_shared<AnimatorController>();
   AnimationClip popIn("PopIn");
-  popIn.AddScale("", {{0.0f, {0.0f, 0.0f}}, {0.2f, {1.08f, 1.08f}}, {0.3f, {1.0f, 1.0f}}, {2.2f, {1.0f, 1.0f}},
-                      {2.5f, {0.0f, 0.0f}}},
+  popIn.AddScale("",
+                 {{0.0f, {0.0f, 0.0f}},
+                  {0.2f, {1.08f, 1.08f}},
+                  {0.3f, {1.0f, 1.0f}},
+                  {2.2f, {1.0f, 1.0f}},
+                  {2.5f, {0.0f, 0.0f}}},
                  Ease::EaseOut);
   controller->AddEmptyState("Hidden");
   controller->AddState("PopIn", popIn);
@@ -203,8 +217,8 @@ void BuildParentalGate(GameObject* parent) {
   AddText(Placed(parts.panel, "Headline", {0.0f, 290.0f}, {1000.0f, 90.0f}), "Grown-ups only", 60,
           TextAnchor::MiddleCenter)
       ->bold = true;
-  AddText(Placed(parts.panel, "Hint", {0.0f, 200.0f}, {1000.0f, 70.0f}), "Press and hold the button to continue", 38,
-          TextAnchor::MiddleCenter);
+  AddText(Placed(parts.panel, "Hint", {0.0f, 200.0f}, {1000.0f, 70.0f}),
+          "Press and hold the button to continue", 38, TextAnchor::MiddleCenter);
 
   GameObject* hold = Placed(parts.panel, "HoldButton", {0.0f, -90.0f}, {320.0f, 320.0f});
   AddImage(hold, "gate.hold_button");
@@ -226,7 +240,8 @@ void BuildParentalGate(GameObject* parent) {
   auto* gate = AttachPopup<ButtonAnimatorHandler>(parts);
   gate->buttonAnim = holdAnim;
   gate->fillImage = ring;
-  Button* close = AddLabelledButton(parts.panel, "CloseBtn", "", {490.0f, 320.0f}, {120.0f, 120.0f}, "button.close");
+  Button* close = AddLabelledButton(parts.panel, "CloseBtn", "", {490.0f, 320.0f}, {120.0f, 120.0f},
+                                    "button.close");
   WeakRef<ButtonAnimatorHandler> gateRef(gate);
   close->onClick.AddListener([gateRef] {
     if (ButtonAnimatorHandler* g = gateRef.Get()) g->Close(false);
@@ -253,13 +268,16 @@ struct BoxParts {
 // What a dialog and an info box share: a backdrop, the box, headline, picture and message.
 BoxParts BuildBoxFrame(GameObject* root, Image*& backdrop, Vector2 size) {
   BoxParts parts;
-  backdrop = AddImage(Stretched(root, "Backdrop"), "", {10.0f / 255.0f, 10.0f / 255.0f, 10.0f / 255.0f, 0.6f});
+  backdrop = AddImage(Stretched(root, "Backdrop"), "",
+                      {10.0f / 255.0f, 10.0f / 255.0f, 10.0f / 255.0f, 0.6f});
   parts.box = Placed(root, "Box", {0.0f, 0.0f}, size);
   AddImage(parts.box, "popup.dialog");
-  GameObject* headline = Placed(parts.box, "Headline", {0.0f, size.y / 2.0f - 80.0f}, {size.x - 200.0f, 90.0f});
+  GameObject* headline =
+      Placed(parts.box, "Headline", {0.0f, size.y / 2.0f - 80.0f}, {size.x - 200.0f, 90.0f});
   parts.headline = AddText(headline, "", 58, TextAnchor::MiddleCenter);
   parts.headline->bold = true;
-  GameObject* picture = Placed(parts.box, "Picture", {-size.x / 2.0f + 300.0f, 20.0f}, {450.0f, 450.0f});
+  GameObject* picture =
+      Placed(parts.box, "Picture", {-size.x / 2.0f + 300.0f, 20.0f}, {450.0f, 450.0f});
   parts.image = AddImage(picture, "app.icon", WHITE, false);
   parts.image->preserveAspect = true;
   GameObject* message = Placed(parts.box, "Message", {220.0f, 20.0f}, {size.x - 640.0f, 420.0f});
@@ -276,9 +294,11 @@ std::unique_ptr<GameObject> BuildDialogBoxModel() {
   BoxParts parts = BuildBoxFrame(root.get(), backdrop, {1400.0f, 800.0f});
   float y = -300.0f;
   Button* b1 = AddLabelledButton(parts.box, "Button1", "Yes", {-230.0f, y}, {380.0f, 130.0f});
-  Button* b2 = AddLabelledButton(parts.box, "Button2", "No", {230.0f, y}, {380.0f, 130.0f}, "button.background_alt");
+  Button* b2 = AddLabelledButton(parts.box, "Button2", "No", {230.0f, y}, {380.0f, 130.0f},
+                                 "button.background_alt");
   Button* solo = AddLabelledButton(parts.box, "Button1_Solo", "OK", {0.0f, y}, {420.0f, 130.0f});
-  Button* close = AddLabelledButton(parts.box, "CloseBtn", "", {640.0f, 340.0f}, {120.0f, 120.0f}, "button.close");
+  Button* close = AddLabelledButton(parts.box, "CloseBtn", "", {640.0f, 340.0f}, {120.0f, 120.0f},
+                                    "button.close");
   for (Button* b : {b1, b2, solo, close}) b->gameObject()->SetActive(false);
   auto* box = root->AddComponent<DialogBox>();
   box->m_background = backdrop;
@@ -315,7 +335,8 @@ std::unique_ptr<GameObject> BuildInfoBoxModel() {
   auto close = [self] {
     if (InfoBox* b = self.Get()) b->Close(false);
   };
-  AddLabelledButton(parts.box, "OkBtn", "OK", {0.0f, -350.0f}, {420.0f, 120.0f})->onClick.AddListener(close);
+  AddLabelledButton(parts.box, "OkBtn", "OK", {0.0f, -350.0f}, {420.0f, 120.0f})
+      ->onClick.AddListener(close);
   AddLabelledButton(parts.box, "CloseBtn", "", {690.0f, 390.0f}, {120.0f, 120.0f}, "button.close")
       ->onClick.AddListener(close);
   return root;
@@ -343,14 +364,17 @@ namespace {
 
 // Drifting across the sky: the whole width in `seconds`, then off screen for the rest of
 // the loop.
-std::shared_ptr<const AnimatorController> FloatingController(float y, float seconds, float loop, bool flaps) {
+std::shared_ptr<const AnimatorController> FloatingController(float y, float seconds, float loop,
+                                                             bool flaps) {
   auto controller = std::make_shared<AnimatorController>();
   auto drift = [&](const char* name, float from, float to) {
     AnimationClip clip(name, true);
     clip.length = loop;
     clip.Add("", AnimatedProperty::PositionX, AnimationCurve({{0.0f, from}, {seconds, to}}));
     clip.Add("", AnimatedProperty::PositionY,
-             AnimationCurve({{0.0f, y, Ease::EaseInOut}, {seconds / 2.0f, y + 40.0f, Ease::EaseInOut}, {seconds, y}}));
+             AnimationCurve({{0.0f, y, Ease::EaseInOut},
+                             {seconds / 2.0f, y + 40.0f, Ease::EaseInOut},
+                             {seconds, y}}));
     if (flaps) {
       std::vector<Keyframe> up;
       std::vector<Keyframe> down;
@@ -365,13 +389,16 @@ std::shared_ptr<const AnimatorController> FloatingController(float y, float seco
     return clip;
   };
   controller->AddEmptyState("Idle");
-  controller->AddState(DelayAnimation::FLOATING_LEFT, drift(DelayAnimation::FLOATING_LEFT, 1150.0f, -1150.0f));
-  controller->AddState(DelayAnimation::FLOATING_RIGHT, drift(DelayAnimation::FLOATING_RIGHT, -1150.0f, 1150.0f));
+  controller->AddState(DelayAnimation::FLOATING_LEFT,
+                       drift(DelayAnimation::FLOATING_LEFT, 1150.0f, -1150.0f));
+  controller->AddState(DelayAnimation::FLOATING_RIGHT,
+                       drift(DelayAnimation::FLOATING_RIGHT, -1150.0f, 1150.0f));
   return controller;
 }
 
 std::unique_ptr<GameObject> BuildStar() {
-  static const char* const colours[] = {"effect.star.yellow", "effect.star.pink", "effect.star.blue"};
+  static const char* const colours[] = {"effect.star.yellow", "effect.star.pink",
+                                        "effect.star.blue"};
   static int next = 0;
   auto star = GameObject::Create("Star");
   star->transform.sizeDelta = {120.0f, 120.0f};
@@ -379,9 +406,12 @@ std::unique_ptr<GameObject> BuildStar() {
   image->sprite = Assets::Sprite(colours[next++ % 3]);
   image->raycastTarget = false;
   AnimationClip burst("StarBurst");
-  burst.AddScale("", {{0.0f, {0.2f, 0.2f}}, {0.25f, {1.4f, 1.4f}}, {0.6f, {0.9f, 0.9f}}}, Ease::EaseOut);
-  burst.Add("", AnimatedProperty::Alpha, AnimationCurve({{0.0f, 1.0f}, {0.35f, 1.0f}, {0.6f, 0.0f}}));
-  burst.Add("", AnimatedProperty::Active, AnimationCurve({{0.0f, 1.0f, Ease::Constant}, {0.6f, 0.0f}}));
+  burst.AddScale("", {{0.0f, {0.2f, 0.2f}}, {0.25f, {1.4f, 1.4f}}, {0.6f, {0.9f, 0.9f}}},
+                 Ease::EaseOut);
+  burst.Add("", AnimatedProperty::Alpha,
+            AnimationCurve({{0.0f, 1.0f}, {0.35f, 1.0f}, {0.6f, 0.0f}}));
+  burst.Add("", AnimatedProperty::Active,
+            AnimationCurve({{0.0f, 1.0f, Ease::Constant}, {0.6f, 0.0f}}));
   AnimatorController controller;
   controller.AddState("StarBurst", burst);
   star->AddComponent<Animator>()->SetController(std::move(controller));

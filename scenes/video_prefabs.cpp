@@ -6,7 +6,7 @@
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/scroll_rect.h"
-#include "engine/text.h"
+#include "menus/helper_2d.h"
 #include "video/categories_panel.h"
 #include "video/playlist_handler.h"
 #include "video/set_video_buttons.h"
@@ -46,7 +46,7 @@ GameObject* BuildVideoButton(GameObject* parent, const VideoEntry& entry) {
   GameObject* object = parent->CreateChild(entry.base);
   auto* picture = object->AddComponent<Image>();
   picture->sprite = Assets::Sprite("thumbnail." + entry.base);
-  // The sprite's name is the video's base name.
+  // The sprite's name is the video's base name; the thumbnail carries the title.
   picture->sprite.name = entry.base;
   picture->preserveAspect = false;
   object->AddComponent<Button>()->targetGraphic = picture;
@@ -59,17 +59,6 @@ GameObject* BuildVideoButton(GameObject* parent, const VideoEntry& entry) {
   slider->fillOrigin = Image::Top;
   slider->color = {1.0f, 1.0f, 1.0f, 0.6f};
   slider->raycastTarget = false;
-
-  GameObject* title = object->CreateChild("Title");
-  title->transform.anchorMin = {0.0f, 0.0f};
-  title->transform.anchorMax = {1.0f, 0.0f};
-  title->transform.pivot = {0.5f, 1.0f};
-  title->transform.sizeDelta = {0.0f, 60.0f};
-  auto* label = title->AddComponent<Text>();
-  label->text = entry.title;
-  label->fontSize = 34;
-  label->alignment = TextAnchor::UpperCenter;
-  label->raycastTarget = false;
 
   GameObject* badge = object->CreateChild("DownloadBadge");
   badge->transform.anchorMin = badge->transform.anchorMax = {1.0f, 0.0f};
@@ -87,6 +76,19 @@ GameObject* BuildVideoButton(GameObject* parent, const VideoEntry& entry) {
   stickerImage->sprite = Assets::Sprite("sticker.free");
   stickerImage->raycastTarget = false;
 
+  // The first-run pointing hand, hidden until the row shows it.
+  GameObject* pointer = object->CreateChild("Pointer");
+  pointer->transform.anchorMin = pointer->transform.anchorMax = {0.5f, 0.5f};
+  pointer->transform.pivot = {0.2f, 0.9f};
+  pointer->transform.sizeDelta = {160.0f, 160.0f};
+  auto* hand = pointer->AddComponent<Image>();
+  hand->sprite = Assets::Sprite("pointer.hand");
+  hand->raycastTarget = false;
+  pointer->SetActive(false);
+  auto* helper = object->AddComponent<Helper2D>();
+  helper->helperTransform = &pointer->transform;
+  helper->targetTransform = &object->transform;
+
   auto* button = object->AddComponent<VideoButton>();
   button->videoUrl = entry.path;
   button->image = picture;
@@ -94,6 +96,7 @@ GameObject* BuildVideoButton(GameObject* parent, const VideoEntry& entry) {
   button->download_btn = badge;
   button->freeSticker = sticker;
   button->Reference = object;
+  button->helper = helper;
   return object;
 }
 

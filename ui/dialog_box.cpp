@@ -32,7 +32,8 @@ void DialogBox::SetUpCloseOnlyButton(Button* btn, const std::string& text) {
   btn->onClick.AddListener([self] {
     DialogBox* box = self.Get();
     if (!box || box->closing_) return;
-    Trace::Emit("dialog_answered", {{"text", box->messageBody ? box->messageBody->text : ""}, {"button", "OK"}});
+    Trace::Emit("dialog_answered",
+                {{"text", box->messageBody ? box->messageBody->text : ""}, {"button", "OK"}});
     box->Close(false);
   });
 }
@@ -42,7 +43,8 @@ void DialogBox::Answer(ButtonClickType type) {
   if (type != ButtonClickType::CLOSE && OtherAudioSources::Instance) {
     OtherAudioSources::Instance->PlayAudio(OtherAudioSources::Instance->button);
   }
-  Trace::Emit("dialog_answered", {{"text", messageBody ? messageBody->text : ""}, {"button", ToString(type)}});
+  Trace::Emit("dialog_answered",
+              {{"text", messageBody ? messageBody->text : ""}, {"button", ToString(type)}});
   Close(false);
   // The box is closing already; the answer may open a new one at once.
   if (clickType) {
@@ -75,10 +77,13 @@ void DialogBox::SetUpInfoDialogBox(const std::string& body, const std::string& H
   if (headlineText) headlineText->text = Headline;
 }
 
-void DialogBox::FitImage(const Sprite& sprite) { FitImageTo(image, sprite, maxHeight); }
+void DialogBox::FitImage(const Sprite& sprite) {
+  FitImageTo(image, sprite, maxHeight);
+}
 
 Routine DialogBox::PopupOpen() {
-  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayAudio(OtherAudioSources::Instance->plop);
+  if (OtherAudioSources::Instance)
+    OtherAudioSources::Instance->PlayAudio(OtherAudioSources::Instance->plop);
   co_await WaitForSeconds(OPEN_DELAY);
   transform().localScale = {1.0f, 1.0f, 1.0f};
   SetOffsets(transform(), {0.0f, 0.0f});

@@ -52,8 +52,9 @@ DialogBox* DialogBoxCreator::Finish(DialogBox* box, DialogBoxType type) {
 }
 
 DialogBox* DialogBoxCreator::CreateTwoOptions(const std::string& body, const std::string& btn1,
-                                              const std::string& btn2, bool showClose, DialogCallback callback,
-                                              DialogBoxType type, bool isSecond) {
+                                              const std::string& btn2, bool showClose,
+                                              DialogCallback callback, DialogBoxType type,
+                                              bool isSecond) {
   DialogBox* box = NewBox(body, std::move(callback));
   if (!box) return nullptr;
   box->SetUpButton(box->Button1, ButtonClickType::OPTION1, btn1);
@@ -63,8 +64,9 @@ DialogBox* DialogBoxCreator::CreateTwoOptions(const std::string& body, const std
   return Finish(box, type);
 }
 
-DialogBox* DialogBoxCreator::CreateOneOption(const std::string& body, const std::string& btn1, bool showClose,
-                                             DialogCallback callback, DialogBoxType type) {
+DialogBox* DialogBoxCreator::CreateOneOption(const std::string& body, const std::string& btn1,
+                                             bool showClose, DialogCallback callback,
+                                             DialogBoxType type) {
   DialogBox* box = NewBox(body, std::move(callback));
   if (!box) return nullptr;
   box->SetUpButton(box->Button1_Solo, ButtonClickType::OPTION1, btn1);
@@ -72,7 +74,8 @@ DialogBox* DialogBoxCreator::CreateOneOption(const std::string& body, const std:
   return Finish(box, type);
 }
 
-DialogBox* DialogBoxCreator::CreateNewDialogBox(const std::string& body, DialogBoxType dialogBoxType) {
+DialogBox* DialogBoxCreator::CreateNewDialogBox(const std::string& body,
+                                                DialogBoxType dialogBoxType) {
   DialogBox* box = NewBox(body, nullptr);
   if (!box) return nullptr;
   box->SetUpCloseOnlyButton(box->Button1_Solo, "OK");
@@ -94,7 +97,10 @@ InfoBox* DialogBoxCreator::CreateNewInfoBox(const std::string& body, const std::
   if (box->messageBody) box->messageBody->text = body;
   if (box->headlineText) box->headlineText->text = headline;
   box->transform().localScale = {0.0f, 0.0f, 0.0f};
-  Trace::Emit("dialog_shown", {{"text", body}, {"type", "InfoBox"}, {"headline", headline}, {"buttons", nlohmann::json::array()}});
+  Trace::Emit("dialog_shown", {{"text", body},
+                               {"type", "InfoBox"},
+                               {"headline", headline},
+                               {"buttons", nlohmann::json::array()}});
   box->ShowBox();
   return box;
 }

@@ -29,26 +29,29 @@ class DialogBoxCreator : public Component {
 
   // Button1: btn1 -> OPTION1, Button2: btn2 -> OPTION2, and CloseBtn -> CLOSE if showClose.
   template <std::same_as<bool> B>
-  DialogBox* CreateNewDialogBox(const std::string& body, const std::string& btn1, const std::string& btn2,
-                                B showClose, DialogCallback callback,
+  DialogBox* CreateNewDialogBox(const std::string& body, const std::string& btn1,
+                                const std::string& btn2, B showClose, DialogCallback callback,
                                 DialogBoxType dialogBoxType = DialogBoxType::Simple) {
     return CreateTwoOptions(body, btn1, btn2, showClose, std::move(callback), dialogBoxType, false);
   }
   // Button1 and Button2, no close button; isSecond sets the message in font size 50.
-  DialogBox* CreateNewDialogBox(const std::string& body, const std::string& btn1, const std::string& btn2,
-                                DialogCallback callback, DialogBoxType dialogBoxType = DialogBoxType::Simple,
+  DialogBox* CreateNewDialogBox(const std::string& body, const std::string& btn1,
+                                const std::string& btn2, DialogCallback callback,
+                                DialogBoxType dialogBoxType = DialogBoxType::Simple,
                                 bool isSecond = false) {
     return CreateTwoOptions(body, btn1, btn2, false, std::move(callback), dialogBoxType, isSecond);
   }
   // Button1_Solo: btn1 -> OPTION1.
-  DialogBox* CreateNewDialogBox(const std::string& body, const std::string& btn1, DialogCallback callback,
+  DialogBox* CreateNewDialogBox(const std::string& body, const std::string& btn1,
+                                DialogCallback callback,
                                 DialogBoxType dialogBoxType = DialogBoxType::Simple) {
     return CreateOneOption(body, btn1, false, std::move(callback), dialogBoxType);
   }
   // Button1_Solo: btn1 -> OPTION1, and CloseBtn -> CLOSE if showClose.
   template <std::same_as<bool> B>
   DialogBox* CreateNewDialogBox(const std::string& body, const std::string& btn1, B showClose,
-                                DialogCallback callback, DialogBoxType dialogBoxType = DialogBoxType::Simple) {
+                                DialogCallback callback,
+                                DialogBoxType dialogBoxType = DialogBoxType::Simple) {
     return CreateOneOption(body, btn1, showClose, std::move(callback), dialogBoxType);
   }
   // Button1_Solo: "OK" -> OPTION1.
@@ -57,7 +60,8 @@ class DialogBoxCreator : public Component {
     return CreateOneOption(body, "OK", false, std::move(callback), dialogBoxType);
   }
   // Button1_Solo: "OK", which only closes the box.
-  DialogBox* CreateNewDialogBox(const std::string& body, DialogBoxType dialogBoxType = DialogBoxType::Simple);
+  DialogBox* CreateNewDialogBox(const std::string& body,
+                                DialogBoxType dialogBoxType = DialogBoxType::Simple);
 
   InfoBox* CreateNewInfoBox(const std::string& body, const std::string& headline);
 
@@ -73,8 +77,9 @@ class DialogBoxCreator : public Component {
   }
 
  private:
-  DialogBox* CreateTwoOptions(const std::string& body, const std::string& btn1, const std::string& btn2,
-                              bool showClose, DialogCallback callback, DialogBoxType type, bool isSecond);
+  DialogBox* CreateTwoOptions(const std::string& body, const std::string& btn1,
+                              const std::string& btn2, bool showClose, DialogCallback callback,
+                              DialogBoxType type, bool isSecond);
   DialogBox* CreateOneOption(const std::string& body, const std::string& btn1, bool showClose,
                              DialogCallback callback, DialogBoxType type);
   // A fresh copy of the model under `panel`, its message and callback set.

@@ -5,7 +5,8 @@
 
 Routine InfoBox::PopupOpen() {
   if (PanelCounter::Instance) PanelCounter::Instance->AddPanel(this);
-  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayAudio(OtherAudioSources::Instance->plop);
+  if (OtherAudioSources::Instance)
+    OtherAudioSources::Instance->PlayAudio(OtherAudioSources::Instance->plop);
   co_await WaitForSeconds(OPEN_DELAY);
   transform().localScale = {1.0f, 1.0f, 1.0f};
   SetOffsets(transform(), {0.0f, 0.0f});

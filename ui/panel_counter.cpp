@@ -5,12 +5,14 @@
 #include <algorithm>
 
 bool PanelCounter::Contains(const SlidePopup* pop) const {
-  return std::any_of(allPopUps.begin(), allPopUps.end(), [pop](const WeakRef<SlidePopup>& p) { return p.Get() == pop; });
+  return std::any_of(allPopUps.begin(), allPopUps.end(),
+                     [pop](const WeakRef<SlidePopup>& p) { return p.Get() == pop; });
 }
 
 size_t PanelCounter::Count() const {
-  return static_cast<size_t>(std::count_if(allPopUps.begin(), allPopUps.end(),
-                                           [](const WeakRef<SlidePopup>& p) { return p.Get() != nullptr; }));
+  return static_cast<size_t>(
+      std::count_if(allPopUps.begin(), allPopUps.end(),
+                    [](const WeakRef<SlidePopup>& p) { return p.Get() != nullptr; }));
 }
 
 void PanelCounter::AddPanel(SlidePopup* pop) {
@@ -19,7 +21,8 @@ void PanelCounter::AddPanel(SlidePopup* pop) {
 }
 
 void PanelCounter::RemovePanel(SlidePopup* pop) {
-  std::erase_if(allPopUps, [pop](const WeakRef<SlidePopup>& p) { return !p.Get() || p.Get() == pop; });
+  std::erase_if(allPopUps,
+                [pop](const WeakRef<SlidePopup>& p) { return !p.Get() || p.Get() == pop; });
 }
 
 void PanelCounter::CloseAllPanels() {

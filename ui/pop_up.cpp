@@ -31,6 +31,7 @@ void PopUp::FixedUpdate() {
   if (anim) anim->SetTrigger("PopIn");
   starting_ = true;
   shownFrame_ = Time::frameCount();
-  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayAudio(OtherAudioSources::Instance->plop);
+  if (OtherAudioSources::Instance)
+    OtherAudioSources::Instance->PlayAudio(OtherAudioSources::Instance->plop);
   Trace::Emit("toast", {{"text", next}});
 }

@@ -5,7 +5,9 @@
 #include "engine/trace.h"
 #include "ui/panel_counter.h"
 
-std::string SlidePopup::PopupName() const { return gameObject() ? gameObject()->name : ""; }
+std::string SlidePopup::PopupName() const {
+  return gameObject() ? gameObject()->name : "";
+}
 
 void SlidePopup::SetOffsets(RectTransform& rect, Vector2 offset) {
   rect.SetOffsetMin(offset);
@@ -15,7 +17,8 @@ void SlidePopup::SetOffsets(RectTransform& rect, Vector2 offset) {
 void SlidePopup::Awake() {
   rectTransform = &transform();
   animators.clear();
-  for (Animator* a : gameObject()->GetComponentsInChildren<Animator>(true)) animators.emplace_back(a);
+  for (Animator* a : gameObject()->GetComponentsInChildren<Animator>(true))
+    animators.emplace_back(a);
   if (animator) animator->gameObject()->SetActive(false);
   if (m_background) m_background->SetEnabled(false);
 }

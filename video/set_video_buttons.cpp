@@ -2,6 +2,7 @@
 
 #include "engine/image.h"
 #include "engine/rect_transform.h"
+#include "menus/helper_2d.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "video/playlist_handler.h"
@@ -116,8 +117,16 @@ void SetVideoButtons::UnHighlightAll() {
 }
 
 void SetVideoButtons::ShowHelperOrHideHelper(bool show) {
-  // The first-run pointer belongs to the first button; it is shown only in the first run.
-  (void)show;
+  std::vector<VideoButton*> live = LiveButtons();
+  if (live.empty() || live.front()->helper == nullptr) return;
+  Helper2D* helper = live.front()->helper;
+  // The previous pointer is hidden when the instance changes.
+  Helper2D::SetInstance(helper);
+  if (show) {
+    helper->ShowHelper(true);
+  } else {
+    helper->HideHelper();
+  }
 }
 
 void SetVideoButtons::AutoDownloadNextVideo() {

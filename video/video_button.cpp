@@ -1,14 +1,17 @@
 #include "video/video_button.h"
 
 #include "app/songs_constants.h"
-#include "engine/button.h"
+#include "audio/talker.h"
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/trace.h"
 #include "platform/host.h"
 #include "platform/permissions.h"
 #include "platform/platform.h"
+#include "menus/helper_2d.h"
 #include "platform/web.h"
+#include "ui/dialog_box_creator.h"
+#include "ui/pop_up.h"
 #include "video/categories_panel.h"
 #include "video/playlist_handler.h"
 #include "video/set_video_buttons.h"
@@ -25,16 +28,19 @@ const std::string TOAST_NO_INTERNET = "No Internet Connection";
 const std::string TOAST_DOWNLOADED = "successfully downloaded";
 const std::string TOAST_NO_SPACE = "there is not enough space on the disk";
 
-// What the rest of the app shows and says around a download.
-void Toast(const std::string& text) {
-  Debug::Log("toast: {}", text);
-}
-void PlayOnVideoDownload() {}
-void PlayOnNoInternetConnection() {}
-// An information box with one "OK" button; `onOk` runs when it is pressed.
-void ShowInfoBox(const std::string& body, std::function<void()> onOk) {
-  Debug::Log("dialog: {}", body);
-  if (onOk) onOk();
+// The storage-permission text in an information box with one "OK" button; `onOk` runs when
+// it is pressed.
+void ShowPermissionBox(std::function<void()> onOk) {
+  if (DialogBoxCreator::Instance == nullptr) {
+    Debug::LogWarning("VideoButton: no dialog box creator to ask for the storage permission");
+    return;
+  }
+  DialogBoxCreator::Instance->CreateNewDialogBox(
+      VideoButton::VIDEO_PERM_NOT_GRANTED,
+      [onOk = std::move(onOk)](ButtonClickType click) {
+        if (click == ButtonClickType::OPTION1 && onOk) onOk();
+      },
+      DialogBoxType::Info);
 }
 
 bool IsPlayerOpen() {
@@ -42,16 +48,6 @@ bool IsPlayerOpen() {
 }
 
 }  // namespace
-
-void VideoButton::Awake() {
-  // The press of the button on this object is the tap.
-  if (auto* button = GetComponent<Button>()) {
-    WeakRef<VideoButton> self(this);
-    button->onClick.AddListener([self] {
-      if (VideoButton* target = self.Get()) target->OnClickHandle();
-    });
-  }
-}
 
 void VideoButton::Start() {
   SetValues();
@@ -101,6 +97,8 @@ void VideoButton::AdjustVideoButton(ButtonType type) {
 }
 
 void VideoButton::OnClickHandle() {
+  CustomButton::OnClickHandle();
+  if (Helper2D* pointer = Helper2D::Instance()) pointer->HideHelper();
   Trace::Emit("video_tapped", {{"name", identicalFileName},
                                {"action", action == CurrentAction::Play ? "play" : "download"},
                                {"downloading", isDownloading}});
@@ -146,20 +144,24 @@ void VideoButton::StoragePermissionFlow() {
     return;
   }
   WeakRef<VideoButton> self(this);
-  ShowInfoBox(VIDEO_PERM_NOT_GRANTED, [self] {
-    if (VideoButton* button = self.Get()) button->OnPermissionDialogClosed();
+  ShowPermissionBox([self] {
+    if (VideoButton* button = self.Get()) button->OnPermissionDialogClosed(false);
   });
 }
 
-void VideoButton::OnPermissionDialogClosed() {
+void VideoButton::OnPermissionDialogClosed(bool denied) {
   Permissions* permissions = Services().permissions;
   if (permissions == nullptr) return;
+  if (denied) {
+    permissions->OpenAppSettings();
+    return;
+  }
   WeakRef<VideoButton> self(this);
   permissions->RequestPermission(STORAGE_PERMISSION, [self](PermissionAnswer answer) {
-    // Granted or undecided: the user taps the video again.
+    // Granted or undecided: nothing more, the user taps the video again.
     if (answer != PermissionAnswer::Denied || !self) return;
-    ShowInfoBox(VIDEO_PERM_NOT_GRANTED, [] {
-      if (Services().permissions != nullptr) Services().permissions->OpenAppSettings();
+    ShowPermissionBox([self] {
+      if (VideoButton* button = self.Get()) button->OnPermissionDialogClosed(true);
     });
   });
 }
@@ -186,7 +188,7 @@ void VideoButton::ReportProgress(float progress) {
 
 Routine VideoButton::StartVideoDownload() {
   if (CategoriesPanel::Instance != nullptr && CategoriesPanel::Instance->isCategoryPanelShowing) {
-    PlayOnVideoDownload();
+    if (Talker* talker = Talker::Instance()) talker->PlayOnVideoDownload();
   }
   isDownloading = true;
   SetAction(CurrentAction::Play);
@@ -208,8 +210,10 @@ Routine VideoButton::StartVideoDownload() {
   if (!error.empty()) {
     request_.reset();
     SetAction(CurrentAction::Download);
-    Toast(TOAST_NO_INTERNET);
-    if (!IsPlayerOpen()) PlayOnNoInternetConnection();
+    PopUp::PopIn(TOAST_NO_INTERNET);
+    if (!IsPlayerOpen()) {
+      if (Talker* talker = Talker::Instance()) talker->PlayOnNoInternetConnection();
+    }
     HideOverlay();
     isDownloading = false;
     Debug::Log("VideoButton: download of {} failed: {}", identicalFileName, error);
@@ -239,7 +243,7 @@ Routine VideoButton::StartVideoDownload() {
   if (isDone) {
     co_await WaitForSeconds(0.3);
     SetAction(CurrentAction::Play);
-    Toast(TOAST_DOWNLOADED);
+    PopUp::PopIn(TOAST_DOWNLOADED);
     isReadyToPlay = true;
     if (PlaylistHandler::Instance != nullptr) PlaylistHandler::Instance->RefreshList();
     if (MediaPlayerUI::Instance != nullptr) MediaPlayerUI::Instance->ShowReferenceButtonImage();
@@ -249,7 +253,7 @@ Routine VideoButton::StartVideoDownload() {
                 {{"name", identicalFileName}, {"bytes", bytes}, {"file", GetVideoFilePath()}});
     co_return;
   }
-  Toast(TOAST_NO_SPACE);
+  PopUp::PopIn(TOAST_NO_SPACE);
   HideOverlay();
   isDownloading = false;
   // Nothing half-written stays behind, and the badge comes back so that a tap tries again.

@@ -6,6 +6,7 @@
 
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "menus/custom_button.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +30,7 @@ enum class ButtonType : int32_t {
   Small = 1,  // the small row inside the player screen
 };
 
-class VideoButton : public Component {
+class VideoButton : public CustomButton {
  public:
   static inline const std::string VIDEO_PERM_NOT_GRANTED =
       "Hi,Please grant us permission to store the video file on the mobile storage.Select "
@@ -66,8 +67,8 @@ class VideoButton : public Component {
   void SetAction(CurrentAction newAction);
   // Scales the badge for the layout and sets isBigType.
   void AdjustVideoButton(ButtonType type);
-  // The tap.
-  virtual void OnClickHandle();
+  // The tap: the click sound, then play or fetch.
+  void OnClickHandle() override;
   // True if a file exists at `path`; then also sets isReadyToPlay (never clears it).
   bool CheckIfExist(const std::string& path);
 
@@ -87,12 +88,11 @@ class VideoButton : public Component {
   const std::shared_ptr<WebRequest>& CurrentRequest() const { return request_; }
 
  protected:
-  void Awake() override;
   void Start() override;
 
  private:
   void StoragePermissionFlow();
-  void OnPermissionDialogClosed();
+  void OnPermissionDialogClosed(bool denied);
   void BeginDownload();
   void HideOverlay();
   void ReportProgress(float progress);

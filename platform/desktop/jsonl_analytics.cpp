@@ -18,12 +18,14 @@ namespace {
 std::string NowIso8601() {
   auto now = std::chrono::system_clock::now();
   std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm utc{};
   gmtime_r(&seconds, &utc);
   char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms));
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                static_cast<int>(ms));
   return text;
 }
 
@@ -56,8 +58,10 @@ bool JsonlAnalytics::OpenLocked() {
 
 bool JsonlAnalytics::LogEvent(const std::string& name, const std::string& parameterName,
                               const std::string& parameterValue) {
-  nlohmann::json event = {
-      {"time", NowIso8601()}, {"name", name}, {"parameter", parameterName}, {"value", parameterValue}};
+  nlohmann::json event = {{"time", NowIso8601()},
+                          {"name", name},
+                          {"parameter", parameterName},
+                          {"value", parameterValue}};
   // Invalid UTF-8 in a value (typed text) is replaced rather than refused.
   std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   std::lock_guard lock(mutex_);

@@ -43,7 +43,8 @@ bool HasControlCharacters(const std::string& url) {
 
 }  // namespace
 
-XdgUrlOpener::XdgUrlOpener(std::string storeWebPrefix) : storeWebPrefix_(std::move(storeWebPrefix)) {}
+XdgUrlOpener::XdgUrlOpener(std::string storeWebPrefix)
+    : storeWebPrefix_(std::move(storeWebPrefix)) {}
 
 std::string XdgUrlOpener::Translate(const std::string& url) const {
   if (HasControlCharacters(url)) {
@@ -59,7 +60,8 @@ std::string XdgUrlOpener::Translate(const std::string& url) const {
     }
     return storeWebPrefix_ + url.substr(std::strlen(MARKET_DETAILS));
   }
-  Debug::LogWarning("refusing to open {}: only http, https, market and mailto links are opened", url);
+  Debug::LogWarning("refusing to open {}: only http, https, market and mailto links are opened",
+                    url);
   return "";
 }
 

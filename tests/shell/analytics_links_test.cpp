@@ -28,7 +28,8 @@ TEST_F(ShellTest, FirstRunSendsOneTestingEventAndSwitchesCollectionOn) {
 }
 
 TEST_F(ShellTest, MissingPrerequisitesAreRepairedAndCollectionFollowsTheOutcome) {
-  for (DependencyStatus after : {DependencyStatus::Available, DependencyStatus::UnavailableMissing}) {
+  for (DependencyStatus after :
+       {DependencyStatus::Available, DependencyStatus::UnavailableMissing}) {
     world.reset();
     world = std::make_unique<TestWorld>();
     world->fakes.analytics.SetDependencyStatus(DependencyStatus::UnavailableUpdateRequired);
@@ -83,7 +84,8 @@ TEST_F(ShellTest, StoreLinksOpenTheMarketPageAndCountAllKindsButNone) {
     size_t before = Flushed(*world).size();
     world->fakes.urlOpener.openedUrls.clear();
     MarketURLHelper::Instance->OpenMarketUrl("com.example.abc", c.type);
-    EXPECT_EQ(world->fakes.urlOpener.openedUrls, std::vector<std::string>{"market://details?id=com.example.abc"});
+    EXPECT_EQ(world->fakes.urlOpener.openedUrls,
+              std::vector<std::string>{"market://details?id=com.example.abc"});
     auto events = Flushed(*world);
     if (!c.eventName) {
       EXPECT_EQ(events.size(), before);
@@ -109,7 +111,8 @@ TEST_F(ShellTest, LinkButtonsClickThenOpen) {
   webButton->Press();
   storeButton->Press();
   EXPECT_EQ(world->fakes.urlOpener.openedUrls,
-            (std::vector<std::string>{"https://rhymebox.example/privacy.html", "market://details?id=com.example.numbers"}));
+            (std::vector<std::string>{"https://rhymebox.example/privacy.html",
+                                      "market://details?id=com.example.numbers"}));
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"sound.click", "sound.click"}));
   ASSERT_EQ(Flushed(*world).size(), 2u);
 }
@@ -132,7 +135,8 @@ TEST(DesktopAnalyticsTest, EventsFromManyThreadsAreWholeLinesOfJson) {
     for (int t = 0; t < 8; ++t) {
       threads.emplace_back([&analytics, t] {
         for (int i = 0; i < 250; ++i) {
-          analytics.LogEvent("Feedback", "Mail", std::string(100 + i, 'a' + t) + "\n\"quoted\" \xff");
+          analytics.LogEvent("Feedback", "Mail",
+                             std::string(100 + i, 'a' + t) + "\n\"quoted\" \xff");
         }
       });
     }
@@ -163,7 +167,8 @@ TEST(DesktopUrlOpenerTest, OnlyWebStoreAndMailLinksAreOpened) {
       {"https://rhymebox.example/privacy.html", "https://rhymebox.example/privacy.html"},
       {"HTTP://example.org/a b", "HTTP://example.org/a b"},
       {"mailto:support@rhymebox.example?subject=Hi", "mailto:support@rhymebox.example?subject=Hi"},
-      {"market://details?id=com.example.abc", "https://play.google.com/store/apps/details?id=com.example.abc"},
+      {"market://details?id=com.example.abc",
+       "https://play.google.com/store/apps/details?id=com.example.abc"},
       {"market://search?q=x", ""},
       {"file:///etc/passwd", ""},
       {"javascript:alert(1)", ""},
@@ -189,13 +194,15 @@ TEST(DesktopUrlOpenerTest, TheOpenerGetsTheLinkAsOneArgumentWithoutAShell) {
   opener.program = script.string();
   opener.OpenURL("https://example.org/?q=$(touch " + (dir / "pwned").string() + ");x");
   opener.OpenURL("ftp://example.org/");
-  for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::ifstream in(out);
   std::string line;
   std::vector<std::string> args;
   while (std::getline(in, line)) args.push_back(line);
-  EXPECT_EQ(args, std::vector<std::string>{"https://example.org/?q=$(touch " + (dir / "pwned").string() + ");x"});
+  EXPECT_EQ(args, std::vector<std::string>{"https://example.org/?q=$(touch " +
+                                           (dir / "pwned").string() + ");x"});
   EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
   EXPECT_EQ(world.Events("url_opened").size(), 1u);
   EXPECT_EQ(world.Events("url_refused").size(), 1u);

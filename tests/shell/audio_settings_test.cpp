@@ -152,7 +152,8 @@ class TalkerTest : public ShellTest {
 
 TEST_F(TalkerTest, ThreeClipsOfOneAndAHalfSecondsStartAtZeroTwoAndFour) {
   talker->delaybetweenClips = 0.5f;
-  Talker::Clips clips = {AudioClip::Create("a", 1.5), AudioClip::Create("b", 1.5), AudioClip::Create("c", 1.5)};
+  Talker::Clips clips = {AudioClip::Create("a", 1.5), AudioClip::Create("b", 1.5),
+                         AudioClip::Create("c", 1.5)};
   talker->PlayAudio(clips);
   auto starts = Record(7.0);
   ASSERT_EQ(starts.size(), 3u);
@@ -181,7 +182,8 @@ TEST_F(TalkerTest, ASecondPromptCutsTheFirstOff) {
 }
 
 TEST_F(TalkerTest, WordsFollowEachOtherEveryEightTenthsOfASecond) {
-  talker->PlayWordplayObjectName({AudioClip::Create("w1", 2.0), nullptr, AudioClip::Create("w2", 2.0)});
+  talker->PlayWordplayObjectName(
+      {AudioClip::Create("w1", 2.0), nullptr, AudioClip::Create("w2", 2.0)});
   auto starts = Record(2.0);
   ASSERT_EQ(starts.size(), 2u);
   EXPECT_NEAR(starts[1].first - starts[0].first, 0.8, 0.011);

@@ -29,7 +29,8 @@ class GestureTest : public ShellTest {
  protected:
   GestureTest() {
     world->Frame();
-    counter = world->engine().AddToActiveScene(GameObject::Create("Surface"))->AddComponent<TapCounter>();
+    counter =
+        world->engine().AddToActiveScene(GameObject::Create("Surface"))->AddComponent<TapCounter>();
     world->Step(1.0);
   }
   // Presses and releases after the given gaps (seconds): press, up after d[0], press after d[1]...
@@ -80,7 +81,6 @@ TEST_F(GestureTest, ASecondPressTooLateAfterTheFirstIsNoDoubleTap) {
   EXPECT_EQ(counter->doubleTaps, 0);
   EXPECT_EQ(counter->taps, 2);
 }
-
 
 // ---- first-run pointer ----
 
@@ -147,7 +147,8 @@ TEST_F(DecorationTest, DisablingABirdStopsItAndEnablingRestartsItAtOnce) {
   bird->SetActive(true);
   world->Frame();
   EXPECT_TRUE(movement->anim->enabled());
-  EXPECT_TRUE(movement->anim->IsInState("FloatingLeft") || movement->anim->IsInState("FloatingRight"));
+  EXPECT_TRUE(movement->anim->IsInState("FloatingLeft") ||
+              movement->anim->IsInState("FloatingRight"));
   EXPECT_NE(bird->transform.anchoredPosition.x, before);  // back at a start
 }
 
@@ -158,7 +159,8 @@ TEST_F(DecorationTest, AReleaseOverTheBackgroundMakesOneStarAndOneSparkle) {
   for (float y = 60.0f; y < 1080.0f && !found; y += 80.0f) {
     for (float x = 60.0f; x < 1920.0f && !found; x += 80.0f) {
       auto hits = EventSystem::RaycastAll(Canvas::CanvasToScreen({x, y}));
-      if (!hits.empty() && hits.front().gameObject->name == "Background") found = Canvas::CanvasToScreen({x, y});
+      if (!hits.empty() && hits.front().gameObject->name == "Background")
+        found = Canvas::CanvasToScreen({x, y});
     }
   }
   ASSERT_TRUE(found);
@@ -180,7 +182,8 @@ TEST_F(DecorationTest, AReleaseOverTheBackgroundMakesOneStarAndOneSparkle) {
 
 TEST_F(DecorationTest, AReleaseOverAPlainButtonClicksSoftlyAndOverNothingStaysQuiet) {
   auto* effects = world->Find("SparkeEffects")->GetComponent<SparkeEffects>();
-  Vector2 help = Canvas::CanvasToScreen(world->Find("HelpButton")->transform.GetWorldRect().Center());
+  Vector2 help =
+      Canvas::CanvasToScreen(world->Find("HelpButton")->transform.GetWorldRect().Center());
   Input::PushPointerDown(help.x, help.y);
   Input::PushPointerUp(help.x, help.y);
   world->Frame();

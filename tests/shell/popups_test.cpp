@@ -52,7 +52,8 @@ TEST_F(PopupTest, ToastsShowOneAtATimeAndAWaitingTextIsNeverQueuedTwice) {
 TEST_F(PopupTest, BackKeyCloseAllClosesEveryPanelAndDialogWithoutAnswers) {
   FAQPanel::Instance->Open();
   LovePanel::Instance->Open();
-  Creator().CreateNewDialogBox("Erase all videos?", "Yes", "No", Recorder(), DialogBoxType::Settings);
+  Creator().CreateNewDialogBox("Erase all videos?", "Yes", "No", Recorder(),
+                               DialogBoxType::Settings);
   EXPECT_EQ(PanelCounter::Instance->Count(), 3u);
   world->Step(1.0);
   EXPECT_TRUE(FAQPanel::Instance->animator->IsInState("Open"));
@@ -91,11 +92,16 @@ TEST_F(PopupTest, ButtonsOfEachOverload) {
     bool one, two, solo, close;
   };
   const Case cases[] = {
-      {[&] { return Creator().CreateNewDialogBox("b", "Yes", "No", false, Recorder()); }, true, true, false, false},
-      {[&] { return Creator().CreateNewDialogBox("b", "Yes", "No", true, Recorder()); }, true, true, false, true},
-      {[&] { return Creator().CreateNewDialogBox("b", "Yes", "No", Recorder()); }, true, true, false, false},
-      {[&] { return Creator().CreateNewDialogBox("b", "Go", Recorder()); }, false, false, true, false},
-      {[&] { return Creator().CreateNewDialogBox("b", "Go", true, Recorder()); }, false, false, true, true},
+      {[&] { return Creator().CreateNewDialogBox("b", "Yes", "No", false, Recorder()); }, true,
+       true, false, false},
+      {[&] { return Creator().CreateNewDialogBox("b", "Yes", "No", true, Recorder()); }, true, true,
+       false, true},
+      {[&] { return Creator().CreateNewDialogBox("b", "Yes", "No", Recorder()); }, true, true,
+       false, false},
+      {[&] { return Creator().CreateNewDialogBox("b", "Go", Recorder()); }, false, false, true,
+       false},
+      {[&] { return Creator().CreateNewDialogBox("b", "Go", true, Recorder()); }, false, false,
+       true, true},
       {[&] { return Creator().CreateNewDialogBox("b", Recorder()); }, false, false, true, false},
       {[&] { return Creator().CreateNewDialogBox("b"); }, false, false, true, false},
   };
@@ -110,7 +116,8 @@ TEST_F(PopupTest, ButtonsOfEachOverload) {
     world->Step(0.5);
   }
   // Labels: given texts replace the model's; the close button keeps its own.
-  DialogBox* box = Creator().CreateNewDialogBox("Update?", "Later", "", Recorder(), DialogBoxType::Simple, true);
+  DialogBox* box =
+      Creator().CreateNewDialogBox("Update?", "Later", "", Recorder(), DialogBoxType::Simple, true);
   EXPECT_EQ(box->Button1->gameObject()->GetComponentInChildren<Text>(true)->text, "Later");
   EXPECT_EQ(box->Button2->gameObject()->GetComponentInChildren<Text>(true)->text, "No");
   EXPECT_EQ(box->messageBody->fontSize, 50);
@@ -123,7 +130,9 @@ TEST_F(PopupTest, AnOptionClicksStartsTheCloseThenAnswersOnce) {
   std::vector<std::string> order;
   DialogBox* box = nullptr;
   box = Creator().CreateNewDialogBox("Erase all videos?", "Yes", "No", [&](ButtonClickType t) {
-    order.push_back(box->IsClosing() && !PanelCounter::Instance->Contains(box) ? "answered while closing" : "open");
+    order.push_back(box->IsClosing() && !PanelCounter::Instance->Contains(box)
+                        ? "answered while closing"
+                        : "open");
     answers.push_back(t);
     // The answer may ask the next question at once.
     Creator().CreateNewDialogBox("Sure?", "Yes", Recorder());
@@ -136,7 +145,8 @@ TEST_F(PopupTest, AnOptionClicksStartsTheCloseThenAnswersOnce) {
   box->Button1->Press();
   EXPECT_EQ(answers, std::vector<ButtonClickType>{ButtonClickType::OPTION2});
   EXPECT_EQ(order, std::vector<std::string>{"answered while closing"});
-  EXPECT_EQ(Sounds(), (std::vector<std::string>{"sound.click", "sound.plop"}));  // the next box's plop
+  EXPECT_EQ(Sounds(),
+            (std::vector<std::string>{"sound.click", "sound.plop"}));  // the next box's plop
   world->Step(0.3);
   EXPECT_EQ(world->Find("Dialogs")->ChildCount(), 1u);  // the first has gone, the second stays
 }
@@ -276,6 +286,68 @@ TEST_F(GateTest, AGuardedButtonRunsItsActionOnlyAfterACompletedHold) {
   hold->OnPointerDown({});
   world->Step(2.2);
   EXPECT_EQ(guarded->runs, 1);
+}
+
+}  // namespace
+
+// ---- a whole session, scripted ----
+
+#include "engine/script.h"
+#include "engine/ui_script_commands.h"
+#include "video/set_video_buttons.h"
+#include "video/video_button.h"
+
+namespace {
+
+TEST_F(ShellTest, AScriptedSessionGreetsShowsHelpAnswersADialogAndPassesTheGate) {
+  Screen::SetSize(1920, 1080);
+  RegisterUIScriptCommands();
+  world->Launch();
+  world->Step(0.5);
+  ASSERT_FALSE(Prompts().empty());  // the greeting
+  EXPECT_EQ(Prompts()[0]["prompt"], "onAppOpenedFirstTime");
+  ASSERT_FALSE(SetVideoButtons::buttons.empty());
+  VideoButton* first = SetVideoButtons::buttons.front().Get();
+  ASSERT_NE(first, nullptr);
+  first->isDownloading = true;  // a download under way: the back key asks first
+
+  std::vector<ScriptLine> lines;
+  std::string error;
+  ASSERT_TRUE(
+      ScriptRunner::Parse("tap HelpButton\n"
+                          "wait 0.5\n"
+                          "tap OkBtn\n"
+                          "wait 0.5\n"
+                          "back\n"
+                          "wait 0.5\n"
+                          "tap Button1\n"
+                          "wait 0.6\n"
+                          "hold HoldButton 2.3\n"
+                          "wait 0.5\n",
+                          lines, error))
+      << error;
+  GameObject* holder = world->engine().AddToActiveScene(GameObject::Create("Script"));
+  auto* runner = holder->AddComponent<ScriptRunner>();
+  runner->SetScript(lines);
+  int exitCode = -1;
+  runner->onFinished = [&](int code, const std::string& message) {
+    exitCode = code;
+    EXPECT_EQ(message, "");
+  };
+  ASSERT_TRUE(world->StepUntil([&] { return exitCode >= 0; }, 20.0));
+  EXPECT_EQ(exitCode, 0);
+
+  auto shown = world->Events("dialog_shown");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0]["type"], "InfoBox");
+  EXPECT_EQ(shown[1]["buttons"], (nlohmann::json{"Yes", "No"}));
+  auto answered = world->Events("dialog_answered");
+  ASSERT_EQ(answered.size(), 1u);
+  EXPECT_EQ(answered[0]["button"], "OPTION1");
+  EXPECT_TRUE(world->Saw("gate_opened"));
+  EXPECT_TRUE(world->Saw("gate_completed"));
+  EXPECT_TRUE(world->Saw("app_quit"));
+  first->isDownloading = false;
 }
 
 }  // namespace

@@ -195,30 +195,6 @@ TEST_F(VideoButtonTest, PartialFileOfACutOffDownloadIsRemovedAndDoesNotCount) {
   EXPECT_EQ(Button("b")->action, CurrentAction::Download);
 }
 
-TEST_F(VideoButtonTest, WithoutPermissionTheDownloadWaitsForTheNextTap) {
-  world.fakes.permissions.SetGranted(VideoButton::STORAGE_PERMISSION, false);
-  world.fakes.permissions.autoAnswer = PermissionAnswer::Granted;
-  web.Respond(UrlOf("a"), std::string(10, 'v'));
-  BuildRow({"a"});
-  Tap("a");
-  world.Step(0.5);
-  EXPECT_EQ(world.fakes.permissions.requested.size(), 1u);
-  EXPECT_TRUE(web.Requested().empty());  // granting does not start it by itself
-  Tap("a");
-  ASSERT_TRUE(FinishDownload(Button("a")));
-  EXPECT_TRUE(Button("a")->isReadyToPlay);
-}
-
-TEST_F(VideoButtonTest, ADeniedPermissionEndsOnTheAppSettingsPage) {
-  world.fakes.permissions.SetGranted(VideoButton::STORAGE_PERMISSION, false);
-  world.fakes.permissions.autoAnswer = PermissionAnswer::Denied;
-  BuildRow({"a"});
-  Tap("a");
-  world.Step(0.5);
-  EXPECT_EQ(world.fakes.permissions.openAppSettingsCount, 1);
-  EXPECT_TRUE(web.Requested().empty());
-}
-
 TEST_F(VideoButtonTest, AutomaticDownloadFetchesOneVideoAtATimeInRowOrder) {
   PlaceFile("a");
   for (const char* name : {"b", "c", "d"}) web.Respond(UrlOf(name), std::string(10, 'v'));

@@ -1,0 +1,76 @@
+// The app's own download of one video: a video button's download routine on the real frame
+// loop (60 frames a second), through CurlWeb, into the data dir. Prints the transfer time,
+// the time until the file is on disk and playable, and the peak resident memory. Run by
+// bench/video_download.sh.
+//
+//   bench_video_download CDN_PREFIX VIDEO_PATH DATA_DIR
+
+#include "engine/engine.h"
+#include "engine/scene.h"
+#include "engine/trace.h"
+#include "platform/desktop/curl_web.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/fake/fake_services.h"
+#include "platform/platform.h"
+#include "app/songs_constants.h"
+#include "scenes/video_prefabs.h"
+#include "video/playlist_handler.h"
+#include "video/set_video_buttons.h"
+#include "video/video_button.h"
+#include "engine/button.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s CDN_PREFIX VIDEO_PATH DATA_DIR\n", argv[0]);
+    return 2;
+  }
+  FakeServices fakes;
+  fakes.Install();
+  fakes.permissions.SetGranted(VideoButton::STORAGE_PERMISSION, true);
+  DesktopHost host(argv[3]);
+  CurlWeb web;
+  Services().host = &host;
+  Services().web = &web;
+  SongsActivity::Constants::SONGS_CDN_PREFIX = argv[1];
+
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point started, transferred, written;
+  Trace::AddListener([&](const nlohmann::json& e) {
+    const std::string name = e.value("event", "");
+    if (name == "download_started") started = Clock::now();
+    if (name == "download_done" || name == "download_failed") written = Clock::now();
+  });
+
+  RealClock clock;
+  Engine engine(clock);
+  engine.AddPlatformPump([&web] { web.Poll(); });
+  GameObject* root = engine.AddToActiveScene(GameObject::Create("Catalogue"));
+  root->AddComponent<PlaylistHandler>();
+  BuildVideoRow(root, {{"bench", "bench", "", argv[2]}}, ButtonType::Big);
+  engine.RunFrame();
+  VideoButton* button = SetVideoButtons::LiveButtons().at(0);
+  button->gameObject()->GetComponent<Button>()->Press();
+  while (button->isDownloading) {
+    auto frameStart = Clock::now();
+    engine.RunFrame();
+    if (transferred == Clock::time_point{} && button->CurrentRequest() != nullptr &&
+        button->CurrentRequest()->IsDone()) {
+      transferred = Clock::now();
+    }
+    std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
+  bool ok = button->isReadyToPlay;
+  std::printf("%s transfer %.3f s, on disk %.3f s (the routine waits 0.5 s of that), peak RSS %.1f MB\n",
+              ok ? "ok" : "FAILED", seconds(started, transferred), seconds(started, written),
+              static_cast<double>(usage.ru_maxrss) / 1024.0);
+  return ok ? 0 : 1;
+}

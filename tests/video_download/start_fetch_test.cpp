@@ -1,0 +1,80 @@
+// The remote-config fetch at start and the script's network switch, against the real web
+// client.
+
+#include "engine/script.h"
+#include "platform/desktop/curl_web.h"
+#include "platform/desktop/json_remote_config.h"
+#include "platform/desktop/remote_config_fetch.h"
+#include "platform/net_script_command.h"
+#include "platform/platform.h"
+#include "tests/platform/temp_dir.h"
+#include "tests/support/test_world.h"
+#include "tests/web/loopback_server.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class StartFetchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.http.Get("/config.json", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"ad_itration": 5})", "application/json");
+    });
+    server.http.Get("/broken.json", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html>not json</html>", "text/html");
+    });
+    server.Start();
+  }
+
+  void Fetch(const std::string& url) {
+    RemoteConfigFetch fetch;
+    fetch.Start(web, url, data.path.string());
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (fetch.IsRunning() && std::chrono::steady_clock::now() < deadline) {
+      web.Poll();
+      fetch.Poll();
+      std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_FALSE(fetch.IsRunning());
+  }
+
+  LoopbackServer server;
+  TempDir data;
+  CurlWeb web;
+};
+
+TEST_F(StartFetchTest, AFetchedDocumentIsCachedForTheNextStartAndABadOneKeepsTheOldCache) {
+  Fetch(server.Url("/config.json"));
+  EXPECT_EQ(JsonRemoteConfig(data.path.string()).GetInt("ad_itration", 2), 5);
+  Fetch(server.Url("/broken.json"));
+  Fetch(server.Url("/missing.json"));
+  EXPECT_EQ(JsonRemoteConfig(data.path.string()).GetInt("ad_itration", 2), 5);
+}
+
+TEST(NetScriptCommand, OffRefusesConnectionsAndOnAllowsThemAgain) {
+  TestWorld world;
+  CurlWeb web;
+  Services().web = &web;
+  std::vector<bool> host;
+  RegisterNetScriptCommand([&host](bool online) { host.push_back(online); });
+  std::vector<ScriptLine> lines;
+  std::string error;
+  std::vector<ScriptLine> bad;
+  EXPECT_FALSE(ScriptRunner::Parse("net maybe\n", bad, error));
+  ASSERT_TRUE(ScriptRunner::Parse("net off\nwait 1\nnet on\n", lines, error)) << error;
+  auto* runner = world.engine().AddToActiveScene(GameObject::Create("Script"))->AddComponent<ScriptRunner>();
+  runner->SetScript(lines);
+  world.Frame();
+  EXPECT_FALSE(web.IsOnline());
+  EXPECT_FALSE(web.Get("http://127.0.0.1:1/x")->Error().empty());
+  world.Step(1.5);
+  EXPECT_TRUE(web.IsOnline());
+  EXPECT_EQ(host, (std::vector<bool>{false, true}));
+  EXPECT_EQ(world.Events("net").size(), 2u);
+  Services().web = nullptr;
+}
+
+}  // namespace
