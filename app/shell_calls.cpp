@@ -102,8 +102,9 @@ void AskYesNo(const std::string& body, const std::string& yes, const std::string
 
 void OpenGate(std::function<void(bool completed)> done) {
   if (!ButtonAnimatorHandler::Instance) {
-    Debug::LogWarning("no parental gate in this scene; the guarded action goes ahead");
-    if (done) done(true);
+    // No gate, no guarded action: a child must not get through by its absence.
+    Debug::LogWarning("no parental gate in this scene; the guarded action is refused");
+    if (done) done(false);
     return;
   }
   ButtonAnimatorHandler::Instance->OpenButtonHandler(std::move(done));

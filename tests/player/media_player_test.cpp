@@ -212,8 +212,19 @@ TEST_F(PlayerWorld, HomeClosesThePlayerAndGivesTheMainScreenBack) {
   LaunchWith(2);
   Tap(VIDEOS[0]);
   MediaPlayerUI* screen = Screen();
+  world.ClearEvents();
   screen->Home();
   world.Step(0.5);
+
+  // In this order: the banner goes, the home screen comes back, then the music resumes.
+  std::vector<std::string> order;
+  for (const auto& e : world.Events()) {
+    std::string name = e.value("event", "");
+    if (name == "banner_active" || name == "music" || name == "player_closed") order.push_back(name);
+  }
+  EXPECT_THAT(order, ElementsAre("banner_active", "music", "player_closed"));
+  EXPECT_EQ(world.Events("banner_active").at(0).value("on", true), false);
+  EXPECT_EQ(world.Events("music").at(0).value("state", ""), "playing");
 
   EXPECT_FALSE(screen->isVideoPlayerOpened);
   EXPECT_EQ(screen->currentVideo, nullptr);
