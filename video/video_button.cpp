@@ -53,6 +53,11 @@ void VideoButton::Start() {
   SetValues();
 }
 
+void VideoButton::OnDestroy() {
+  if (request_ != nullptr && !request_->IsDone()) request_->Abort();
+  request_.reset();
+}
+
 void VideoButton::SetValues() {
   if (image != nullptr) identicalFileName = image->sprite.name;
   if (slider != nullptr) {
