@@ -9,5 +9,6 @@ void QuitAnimatorButton::OnClickHandle() {
 }
 
 void QuitAnimatorButton::OnExecutionSuccess() {
+  AnimatorButton::OnExecutionSuccess();
   if (UserInput::Instance) UserInput::Instance->OnEscapePress();
 }

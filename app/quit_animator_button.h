@@ -1,11 +1,12 @@
 #pragma once
 // The exit button of the home screen. Its tap runs the back decision, which opens the hold
-// gate itself, and starts the exit voice prompt; the button plays no click sound of its own.
+// gate itself, and starts the exit voice prompt; the button plays no click sound of its own
+// and opens no gate of its own.
 
-#include "engine/object.h"
+#include "menus/button_animator_handler.h"
 
-class QuitAnimatorButton : public Component {
+class QuitAnimatorButton : public AnimatorButton {
  public:
-  virtual void OnClickHandle();
-  virtual void OnExecutionSuccess();
+  void OnClickHandle() override;
+  void OnExecutionSuccess() override;
 };

@@ -45,10 +45,9 @@ void BuildMainButtons(GameObject* canvas) {
   root->transform.Stretch();
   auto* mainButton = root->AddComponent<MainButton>();
 
-  auto* quit = root->AddComponent<QuitAnimatorButton>();
   Button* exit = UiBuilders::PictureButton(root, "ExitButton", "button.exit", {0.0f, 1.0f},
-                                           {110.0f, -110.0f}, BUTTON_SIZE,
-                                           [quit] { quit->OnClickHandle(); });
+                                           {110.0f, -110.0f}, BUTTON_SIZE, nullptr);
+  exit->gameObject()->AddComponent<QuitAnimatorButton>();
   mainButton->exitButton = UiBuilders::AddEnterExitAnimator(exit->gameObject());
 
   Button* rateUs = UiBuilders::PictureButton(root, "RateUsButton", "button.rate_us",

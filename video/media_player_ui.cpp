@@ -41,7 +41,10 @@ void DestroyChildren(GameObject* object) {
 
 // ---- lifecycle ----
 
-void MediaPlayerUI::Awake() { Instance = this; }
+void MediaPlayerUI::Awake() {
+  GestureReceiver::Awake();
+  Instance = this;
+}
 
 void MediaPlayerUI::OnEnable() {
   if (player) {
@@ -65,6 +68,7 @@ void MediaPlayerUI::OnDestroy() {
 }
 
 void MediaPlayerUI::Update() {
+  GestureReceiver::Update();
   UploadFrame();
   if (!player || !player->IsVideoPlaying()) return;
   // While paused the countdown stands still, so the controls stay up.
@@ -356,7 +360,8 @@ void MediaPlayerUI::OnTap() { ToggleControls(); }
 
 void MediaPlayerUI::OnDoubleTap() { BringControls(); }
 
-void MediaPlayerUI::OnPointerExit() {
+void MediaPlayerUI::OnPointerExit(const PointerEventData& eventData) {
+  (void)eventData;
   if (Instance) Instance->currentTimeForControlsOnScreen = Instance->maxTimeForControlsOnScreen;
 }
 

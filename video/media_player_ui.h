@@ -3,10 +3,11 @@
 // plays the video's local file through the adapter, shows and hides an overlay of controls,
 // steps through the playlist (next, previous, random), puts an interstitial in front of a
 // play or after a video's end when one is due, runs on to the next video with autoplay, and
-// closes back to the main screen. One component in the main scene, reached through Instance.
-// Main thread only.
+// closes back to the main screen. Taps on the picture come through the gesture receiver. One
+// component in the main scene, reached through Instance. Main thread only.
 
-#include "engine/object.h"
+#include "engine/event_handlers.h"
+#include "menus/gesture_receiver.h"
 #include "platform/video_player.h"
 
 #include <memory>
@@ -21,7 +22,10 @@ class Texture;
 class VideoButton;
 class VideoPlayerManager;
 
-class MediaPlayerUI : public Component {
+class MediaPlayerUI : public Gesture::GestureReceiver,
+                      public Gesture::ITapListener,
+                      public Gesture::IDoubleTapListener,
+                      public IPointerExitHandler {
  public:
   // Scene references.
   VideoPlayerManager* player = nullptr;
@@ -92,9 +96,11 @@ class MediaPlayerUI : public Component {
   void HideControls(bool deactivate = false);
   void ToggleControls();
   void ToggleShowControl();
-  void OnTap();
-  void OnDoubleTap();
-  void OnPointerExit();
+  // A single tap on the picture brings the controls up, and so does a double tap.
+  void OnTap() override;
+  void OnDoubleTap() override;
+  // The pointer left the screen (a finger lifted): the controls stay their full time again.
+  void OnPointerExit(const PointerEventData& eventData) override;
 
   // The random pick for a playlist of `count` videos, a draw `r` in [0, count) and the
   // position of the current video (-1 when it is not in the list): the position to play, or

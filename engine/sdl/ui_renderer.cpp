@@ -52,82 +52,66 @@ LineAlign HorizontalOf(TextAnchor anchor) {
 // 0 top, 1 middle, 2 bottom.
 int VerticalOf(TextAnchor anchor) { return static_cast<int>(anchor) / 3; }
 
-// Draws triangles of a texture. An upright rectangle (the common case: pictures, wipe fills,
-// text) is copied as a rectangle: SDL 2.26's software triangle filler overflows, and crashes,
-// for textures past a few hundred texels across drawn large, and a copy is faster anyway.
-void RenderMesh(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* v, int count) {
-  if (texture && count == 6) {
-    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-    for (int i = 1; i < count; ++i) {
-      x0 = std::min(x0, v[i].position.x);
-      x1 = std::max(x1, v[i].position.x);
-      y0 = std::min(y0, v[i].position.y);
-      y1 = std::max(y1, v[i].position.y);
+// Whether six vertices are an upright rectangle whose texture coordinates follow from its
+// corners; gives the rectangle, the texture coordinates of its top-left and bottom-right
+// corners, and the flips.
+bool UprightQuad(const SDL_Vertex* v, int count, SDL_FRect& dst, float& u0, float& u1, float& w0, float& w1,
+                 int& flip) {
+  if (count != 6) return false;
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (int i = 1; i < count; ++i) {
+    x0 = std::min(x0, v[i].position.x);
+    x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y);
+    y1 = std::max(y1, v[i].position.y);
+  }
+  bool haveU0 = false, haveU1 = false, haveV0 = false, haveV1 = false, upright = true;
+  auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+  auto check = [&](bool& have, float& slot, float value) {
+    if (!have) {
+      have = true;
+      slot = value;
+    } else if (!same(slot, value)) {
+      upright = false;
     }
-    // Each corner's texture coordinate must follow from which corner it is.
-    float u0 = 0, u1 = 0, w0 = 0, w1 = 0;
-    bool haveU0 = false, haveU1 = false, haveV0 = false, haveV1 = false, upright = true;
-    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
-    auto check = [&](bool& have, float& slot, float value) {
-      if (!have) {
-        have = true;
-        slot = value;
-      } else if (!same(slot, value)) {
-        upright = false;
-      }
-    };
-    for (int i = 0; i < count && upright; ++i) {
-      const SDL_Vertex& p = v[i];
-      bool left = same(p.position.x, x0), right = same(p.position.x, x1);
-      bool top = same(p.position.y, y0), bottom = same(p.position.y, y1);
-      if ((!left && !right) || (!top && !bottom)) upright = false;
-      if (left) check(haveU0, u0, p.tex_coord.x);
-      if (right) check(haveU1, u1, p.tex_coord.x);
-      if (top) check(haveV0, w0, p.tex_coord.y);
-      if (bottom) check(haveV1, w1, p.tex_coord.y);
-      if (!same(p.color.r, v[0].color.r) || !same(p.color.a, v[0].color.a)) upright = false;
-    }
-    int tw = 0, th = 0;
-    if (upright && haveU0 && haveU1 && haveV0 && haveV1 &&
-        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0) {
-      if (x1 - x0 < 0.01f || y1 - y0 < 0.01f) return;
-      int flip = SDL_FLIP_NONE;
-      if (u1 < u0) {
-        std::swap(u0, u1);
-        flip |= SDL_FLIP_HORIZONTAL;
-      }
-      if (w1 < w0) {
-        std::swap(w0, w1);
-        flip |= SDL_FLIP_VERTICAL;
-      }
-      SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
-                   static_cast<int>(std::lround(w0 * static_cast<float>(th))), 0, 0};
-      src.w = std::max(1, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x);
-      src.h = std::max(1, static_cast<int>(std::lround(w1 * static_cast<float>(th))) - src.y);
-      SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-      SDL_SetTextureColorMod(texture, v[0].color.r, v[0].color.g, v[0].color.b);
-      SDL_SetTextureAlphaMod(texture, v[0].color.a);
-      SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-      return;
+  };
+  for (int i = 0; i < count && upright; ++i) {
+    const SDL_Vertex& p = v[i];
+    bool left = same(p.position.x, x0), right = same(p.position.x, x1);
+    bool top = same(p.position.y, y0), bottom = same(p.position.y, y1);
+    if ((!left && !right) || (!top && !bottom)) upright = false;
+    if (left) check(haveU0, u0, p.tex_coord.x);
+    if (right) check(haveU1, u1, p.tex_coord.x);
+    if (top) check(haveV0, w0, p.tex_coord.y);
+    if (bottom) check(haveV1, w1, p.tex_coord.y);
+    const SDL_Color& c = p.color;
+    const SDL_Color& c0 = v[0].color;
+    if (c.r != c0.r || c.g != c0.g || c.b != c0.b || c.a != c0.a) upright = false;
+  }
+  if (!upright || !haveU0 || !haveU1 || !haveV0 || !haveV1) return false;
+  flip = SDL_FLIP_NONE;
+  if (u1 < u0) {
+    std::swap(u0, u1);
+    flip |= SDL_FLIP_HORIZONTAL;
+  }
+  if (w1 < w0) {
+    std::swap(w0, w1);
+    flip |= SDL_FLIP_VERTICAL;
+  }
+  dst = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+bool IsOpaque(SDL_Surface* surface) {
+  if (!surface->format->Amask) return true;
+  if (SDL_MUSTLOCK(surface)) return false;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      if ((row[x] & surface->format->Amask) != surface->format->Amask) return false;
     }
   }
-  if (texture) {
-    // Texture coordinates kept half a texel inside: the software triangle filler reads one
-    // texel past an edge that a coordinate of exactly 1 reaches.
-    int tw = 0, th = 0;
-    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0) {
-      std::vector<SDL_Vertex> inset(v, v + count);
-      float du = 0.5f / static_cast<float>(tw);
-      float dv = 0.5f / static_cast<float>(th);
-      for (SDL_Vertex& p : inset) {
-        p.tex_coord.x = std::clamp(p.tex_coord.x, du, 1.0f - du);
-        p.tex_coord.y = std::clamp(p.tex_coord.y, dv, 1.0f - dv);
-      }
-      SDL_RenderGeometry(renderer, texture, inset.data(), count, nullptr, 0);
-      return;
-    }
-  }
-  SDL_RenderGeometry(renderer, texture, v, count, nullptr, 0);
+  return true;
 }
 
 SDL_Vertex Vertex(Vector2 canvasPoint, SDL_Color color, Vector2 uv) {
@@ -143,39 +127,75 @@ UIRenderer::UIRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
 UIRenderer::~UIRenderer() {
   for (auto& [id, cached] : textures_) SDL_DestroyTexture(cached.texture);
   for (auto& [key, cached] : texts_) SDL_DestroyTexture(cached.texture);
+  for (auto& [key, cached] : scaled_) {
+    if (cached.texture) SDL_DestroyTexture(cached.texture);
+  }
 }
 
 void UIRenderer::Draw() {
   ++frame_;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  // Nothing is drawn over the bars beside the canvas.
+  // Nothing is drawn over the bars beside the canvas: they are filled black, and the canvas
+  // area is cleared before the first picture unless that picture covers it opaquely anyway.
   Rect area = Canvas::ScreenRect();
-  SDL_Rect clip{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
-                static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
-  SDL_RenderSetClipRect(renderer_, &clip);
+  clip_ = {static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+           static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_Rect bars[4] = {{0, 0, w, clip_.y},
+                      {0, clip_.y + clip_.h, w, h - clip_.y - clip_.h},
+                      {0, clip_.y, clip_.x, clip_.h},
+                      {clip_.x + clip_.w, clip_.y, w - clip_.x - clip_.w, clip_.h}};
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+  }
+  SDL_RenderSetClipRect(renderer_, &clip_);
+  cleared_ = false;
+  visible_ = Rect{0.0f, 0.0f, Canvas::referenceResolution.x, Canvas::referenceResolution.y};
   for (Canvas* canvas : Canvas::AllInDrawOrder()) {
     for (Graphic* graphic : canvas->GraphicsInDrawOrder()) DrawGraphic(*graphic);
   }
+  ClearOnce();
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (frame_ % PRUNE_EVERY_FRAMES == 0) Prune();
+}
+
+void UIRenderer::ClearOnce() {
+  if (cleared_) return;
+  cleared_ = true;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer_, &clip_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void UIRenderer::DrawGraphic(Graphic& graphic) {
   Color color = graphic.DrawColor();
   if (color.a <= 0.0f) return;
+  // Off the canvas (a scrolled-away row): nothing to lay out or draw.
+  Rect bounds = graphic.transform().GetWorldRect();
+  if (auto* text = dynamic_cast<Text*>(&graphic)) {
+    // Unwrapped text may run past its rectangle.
+    float margin = std::max(bounds.width, bounds.height) + 2.0f * static_cast<float>(text->fontSize);
+    bounds = {bounds.x - margin, bounds.y - margin, bounds.width + 2 * margin, bounds.height + 2 * margin};
+  }
+  if (bounds.x > visible_.x + visible_.width || bounds.y > visible_.y + visible_.height ||
+      bounds.x + bounds.width < visible_.x || bounds.y + bounds.height < visible_.y) {
+    return;
+  }
   if (auto* text = dynamic_cast<Text*>(&graphic)) {
     DrawText(*text);
     return;
   }
-  SDL_Texture* texture = nullptr;
+  DrawSource source;
   if (auto* image = dynamic_cast<Image*>(&graphic)) {
-    texture = TextureFor(image->sprite.texture);
+    source = SourceFor(image->sprite.texture);
   } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
     if (!raw->texture) return;  // no picture yet (a video not started)
-    texture = TextureFor(raw->texture);
+    source = SourceFor(raw->texture);
   }
   std::vector<UIVertex> mesh = graphic.BuildMesh();
   if (mesh.empty()) return;
@@ -183,7 +203,99 @@ void UIRenderer::DrawGraphic(Graphic& graphic) {
   std::vector<SDL_Vertex> vertices;
   vertices.reserve(mesh.size());
   for (const UIVertex& v : mesh) vertices.push_back(Vertex(v.position, c, v.uv));
-  RenderMesh(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()));
+  RenderMesh(source, vertices.data(), static_cast<int>(vertices.size()));
+}
+
+// An upright rectangle (the common case: pictures, wipe fills, text) is copied as a rectangle:
+// SDL 2.26's software triangle filler overflows, and crashes, for textures past a few hundred
+// texels across drawn large, and a copy is faster anyway. A picture drawn at another size
+// than its own for more than one frame is drawn from a copy scaled once (smoothly) to that
+// size, so each frame is a plain copy; an opaque one is copied without blending.
+void UIRenderer::RenderMesh(const DrawSource& source, SDL_Vertex* v, int count) {
+  SDL_Texture* texture = source.texture;
+  SDL_FRect dst;
+  float u0 = 0, u1 = 0, w0 = 0, w1 = 0;
+  int flip = SDL_FLIP_NONE;
+  int tw = 0, th = 0;
+  if (!texture && count == 6 && UprightQuad(v, count, dst, u0, u1, w0, w1, flip)) {
+    ClearOnce();
+    SDL_SetRenderDrawColor(renderer_, v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    return;
+  }
+  if (texture && UprightQuad(v, count, dst, u0, u1, w0, w1, flip) &&
+      SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0) {
+    if (dst.w < 0.01f || dst.h < 0.01f) return;
+    SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                 static_cast<int>(std::lround(w0 * static_cast<float>(th))), 0, 0};
+    src.w = std::max(1, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x);
+    src.h = std::max(1, static_cast<int>(std::lround(w1 * static_cast<float>(th))) - src.y);
+    const SDL_Color& c = v[0].color;
+    bool opaque = source.opaque;
+    if (source.surface && flip == SDL_FLIP_NONE) {
+      if (const CachedScaled* scaled = ScaledFor(source, src, dst)) {
+        texture = scaled->texture;
+        src = {0, 0, scaled->width, scaled->height};
+        dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(scaled->width),
+               static_cast<float>(scaled->height)};
+      }
+    }
+    bool solid = opaque && c.a == 255;
+    if (!(solid && dst.x <= static_cast<float>(clip_.x) && dst.y <= static_cast<float>(clip_.y) &&
+          dst.x + dst.w >= static_cast<float>(clip_.x + clip_.w) &&
+          dst.y + dst.h >= static_cast<float>(clip_.y + clip_.h))) {
+      ClearOnce();
+    }
+    cleared_ = true;
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0) {
+    // Texture coordinates kept half a texel inside: the software triangle filler reads one
+    // texel past an edge that a coordinate of exactly 1 reaches.
+    float du = 0.5f / static_cast<float>(tw);
+    float dv = 0.5f / static_cast<float>(th);
+    for (int i = 0; i < count; ++i) {
+      v[i].tex_coord.x = std::clamp(v[i].tex_coord.x, du, 1.0f - du);
+      v[i].tex_coord.y = std::clamp(v[i].tex_coord.y, dv, 1.0f - dv);
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+  ClearOnce();
+  SDL_RenderGeometry(renderer_, texture, v, count, nullptr, 0);
+}
+
+const UIRenderer::CachedScaled* UIRenderer::ScaledFor(const DrawSource& source, const SDL_Rect& src,
+                                                      const SDL_FRect& dst) {
+  int w = static_cast<int>(std::lround(dst.w));
+  int h = static_cast<int>(std::lround(dst.h));
+  if (w <= 0 || h <= 0 || (std::abs(w - src.w) <= 1 && std::abs(h - src.h) <= 1)) return nullptr;
+  if (static_cast<int64_t>(w) * h > 4096 * 4096) return nullptr;
+  ScaledKey key{source.id, src.x, src.y, src.w, src.h, w, h};
+  auto [it, added] = scaled_.try_emplace(key);
+  CachedScaled& entry = it->second;
+  entry.lastUsed = frame_;
+  if (added) {
+    entry.firstSeen = frame_;
+    return nullptr;  // a size seen once may be a passing animation
+  }
+  if (entry.texture) return &entry;
+  if (entry.firstSeen == frame_ || entry.failed) return nullptr;
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, source.surface->format->format);
+  if (scaled && SDL_SoftStretchLinear(source.surface, &src, scaled, nullptr) == 0) {
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, scaled);
+  }
+  if (scaled) SDL_FreeSurface(scaled);
+  if (!entry.texture) {
+    entry.failed = true;
+    return nullptr;
+  }
+  entry.width = w;
+  entry.height = h;
+  return &entry;
 }
 
 void UIRenderer::DrawText(Text& text) {
@@ -211,7 +323,20 @@ void UIRenderer::DrawText(Text& text) {
   SDL_Vertex tr = Vertex(toCanvas.Apply({x + w, y + h}), c, {1.0f, 0.0f});
   SDL_Vertex br = Vertex(toCanvas.Apply({x + w, y}), c, {1.0f, 1.0f});
   SDL_Vertex quad[6] = {bl, tl, tr, bl, tr, br};
-  RenderMesh(renderer_, cached->texture, quad, 6);
+  DrawSource source;
+  source.texture = cached->texture;
+  RenderMesh(source, quad, 6);
+}
+
+UIRenderer::DrawSource UIRenderer::SourceFor(const std::shared_ptr<Texture>& texture) {
+  DrawSource source;
+  source.texture = TextureFor(texture);
+  if (!source.texture) return source;
+  const CachedTexture& cached = textures_[texture->id];
+  source.id = texture->id;
+  source.opaque = cached.opaque;
+  if (!texture->HasPixels()) source.surface = SdlImageLoader::SurfaceOf(*texture);
+  return source;
 }
 
 SDL_Texture* UIRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
@@ -259,6 +384,7 @@ SDL_Texture* UIRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
   }
   SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
   cached.source = texture;
+  cached.opaque = IsOpaque(surface);
   return cached.texture;
 }
 
@@ -287,6 +413,16 @@ void UIRenderer::Prune() {
     if (it->second.source.expired()) {
       SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    auto source = textures_.find(it->first.texture);
+    bool gone = source == textures_.end() || source->second.source.expired();
+    if (gone || frame_ - it->second.lastUsed > TEXT_KEEP_FRAMES) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = scaled_.erase(it);
     } else {
       ++it;
     }

@@ -35,6 +35,7 @@ class UIRenderer {
   // Cached textures, for tests and the benchmark.
   size_t TextureCount() const { return textures_.size(); }
   size_t TextCount() const { return texts_.size(); }
+  size_t ScaledCount() const { return scaled_.size(); }
 
  private:
   struct CachedTexture {
@@ -44,6 +45,29 @@ class UIRenderer {
     int width = 0;
     int height = 0;
     uint32_t format = 0;
+    bool opaque = false;  // every texel has full alpha
+  };
+  // A picture scaled once to the size it is drawn at.
+  struct ScaledKey {
+    uint64_t texture;
+    int x, y, w, h;  // the texels drawn
+    int width, height;
+    friend auto operator<=>(const ScaledKey&, const ScaledKey&) = default;
+  };
+  struct CachedScaled {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    uint64_t firstSeen = 0;
+    uint64_t lastUsed = 0;
+    bool failed = false;
+  };
+  // What a graphic draws from: the texture, and for a decoded picture its surface.
+  struct DrawSource {
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
+    uint64_t id = 0;
+    bool opaque = false;
   };
   struct CachedText {
     SDL_Texture* texture = nullptr;
@@ -54,6 +78,11 @@ class UIRenderer {
 
   void DrawGraphic(Graphic& graphic);
   void DrawText(Text& text);
+  // Clears the canvas area to black, once per frame, before anything that does not cover it.
+  void ClearOnce();
+  void RenderMesh(const DrawSource& source, SDL_Vertex* vertices, int count);
+  const CachedScaled* ScaledFor(const DrawSource& source, const SDL_Rect& src, const SDL_FRect& dst);
+  DrawSource SourceFor(const std::shared_ptr<Texture>& texture);
   bool DrawAsRect(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, SDL_Color color);
   void InsetUv(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices);
   SDL_Texture* TextureFor(const std::shared_ptr<Texture>& texture);
@@ -65,5 +94,9 @@ class UIRenderer {
   TextLayout layout_;
   std::unordered_map<uint64_t, CachedTexture> textures_;
   std::unordered_map<std::string, CachedText> texts_;
+  std::map<ScaledKey, CachedScaled> scaled_;
   uint64_t frame_ = 0;
+  Rect visible_;  // the canvas area, in canvas units
+  SDL_Rect clip_{};  // the canvas area, in pixels
+  bool cleared_ = false;  // the canvas area has been cleared (or covered) this frame
 };

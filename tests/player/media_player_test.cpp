@@ -282,7 +282,11 @@ TEST_F(PlayerWorld, ControlsHideAfterTheirTimeWhilePlayingAndStayWhilePaused) {
   EXPECT_FALSE(screen->ContolsShowing);
   EXPECT_FALSE(screen->PlayerControlPanel->ActiveSelf());
 
-  screen->OnTap();
+  // A tap on the picture: reported once no second press follows.
+  screen->OnPointerDown(PointerEventData{});
+  world.Step(0.1);
+  screen->OnPointerUp(PointerEventData{});
+  world.Step(0.3);
   EXPECT_TRUE(screen->ContolsShowing);
   screen->PausePlayer();
   world.Step(screen->maxTimeForControlsOnScreen + 2.0);

@@ -167,6 +167,12 @@ TEST_F(RenderTest, SpritesDrawTheirPictureTintedAndKeepTheirAspectWhenAsked) {
   EXPECT_EQ(At(300, 350), (Rgb{0, 0, 0}));
   EXPECT_EQ(At(650, 150), (Rgb{0, 0, 0}));  // magenta tint on green leaves nothing
   EXPECT_EQ(backend_.UI()->TextureCount(), 1u);
+  // Drawn at the same size again, each picture comes from one copy scaled to that size.
+  Draw();
+  EXPECT_EQ(At(300, 150), (Rgb{0, 255, 0}));
+  EXPECT_EQ(At(300, 350), (Rgb{0, 0, 0}));
+  EXPECT_EQ(At(650, 150), (Rgb{0, 0, 0}));
+  EXPECT_EQ(backend_.UI()->ScaledCount(), 2u);
 }
 
 TEST_F(RenderTest, RawImagePixelsAreUploadedAgainWhenTheyChange) {

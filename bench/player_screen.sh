@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The player screen in the real program, headless, on a demo video already on the device:
+#   - from the `tap` on its button to the first picture drawn (median of 10 taps; target
+#     under 150 ms), read from the trace (the script's tap -> video_frame);
+#   - CPU time while one 20-second demo video plays (video_started -> video_ended, read from
+#     /proc), against `ffmpeg -re -i FILE -f null -` on the same file (target: at most 1.3x).
+#
+#   bench/player_screen.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Figures only: warnings are the dev build's business.
+cmake --preset release -DRHYMEBOX_WERROR=OFF >/dev/null
+cmake --build --preset release --target rhymebox >/dev/null
+tools/make-demo-content build/demo-content >/dev/null
+VIDEOS=build/demo-content/tz/rhymes/android/hindi/videos
+
+# The demo video closest to 20 seconds.
+best="" best_gap=""
+for file in "$VIDEOS"/*.mp4; do
+  length=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$file")
+  gap=$(awk -v l="$length" 'BEGIN {d = l - 20; print (d < 0 ? -d : d)}')
+  if [ -z "$best" ] || awk -v a="$gap" -v b="$best_gap" 'BEGIN {exit !(a < b)}'; then
+    best=$file best_gap=$gap
+  fi
+done
+name=$(basename "$best" .mp4)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/data/PlayLocalFolder/$name"
+cp "$best" "$work/data/PlayLocalFolder/$name/$name.mp4"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+python3 - "$name" "$work" "$best" <<'PY'
+import json, os, statistics, subprocess, sys, time
+
+name, work, clip = sys.argv[1], sys.argv[2], sys.argv[3]
+binary = "build/release/rhymebox"
+ticks = os.sysconf("SC_CLK_TCK")
+
+def run(script_lines, on_event=None):
+    script = os.path.join(work, "script.txt")
+    trace = os.path.join(work, "trace.jsonl")
+    with open(script, "w") as f:
+        f.write("\n".join(script_lines) + "\n")
+    if os.path.exists(trace):
+        os.remove(trace)
+    proc = subprocess.Popen([binary, "--headless", "--data-dir", os.path.join(work, "data"),
+                             "--trace", trace, "--script", script],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    events, offset = [], 0
+    while True:
+        done = proc.poll() is not None
+        if os.path.exists(trace):
+            with open(trace) as f:
+                f.seek(offset)
+                chunk = f.read()
+            complete = chunk[: chunk.rfind("\n") + 1]
+            offset += len(complete)
+            for line in complete.splitlines():
+                event = json.loads(line)
+                events.append(event)
+                if on_event:
+                    on_event(event, proc.pid)
+        if done:
+            break
+        time.sleep(0.005)
+    if proc.returncode != 0:
+        sys.exit(f"player_screen: rhymebox exited with {proc.returncode}")
+    return events
+
+# Tap to first picture, ten times.
+lines = ["wait-for scene_loaded scene=MainScene 30", "wait 2"]
+for _ in range(10):
+    lines += [f"tap {name}", f"wait-for video_frame name={name} 10", "wait 0.5", "back", "wait 0.5"]
+lines.append("quit")
+events = run(lines)
+latencies, tapped = [], None
+for e in events:
+    if e["event"] == "tap" and e.get("target") == name:
+        tapped = e["t"]
+    elif e["event"] == "video_frame" and tapped is not None:
+        latencies.append((e["t"] - tapped) * 1000.0)
+        tapped = None
+median = statistics.median(latencies)
+print(f"tap to first picture: median {median:.0f} ms over {len(latencies)} taps "
+      f"(min {min(latencies):.0f}, max {max(latencies):.0f}; target < 150 ms)")
+
+# CPU over one play.
+def cpu_of(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / ticks
+
+marks = {}
+def mark(event, pid):
+    if event["event"] in ("video_started", "video_ended") and event["event"] not in marks:
+        marks[event["event"]] = (cpu_of(pid), time.monotonic())
+run(["wait-for scene_loaded scene=MainScene 30", "wait 2", f"tap {name}",
+     "wait-for video_ended 90", "quit"], mark)
+(cpu0, wall0), (cpu1, wall1) = marks["video_started"], marks["video_ended"]
+player_cpu, player_wall = cpu1 - cpu0, wall1 - wall0
+
+start = time.monotonic()
+ffmpeg = subprocess.Popen(["ffmpeg", "-nostdin", "-v", "error", "-re", "-i", clip, "-f", "null", "-"])
+_, _, usage = os.wait4(ffmpeg.pid, 0)
+ffmpeg_cpu, ffmpeg_wall = usage.ru_utime + usage.ru_stime, time.monotonic() - start
+ratio = player_cpu / ffmpeg_cpu
+print(f"playing {name} ({player_wall:.1f} s): {player_cpu:.2f} s CPU; ffmpeg -re "
+      f"({ffmpeg_wall:.1f} s): {ffmpeg_cpu:.2f} s CPU; ratio {ratio:.2f} (target <= 1.3)")
+ok = median < 150.0 and ratio <= 1.3
+sys.exit(0 if ok else 1)
+PY
