@@ -31,7 +31,9 @@ bool StoredSettingOn(const std::string& key) {
 
 }  // namespace
 
-void SetBannerActive(bool active) { tsr::ads::BannerService::SetBannerActive(active); }
+void SetBannerActive(bool active) {
+  tsr::ads::BannerService::SetBannerActive(active);
+}
 
 void ShowInterstitial(std::function<void()> onClosed) {
   tsr::ads::InterestialService::ShowAdIfApplicable(std::move(onClosed));
@@ -59,12 +61,14 @@ void PlayOnExitingApp() {
 }
 
 bool GetAutoPlayVal() {
-  if (usersettings::UserSettings::Instance) return usersettings::UserSettings::Instance->GetAutoPlayVal();
+  if (usersettings::UserSettings::Instance)
+    return usersettings::UserSettings::Instance->GetAutoPlayVal();
   return StoredSettingOn(usersettings::UserSettings::AUTOPLAY_KEY);
 }
 
 bool GetBGMusicVal() {
-  if (usersettings::UserSettings::Instance) return usersettings::UserSettings::Instance->GetBGMusicVal();
+  if (usersettings::UserSettings::Instance)
+    return usersettings::UserSettings::Instance->GetBGMusicVal();
   return StoredSettingOn(usersettings::UserSettings::BGMUSIC_KEY);
 }
 
@@ -106,7 +110,9 @@ void OpenGate(std::function<void(bool completed)> done) {
 }
 
 // The settings popup, the more-apps panel and the rating flow are not in this build yet.
-void OpenSettingsPopup() { Trace::Emit("panel_unavailable", {{"panel", "settings"}}); }
+void OpenSettingsPopup() {
+  Trace::Emit("panel_unavailable", {{"panel", "settings"}});
+}
 void OpenLovePanel() {
   if (LovePanel::Instance) LovePanel::Instance->Open();
 }
@@ -115,8 +121,14 @@ void OpenFAQPanel() {
   if (FAQPanel::Instance) FAQPanel::Instance->Open();
 }
 
-void OpenMoreAppsPanel() { Trace::Emit("panel_unavailable", {{"panel", "more_apps"}}); }
-void StartRatingProcess() { Trace::Emit("panel_unavailable", {{"panel", "rate_us"}}); }
-bool IsRatingInProgress() { return false; }
+void OpenMoreAppsPanel() {
+  Trace::Emit("panel_unavailable", {{"panel", "more_apps"}});
+}
+void StartRatingProcess() {
+  Trace::Emit("panel_unavailable", {{"panel", "rate_us"}});
+}
+bool IsRatingInProgress() {
+  return false;
+}
 
 }  // namespace ShellCalls

@@ -11,7 +11,9 @@
 #include "video/media_player_ui.h"
 #include "video/playlist_handler.h"
 
-void UserInput::Awake() { Instance = this; }
+void UserInput::Awake() {
+  Instance = this;
+}
 
 void UserInput::OnDestroy() {
   if (Instance == this) Instance = nullptr;

@@ -12,7 +12,8 @@
 class UserInput : public Component {
  public:
   static inline UserInput* Instance = nullptr;
-  static inline const std::string DOWNLOAD_QUESTION = "Video downloading. Do you want to continue? ";
+  static inline const std::string DOWNLOAD_QUESTION =
+      "Video downloading. Do you want to continue? ";
 
   // The exit gate is open and has not answered yet.
   bool isQuitting = false;

@@ -8,7 +8,9 @@
 #include "menus/option_panel.h"
 #include "video/categories_panel.h"
 
-void MainButton::Awake() { Instance = this; }
+void MainButton::Awake() {
+  Instance = this;
+}
 
 void MainButton::Start() {
   if (SceneDelegates::Instance) {
@@ -73,19 +75,31 @@ void MainButton::HideRateUs() {
   if (showRateus) ToggleButton(rateUs, false);
 }
 
-void MainButton::HideOptionsPanel() { ToggleButton(options, false); }
+void MainButton::HideOptionsPanel() {
+  ToggleButton(options, false);
+}
 
 void MainButton::OnBackButtonClick() {
   ShellCalls::PlayButtonClick();
   if (UserInput::Instance) UserInput::Instance->OnEscapePress();
 }
 
-void MainButton::OnSettingsButtonClick() { ShellCalls::OpenSettingsPopup(); }
+void MainButton::OnSettingsButtonClick() {
+  ShellCalls::OpenSettingsPopup();
+}
 
-void MainButton::OnLoveButtonClick() { ShellCalls::OpenLovePanel(); }
+void MainButton::OnLoveButtonClick() {
+  ShellCalls::OpenLovePanel();
+}
 
-void MainButton::OnFAQButtonClick() { ShellCalls::OpenFAQPanel(); }
+void MainButton::OnFAQButtonClick() {
+  ShellCalls::OpenFAQPanel();
+}
 
-void MainButton::OnMoreAppsButtonClick() { ShellCalls::OpenMoreAppsPanel(); }
+void MainButton::OnMoreAppsButtonClick() {
+  ShellCalls::OpenMoreAppsPanel();
+}
 
-void MainButton::OnRateUsButtonClick() { ShellCalls::StartRatingProcess(); }
+void MainButton::OnRateUsButtonClick() {
+  ShellCalls::StartRatingProcess();
+}

@@ -4,10 +4,13 @@
 #include "engine/animator.h"
 #include "engine/trace.h"
 
-void OptionPanel::Awake() { Instance = this; }
+void OptionPanel::Awake() {
+  Instance = this;
+}
 
 void OptionPanel::Start() {
-  if (SceneDelegates::Instance) SceneDelegates::Instance->SubscribeMainScene(this, &OptionPanel::ShowPanel);
+  if (SceneDelegates::Instance)
+    SceneDelegates::Instance->SubscribeMainScene(this, &OptionPanel::ShowPanel);
 }
 
 void OptionPanel::OnDestroy() {
@@ -17,15 +20,25 @@ void OptionPanel::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void OptionPanel::TogglePanel() { SetPanelPos(anim && anim->GetInteger(PANEL_POS) == 0 ? 1 : 0); }
+void OptionPanel::TogglePanel() {
+  SetPanelPos(anim && anim->GetInteger(PANEL_POS) == 0 ? 1 : 0);
+}
 
-bool OptionPanel::IsTrayOpen() const { return anim && anim->GetInteger(PANEL_POS) == 0; }
+bool OptionPanel::IsTrayOpen() const {
+  return anim && anim->GetInteger(PANEL_POS) == 0;
+}
 
-void OptionPanel::ShowPanel() { SetPanelPos(3); }
+void OptionPanel::ShowPanel() {
+  SetPanelPos(3);
+}
 
-void OptionPanel::HidePanel() { SetPanelPos(1); }
+void OptionPanel::HidePanel() {
+  SetPanelPos(1);
+}
 
-void OptionPanel::HidePanel2() { SetPanelPos(4); }
+void OptionPanel::HidePanel2() {
+  SetPanelPos(4);
+}
 
 void OptionPanel::SetPanelPos(int value) {
   if (!anim) return;

@@ -48,16 +48,20 @@ void BuildMainButtons(GameObject* canvas) {
   Button* exit = UiBuilders::PictureButton(root, "ExitButton", "button.exit", {0.0f, 1.0f},
                                            {110.0f, -110.0f}, BUTTON_SIZE, nullptr);
   exit->gameObject()->AddComponent<QuitAnimatorButton>();
+  // The back button belongs to the home screen: it comes and goes with the exit button.
+  UiBuilders::PictureButton(exit->gameObject(), "BackButton", "button.close", {0.5f, 0.5f},
+                            {0.0f, -680.0f}, {110.0f, 110.0f},
+                            [mainButton] { mainButton->OnBackButtonClick(); });
   mainButton->exitButton = UiBuilders::AddEnterExitAnimator(exit->gameObject());
 
-  Button* rateUs = UiBuilders::PictureButton(root, "RateUsButton", "button.rate_us",
-                                             {1.0f, 1.0f}, {-290.0f, -110.0f}, BUTTON_SIZE,
+  Button* rateUs = UiBuilders::PictureButton(root, "RateUsButton", "button.rate_us", {1.0f, 1.0f},
+                                             {-290.0f, -110.0f}, BUTTON_SIZE,
                                              [mainButton] { mainButton->OnRateUsButtonClick(); });
   mainButton->rateUs = UiBuilders::AddEnterExitAnimator(rateUs->gameObject());
   rateUs->gameObject()->SetActive(false);
 
-  Button* more = UiBuilders::PictureButton(root, "MoreAppsButton", "button.more_apps",
-                                           {0.0f, 0.0f}, {110.0f, 110.0f}, BUTTON_SIZE,
+  Button* more = UiBuilders::PictureButton(root, "MoreAppsButton", "button.more_apps", {0.0f, 0.0f},
+                                           {110.0f, 110.0f}, BUTTON_SIZE,
                                            [mainButton] { mainButton->OnMoreAppsButtonClick(); });
   mainButton->MoreAppsButton = more->gameObject();
 
@@ -85,16 +89,13 @@ void BuildMainButtons(GameObject* canvas) {
   auto* trayImage = tray->AddComponent<Image>();
   trayImage->color = {1.0f, 1.0f, 1.0f, 0.85f};
   optionPanel->mainPanel = tray;
-  UiBuilders::PictureButton(tray, "SettingsButton", "button.settings", {0.5f, 1.0f},
-                            {0.0f, -95.0f}, {140.0f, 140.0f},
+  UiBuilders::PictureButton(tray, "SettingsButton", "button.settings", {0.5f, 1.0f}, {0.0f, -95.0f},
+                            {140.0f, 140.0f},
                             [mainButton] { mainButton->OnSettingsButtonClick(); });
   UiBuilders::PictureButton(tray, "LoveButton", "button.rate_us", {0.5f, 1.0f}, {0.0f, -260.0f},
                             {140.0f, 140.0f}, [mainButton] { mainButton->OnLoveButtonClick(); });
-  UiBuilders::PictureButton(tray, "FAQButton", "button.background", {0.5f, 1.0f},
-                            {0.0f, -425.0f}, {140.0f, 140.0f},
-                            [mainButton] { mainButton->OnFAQButtonClick(); });
+  UiBuilders::PictureButton(tray, "FAQButton", "button.background", {0.5f, 1.0f}, {0.0f, -425.0f},
+                            {140.0f, 140.0f}, [mainButton] { mainButton->OnFAQButtonClick(); });
   tray->SetActive(false);
 
-  UiBuilders::PictureButton(root, "BackButton", "button.close", {0.0f, 0.0f}, {110.0f, 290.0f},
-                            {110.0f, 110.0f}, [mainButton] { mainButton->OnBackButtonClick(); });
 }

@@ -58,12 +58,12 @@ void BuildControls(GameObject* screenObject, MediaPlayerUI* screen) {
                             BUTTON_SIZE, [handlers] { handlers->OnRightArrowClicked(); });
 
   // Play and pause share the centre; one of them shows at a time.
-  Button* playButton = UiBuilders::PictureButton(group, "PlayerPlay", "button.play",
-                                                 {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f},
-                                                 [screen] { screen->OnPausePlayClicked(); });
-  Button* pauseButton = UiBuilders::PictureButton(group, "PlayerPause", "button.pause",
-                                                  {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f},
-                                                  [screen] { screen->OnPausePlayClicked(); });
+  Button* playButton =
+      UiBuilders::PictureButton(group, "PlayerPlay", "button.play", {0.5f, 0.5f}, {0.0f, 0.0f},
+                                {200.0f, 200.0f}, [screen] { screen->OnPausePlayClicked(); });
+  Button* pauseButton =
+      UiBuilders::PictureButton(group, "PlayerPause", "button.pause", {0.5f, 0.5f}, {0.0f, 0.0f},
+                                {200.0f, 200.0f}, [screen] { screen->OnPausePlayClicked(); });
   screen->play = UiBuilders::AddEnterExitAnimator(playButton->gameObject());
   screen->pause = UiBuilders::AddEnterExitAnimator(pauseButton->gameObject());
   playButton->gameObject()->SetActive(false);

@@ -17,7 +17,8 @@ namespace UiBuilders {
 // A picture button named `name` under `parent`: an Image with the asset's sprite, a Button
 // whose click runs `onClick`. `size` and `position` in canvas units, about the anchor.
 Button* PictureButton(GameObject* parent, const std::string& name, const std::string& sprite,
-                      Vector2 anchor, Vector2 position, Vector2 size, std::function<void()> onClick);
+                      Vector2 anchor, Vector2 position, Vector2 size,
+                      std::function<void()> onClick);
 
 // "Idle" (the default, animates nothing), "Enter" (a pop in) and "Exit" (a shrink away):
 // the states the app plays on its buttons.

@@ -3,7 +3,9 @@
 #include "app/shell_calls.h"
 #include "video/media_player_ui.h"
 
-void Buttons::Awake() { Instance = this; }
+void Buttons::Awake() {
+  Instance = this;
+}
 
 void Buttons::OnDestroy() {
   if (Instance == this) Instance = nullptr;

@@ -201,7 +201,8 @@ void MediaPlayerUI::ShowReferenceButtonImage() {
   auto* display = NextvideoDisplay->GetComponent<Image>();
   if (!display) return;
   if (next && next->Reference) {
-    if (auto* reference = next->Reference->GetComponent<Image>()) display->sprite = reference->sprite;
+    if (auto* reference = next->Reference->GetComponent<Image>())
+      display->sprite = reference->sprite;
   }
   display->SetEnabled(true);
   if (NextvideoDisplayText) NextvideoDisplayText->SetActive(true);
@@ -251,7 +252,9 @@ void MediaPlayerUI::HandleVideoEnd() {
 
 // ---- closing ----
 
-void MediaPlayerUI::Home() { ResetVideoPlayer(); }
+void MediaPlayerUI::Home() {
+  ResetVideoPlayer();
+}
 
 void MediaPlayerUI::ResetVideoPlayer() {
   bool wasOpen = isVideoPlayerOpened;
@@ -346,7 +349,9 @@ void MediaPlayerUI::HideControls(bool deactivate) {
   ContolsShowing = false;
 }
 
-void MediaPlayerUI::ToggleControls() { BringControls(); }
+void MediaPlayerUI::ToggleControls() {
+  BringControls();
+}
 
 void MediaPlayerUI::ToggleShowControl() {
   if (ContolsShowing) {
@@ -356,9 +361,13 @@ void MediaPlayerUI::ToggleShowControl() {
   }
 }
 
-void MediaPlayerUI::OnTap() { ToggleControls(); }
+void MediaPlayerUI::OnTap() {
+  ToggleControls();
+}
 
-void MediaPlayerUI::OnDoubleTap() { BringControls(); }
+void MediaPlayerUI::OnDoubleTap() {
+  BringControls();
+}
 
 void MediaPlayerUI::OnPointerExit(const PointerEventData& eventData) {
   (void)eventData;
@@ -384,8 +393,9 @@ void MediaPlayerUI::UploadFrame() {
   if (projector->texture != videoPlayerTexture) projector->texture = videoPlayerTexture;
   if (!firstFrameTraced_) {
     firstFrameTraced_ = true;
-    Trace::Emit("video_frame", {{"name", NameOf(currentVideo)}, {"width", frame_.width},
-                                {"height", frame_.height}});
+    Trace::Emit(
+        "video_frame",
+        {{"name", NameOf(currentVideo)}, {"width", frame_.width}, {"height", frame_.height}});
   }
 }
 

@@ -10,6 +10,7 @@
 #include <SDL_image.h>
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 
 namespace {
@@ -46,6 +47,23 @@ KeyCode KeyOf(SDL_Keycode key) {
     default:
       return KeyCode::None;
   }
+}
+
+// Whether a GL renderer's driver rasterises on the CPU. The renderer's context is current on
+// this thread right after it is made.
+bool RasterisesInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
+  const char* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER_NAME)) : nullptr;
+  if (!name) return false;
+  Debug::Log("GL renderer: {}", name);
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (std::strstr(name, soft)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -120,8 +138,20 @@ void SdlBackend::OpenWindow() {
     return;
   }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) {
+  if (renderer_ && RasterisesInSoftware(renderer_)) {
+    // A GL that draws on the CPU (Mesa's llvmpipe, as under Xvfb or without a GPU driver)
+    // costs several cores for what SDL's own software renderer does on a fraction of one,
+    // provided the window surface is not itself shown through that GL.
+    Debug::Log("the GL driver draws in software: using SDL's software renderer instead");
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);  // it was made over to GL; a plain one again
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  } else if (!renderer_) {
     Debug::LogWarning("no hardware renderer ({}): drawing in software", SDL_GetError());
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer_) {
@@ -241,6 +271,10 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       UpdateScreenSize();
+      exposed_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      exposed_ = true;
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
       if (!minimised_) {
@@ -252,6 +286,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_SHOWN:
+      exposed_ = true;
       if (minimised_) {
         minimised_ = false;
         Trace::Emit("resume");
@@ -325,9 +360,13 @@ void SdlBackend::Render() {
     if (options_.drawEveryFrame) DrawFrame();
     return;
   }
-  if (minimised_) return;
+  if (minimised_ || !ui_) return;
+  uint64_t signature = ui_->Signature();
+  if (!exposed_ && signature == shown_) return;
   DrawFrame();
   SDL_RenderPresent(renderer_);
+  shown_ = signature;
+  exposed_ = false;
 }
 
 bool SdlBackend::Screenshot(const std::string& path, std::string& error) {

@@ -163,6 +163,58 @@ void UIRenderer::Draw() {
   if (frame_ % PRUNE_EVERY_FRAMES == 0) Prune();
 }
 
+namespace {
+
+// FNV-1a over raw bytes.
+struct Digest {
+  uint64_t value = 1469598103934665603ull;
+  void Add(const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+  }
+  template <typename T>
+  void Add(const T& v) {
+    Add(&v, sizeof(v));
+  }
+};
+
+}  // namespace
+
+uint64_t UIRenderer::Signature() const {
+  Digest d;
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  d.Add(w);
+  d.Add(h);
+  for (Canvas* canvas : Canvas::AllInDrawOrder()) {
+    for (Graphic* graphic : canvas->GraphicsInDrawOrder()) {
+      Color color = graphic->DrawColor();
+      if (color.a <= 0.0f) continue;
+      d.Add(graphic);
+      d.Add(color);
+      if (auto* text = dynamic_cast<Text*>(graphic)) {
+        d.Add(text->text.data(), text->text.size());
+        d.Add(text->fontSize);
+        d.Add(text->alignment);
+        d.Add(text->wrap);
+        d.Add(text->bold);
+        for (Vector2 corner : text->transform().GetWorldCorners()) d.Add(corner);
+        continue;
+      }
+      const Texture* texture = nullptr;
+      if (auto* image = dynamic_cast<Image*>(graphic)) texture = image->sprite.texture.get();
+      if (auto* raw = dynamic_cast<RawImage*>(graphic)) texture = raw->texture.get();
+      if (texture) {
+        d.Add(texture->id);
+        d.Add(texture->version);
+      }
+      for (const UIVertex& v : graphic->BuildMesh()) d.Add(v);
+    }
+  }
+  return d.value;
+}
+
 void UIRenderer::ClearOnce() {
   if (cleared_) return;
   cleared_ = true;

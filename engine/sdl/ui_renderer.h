@@ -31,11 +31,16 @@ class UIRenderer {
 
   // Clears to black and draws every canvas; does not present.
   void Draw();
+  // A digest of what Draw would draw now (every visible graphic's triangles, colour, picture
+  // and its version, text, and the output size): equal digests draw equal frames.
+  uint64_t Signature() const;
 
   // Cached textures, for tests and the benchmark.
   size_t TextureCount() const { return textures_.size(); }
   size_t TextCount() const { return texts_.size(); }
   size_t ScaledCount() const { return scaled_.size(); }
+  // Frames drawn so far.
+  uint64_t DrawCount() const { return frame_; }
 
  private:
   struct CachedTexture {

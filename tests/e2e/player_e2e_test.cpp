@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,8 +31,8 @@ const char* SECOND = "chanda_mama_door_ke";
 
 TEST(PlayerEndToEnd, DownloadsPlaysRunsOnWithAutoplayAndExitsThroughTheGate) {
   fs::path content = fs::path(RHYMEBOX_BINARY_DIR) / "demo-content";
-  std::string make = std::string(RHYMEBOX_SOURCE_DIR) + "/tools/make-demo-content " + content.string() +
-                     " >/dev/null";
+  std::string make = std::string(RHYMEBOX_SOURCE_DIR) + "/tools/make-demo-content " +
+                     content.string() + " >/dev/null";
   ASSERT_EQ(std::system(make.c_str()), 0) << "demo content could not be generated";
 
   CdnProcess cdn({content.string()});
@@ -49,7 +49,8 @@ TEST(PlayerEndToEnd, DownloadsPlaysRunsOnWithAutoplayAndExitsThroughTheGate) {
                                     << "tap " << FIRST << "\n"
                                     << "wait-for video_frame name=" << FIRST << " 10\n"
                                     << "wait-for video_started name=" << SECOND << " 40\n"
-                                    << "wait-for video_frame name=" << SECOND << " 10\n"
+                                    << "wait-for video_frame name=" << SECOND
+                                    << " 10\n"
                                     // A back key acts within its own frame: wait, then look.
                                     << "back\n"
                                     << "wait 1\n"
@@ -59,10 +60,12 @@ TEST(PlayerEndToEnd, DownloadsPlaysRunsOnWithAutoplayAndExitsThroughTheGate) {
                                     << "wait 5\n";
   std::string command =
       "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RHYMEBOX_SOURCE_DIR
-      "/tests/lsan.supp:fast_unwind_on_malloc=0 " RHYMEBOX_BINARY_DIR "/rhymebox --headless --data-dir " +
+      "/tests/lsan.supp:fast_unwind_on_malloc=0 " RHYMEBOX_BINARY_DIR
+      "/rhymebox --headless --data-dir " +
       (dir / "data").string() + " --trace " + (dir / "trace.jsonl").string() + " --script " +
-      (dir / "script.txt").string() + " --set cdn_host=http://127.0.0.1:" + std::to_string(cdn.Port()) +
-      " 2>" + (dir / "stderr.txt").string();
+      (dir / "script.txt").string() +
+      " --set cdn_host=http://127.0.0.1:" + std::to_string(cdn.Port()) + " 2>" +
+      (dir / "stderr.txt").string();
   int status = std::system(command.c_str());
   std::string errors = ReadAll(dir / "stderr.txt");
 
@@ -86,7 +89,8 @@ TEST(PlayerEndToEnd, DownloadsPlaysRunsOnWithAutoplayAndExitsThroughTheGate) {
     std::string local = ReadAll(dir / "data" / "PlayLocalFolder" / name / (name + ".mp4"));
     std::string served = ReadAll(content / "tz/rhymes/android/hindi/videos" / (name + ".mp4"));
     ASSERT_FALSE(served.empty());
-    EXPECT_TRUE(local == served) << name << ": " << local.size() << " bytes, served " << served.size();
+    EXPECT_TRUE(local == served) << name << ": " << local.size() << " bytes, served "
+                                 << served.size();
   }
   EXPECT_EQ(names("video_started"), (std::vector<std::string>{FIRST, SECOND}));
   EXPECT_EQ(names("video_ended"), (std::vector<std::string>{FIRST}));

@@ -14,7 +14,9 @@
 
 namespace {
 
-ButtonAnimatorHandler* Gate() { return ButtonAnimatorHandler::Instance; }
+ButtonAnimatorHandler* Gate() {
+  return ButtonAnimatorHandler::Instance;
+}
 
 }  // namespace
 

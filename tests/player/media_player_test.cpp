@@ -39,6 +39,7 @@ TEST_F(PlayerWorld, TapOnADownloadedVideoOpensThePlayerAndPlaysItsFile) {
   EXPECT_TRUE(screen->ContolsShowing);
   EXPECT_FALSE(CategoriesPanel::Instance->isCategoryPanelShowing);
   EXPECT_FALSE(MainButton::Instance->exitButton->gameObject()->ActiveSelf());
+  EXPECT_FALSE(world.Find("BackButton")->ActiveInHierarchy());
   // The pause control shows once the delayed play has run.
   EXPECT_TRUE(screen->pause->gameObject()->ActiveSelf());
   EXPECT_FALSE(screen->play->gameObject()->ActiveSelf());
@@ -230,6 +231,7 @@ TEST_F(PlayerWorld, HomeClosesThePlayerAndGivesTheMainScreenBack) {
   EXPECT_TRUE(CategoriesPanel::Instance->isCategoryPanelShowing);
   EXPECT_TRUE(MainButton::Instance->exitButton->gameObject()->ActiveSelf());
   EXPECT_TRUE(MainButton::Instance->options->gameObject()->ActiveSelf());
+  EXPECT_TRUE(world.Find("BackButton")->ActiveInHierarchy());
   EXPECT_TRUE(MainButton::Instance->MoreAppsButton->ActiveSelf());
   EXPECT_EQ(world.Events("player_closed").size(), 1u);
 }

@@ -21,7 +21,7 @@
 
 // The first videos of assets/videos.json, in row order.
 inline const std::vector<std::string> VIDEOS = {"machli_jal_ki_rani", "chanda_mama_door_ke",
-                                                 "lakdi_ki_kathi", "nani_teri_morni"};
+                                                "lakdi_ki_kathi", "nani_teri_morni"};
 
 class PlayerWorld : public ::testing::Test {
  protected:

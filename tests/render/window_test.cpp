@@ -57,6 +57,14 @@ void OpenDrawAndTap() {
   };
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_EQ(Screen::width(), 960);
+  // An unchanged screen is not drawn again; a change is drawn in its frame.
+  uint64_t drawn = backend.UI()->DrawCount();
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(backend.UI()->DrawCount(), drawn);
+  object->GetComponent<Image>()->color = {1, 0, 0, 0.99f};
+  frame();
+  EXPECT_EQ(backend.UI()->DrawCount(), drawn + 1);
+  object->GetComponent<Image>()->color = {1, 0, 0, 1};
 
   backend.DrawFrame();
   Uint32 pixel = 0;
