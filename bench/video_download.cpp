@@ -5,6 +5,8 @@
 //
 //   bench_video_download CDN_PREFIX VIDEO_PATH DATA_DIR
 
+#include "app/songs_constants.h"
+#include "engine/button.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/trace.h"
@@ -12,12 +14,10 @@
 #include "platform/desktop/desktop_host.h"
 #include "platform/fake/fake_services.h"
 #include "platform/platform.h"
-#include "app/songs_constants.h"
 #include "scenes/video_prefabs.h"
 #include "video/playlist_handler.h"
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
-#include "engine/button.h"
 
 #include <sys/resource.h>
 
@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &usage);
   auto seconds = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
   bool ok = button->isReadyToPlay;
-  std::printf("%s transfer %.3f s, on disk %.3f s (the routine waits 0.5 s of that), peak RSS %.1f MB\n",
-              ok ? "ok" : "FAILED", seconds(started, transferred), seconds(started, written),
-              static_cast<double>(usage.ru_maxrss) / 1024.0);
+  std::printf(
+      "%s transfer %.3f s, on disk %.3f s (the routine waits 0.5 s of that), peak RSS %.1f MB\n",
+      ok ? "ok" : "FAILED", seconds(started, transferred), seconds(started, written),
+      static_cast<double>(usage.ru_maxrss) / 1024.0);
   return ok ? 0 : 1;
 }

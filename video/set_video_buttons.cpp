@@ -5,9 +5,9 @@
 #include "menus/helper_2d.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "video/media_player_ui.h"
 #include "video/playlist_handler.h"
 #include "video/video_file.h"
-#include "video/media_player_ui.h"
 
 namespace {
 
@@ -42,8 +42,9 @@ void SetVideoButtons::Awake() {
     }
     // Writes are whole and synchronous, so a partial file now is one a crash left behind.
     if (Services().host != nullptr) {
-      VideoFile::RemovePartials(Services().host->PersistentDataPath() + "/" + VideoButton::LOCAL_FOLDER,
-                                VideoButton::PARTIAL_SUFFIX);
+      VideoFile::RemovePartials(
+          Services().host->PersistentDataPath() + "/" + VideoButton::LOCAL_FOLDER,
+          VideoButton::PARTIAL_SUFFIX);
     }
   }
 }
@@ -95,7 +96,8 @@ void SetVideoButtons::MoveTo(SetVideoButtons* setButtons) {
     if (button == nullptr) continue;
     GameObject* object = button->gameObject();
     object->SetParent(setButtons->panel->gameObject());
-    if (i < setButtons->placeHolders.size()) SetLocalPosition(object->transform, setButtons->placeHolders[i]);
+    if (i < setButtons->placeHolders.size())
+      SetLocalPosition(object->transform, setButtons->placeHolders[i]);
     object->transform.SetSize(setButtons->buttonsSize);
     button->AdjustVideoButton(setButtons->type);
   }

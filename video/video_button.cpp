@@ -5,18 +5,18 @@
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/trace.h"
+#include "menus/helper_2d.h"
 #include "platform/host.h"
 #include "platform/permissions.h"
 #include "platform/platform.h"
-#include "menus/helper_2d.h"
 #include "platform/web.h"
 #include "ui/dialog_box_creator.h"
 #include "ui/pop_up.h"
 #include "video/categories_panel.h"
+#include "video/media_player_ui.h"
 #include "video/playlist_handler.h"
 #include "video/set_video_buttons.h"
 #include "video/video_file.h"
-#include "video/media_player_ui.h"
 
 #include <cmath>
 #include <filesystem>
@@ -51,6 +51,11 @@ bool IsPlayerOpen() {
 
 void VideoButton::Start() {
   SetValues();
+}
+
+void VideoButton::OnDestroy() {
+  if (request_ != nullptr && !request_->IsDone()) request_->Abort();
+  request_.reset();
 }
 
 void VideoButton::SetValues() {

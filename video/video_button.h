@@ -89,6 +89,8 @@ class VideoButton : public CustomButton {
 
  protected:
   void Start() override;
+  // A download still running ends with its button (a reload of the main scene).
+  void OnDestroy() override;
 
  private:
   void StoragePermissionFlow();

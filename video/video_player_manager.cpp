@@ -5,9 +5,9 @@
 #include "platform/platform.h"
 #include "platform/video_player.h"
 
+#include <fmt/format.h>
 #include <cmath>
 #include <cstdlib>
-#include <fmt/format.h>
 
 namespace {
 
@@ -174,7 +174,8 @@ void VideoPlayerManager::SetNormalizedTimeAction(
 
 void VideoPlayerManager::SetNormalizedTimeAction(
     std::function<void(std::string, float, std::string)> handler) {
-  normalizedValues.Subscribe(Event<std::string, float, std::string>::Handler::Function(std::move(handler)));
+  normalizedValues.Subscribe(
+      Event<std::string, float, std::string>::Handler::Function(std::move(handler)));
 }
 
 void VideoPlayerManager::SetPrepared(Event<>::Handler handler) {

@@ -21,7 +21,8 @@ TEST_F(PlaylistTest, NextAndPreviousWrapAroundInRowOrder) {
     const char* previous;
   };
   // "b" is not playable: it counts as position -1.
-  for (Case c : {Case{"a", "c", "d"}, Case{"c", "d", "a"}, Case{"d", "a", "c"}, Case{"b", "a", "d"}}) {
+  for (Case c :
+       {Case{"a", "c", "d"}, Case{"c", "d", "a"}, Case{"d", "a", "c"}, Case{"b", "a", "d"}}) {
     EXPECT_EQ(Name(playlist().GetNextVideo(Button(c.current))), c.next) << c.current;
     EXPECT_EQ(Name(playlist().GetPreviousVideo(Button(c.current))), c.previous) << c.current;
   }

@@ -1,5 +1,6 @@
 #include "engine/button.h"
 #include "engine/image.h"
+#include "platform/web.h"
 #include "scenes/player_screen.h"
 #include "tests/video/video_world.h"
 
@@ -169,6 +170,21 @@ TEST_F(VideoButtonTest, TapsOnADownloadingButtonStartNothingMore) {
   web.Release(UrlOf("a"));
   ASSERT_TRUE(FinishDownload(Button("a")));
   EXPECT_EQ(web.Requested().size(), 1u);
+}
+
+TEST_F(VideoButtonTest, ADownloadEndsWithItsButton) {
+  web.Respond(UrlOf("a"), std::string(100, 'v'));
+  web.Hold(UrlOf("a"));
+  BuildRow({"a"});
+  Tap("a");
+  world.Frame();
+  std::shared_ptr<WebRequest> request = Button("a")->CurrentRequest();
+  ASSERT_NE(request, nullptr);
+  Destroy(world.Find("a"));
+  world.Frame();
+  EXPECT_TRUE(request->IsDone());
+  EXPECT_FALSE(request->Error().empty());
+  EXPECT_FALSE(std::filesystem::exists(FileOf("a")));
 }
 
 TEST_F(VideoButtonTest, FileRemovedWhileRunningLeavesAPlayButtonThatDoesNothing) {

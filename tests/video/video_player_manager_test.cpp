@@ -20,9 +20,10 @@ class PlayerManagerTest : public ::testing::Test {
   void SetUp() override {
     GameObject* object = world.engine().AddToActiveScene(GameObject::Create("Player"));
     manager = object->AddComponent<VideoPlayerManager>();
-    manager->SetNormalizedTimeAction([this](std::string current, float fraction, std::string total) {
-      reports.emplace_back(current, fraction, total);
-    });
+    manager->SetNormalizedTimeAction(
+        [this](std::string current, float fraction, std::string total) {
+          reports.emplace_back(current, fraction, total);
+        });
     world.Frame();
   }
 
@@ -152,7 +153,8 @@ struct Screen : Component {
 };
 
 TEST_F(PlayerManagerTest, SubscribingTheSameHandlerTwiceDeliversEachReportOnce) {
-  auto* screen = world.engine().AddToActiveScene(GameObject::Create("Screen"))->AddComponent<Screen>();
+  auto* screen =
+      world.engine().AddToActiveScene(GameObject::Create("Screen"))->AddComponent<Screen>();
   using Handler = Event<std::string, float, std::string>::Handler;
   manager->SetNormalizedTimeAction(Handler::Bind(screen, &Screen::TimeChange));
   manager->SetNormalizedTimeAction(Handler::Bind(screen, &Screen::TimeChange));

@@ -30,7 +30,8 @@ class VideoWorld : public ::testing::Test {
 
   static std::vector<VideoEntry> Entries(const std::vector<std::string>& names) {
     std::vector<VideoEntry> entries;
-    for (const auto& name : names) entries.push_back({name, name, name + ".png", "videos/" + name + ".mp4"});
+    for (const auto& name : names)
+      entries.push_back({name, name, name + ".png", "videos/" + name + ".mp4"});
     return entries;
   }
 

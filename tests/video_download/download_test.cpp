@@ -14,8 +14,8 @@
 #include "video/video_button.h"
 #include "video/video_file.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -48,18 +48,22 @@ class DownloadTest : public ::testing::Test {
     server.http.Get("/cdn/videos/ok.mp4", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(body, "video/mp4");
     });
-    server.http.Get("/cdn/videos/stall.mp4", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_content_provider(100000, "video/mp4", [this](size_t offset, size_t, httplib::DataSink& sink) {
-        if (offset == 0) return sink.write("ftyp", 4);
-        server.HoldUntilStopped();
-        return false;
-      });
-    });
+    server.http.Get(
+        "/cdn/videos/stall.mp4", [this](const httplib::Request&, httplib::Response& res) {
+          res.set_content_provider(100000, "video/mp4",
+                                   [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset == 0) return sink.write("ftyp", 4);
+                                     server.HoldUntilStopped();
+                                     return false;
+                                   });
+        });
     server.http.Get("/cdn/videos/short.mp4", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content_provider(1000, "video/mp4", [](size_t offset, size_t, httplib::DataSink& sink) {
-        if (offset == 0) return sink.write(std::string(500, 'x').data(), 500);
-        return false;
-      });
+      res.set_content_provider(1000, "video/mp4",
+                               [](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset == 0)
+                                   return sink.write(std::string(500, 'x').data(), 500);
+                                 return false;
+                               });
     });
     server.http.Get("/cdn/videos/to_file.mp4", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/hostname");
@@ -136,7 +140,8 @@ TEST_F(DownloadTest, EveryFailedTransferGivesTheBadgeBackAndLeavesNoFile) {
 }
 
 TEST_F(DownloadTest, ARefusedConnectionIsARequestError) {
-  SongsActivity::Constants::SONGS_CDN_PREFIX = "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/cdn";
+  SongsActivity::Constants::SONGS_CDN_PREFIX =
+      "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/cdn";
   VideoButton* button = Row({"ok"});
   ASSERT_TRUE(Download(button));
   EXPECT_EQ(button->action, CurrentAction::Download);

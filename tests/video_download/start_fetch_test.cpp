@@ -65,7 +65,8 @@ TEST(NetScriptCommand, OffRefusesConnectionsAndOnAllowsThemAgain) {
   std::vector<ScriptLine> bad;
   EXPECT_FALSE(ScriptRunner::Parse("net maybe\n", bad, error));
   ASSERT_TRUE(ScriptRunner::Parse("net off\nwait 1\nnet on\n", lines, error)) << error;
-  auto* runner = world.engine().AddToActiveScene(GameObject::Create("Script"))->AddComponent<ScriptRunner>();
+  auto* runner =
+      world.engine().AddToActiveScene(GameObject::Create("Script"))->AddComponent<ScriptRunner>();
   runner->SetScript(lines);
   world.Frame();
   EXPECT_FALSE(web.IsOnline());
