@@ -21,23 +21,14 @@ cmake --preset release -DRHYMEBOX_WERROR=OFF >/dev/null
 cmake --build --preset release --target rhymebox-cdn bench_download_curlweb >/dev/null
 BIN=build/release
 
-WORK=$(mktemp -d)
-CDN_PID=""
-cleanup() {
-  if [ -n "$CDN_PID" ]; then kill "$CDN_PID" 2>/dev/null || true; wait "$CDN_PID" 2>/dev/null || true; fi
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+source bench/cdn.sh
+bench_workdir
 
 mkdir "$WORK/root"
 head -c "$((SIZE_MB * 1024 * 1024))" /dev/urandom >"$WORK/root/video.mp4"
 FILE_BYTES=$(stat -c %s "$WORK/root/video.mp4")
 
-"$BIN/rhymebox-cdn" "$WORK/root" >"$WORK/cdn.out" &
-CDN_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/cdn.out" ] && break; sleep 0.05; done
-PORT=$(sed -n '1s/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$WORK/cdn.out")
-[ -n "$PORT" ] || { echo "download.sh: rhymebox-cdn did not start" >&2; exit 1; }
+start_cdn "$BIN" "$WORK/root"
 URL="http://127.0.0.1:$PORT/video.mp4"
 
 # Runs a command RUNS times under /usr/bin/time; prints "best_seconds peak_kb".

@@ -149,16 +149,16 @@ bool ScriptRunner::Parse(const std::string& text, std::vector<ScriptLine>& lines
       return false;
     }
     ScriptLine line{number, words[0], {words.begin() + 1, words.end()}};
-    const ScriptCommand& spec = command->second;
+    const ScriptCommand& row = command->second;
     int count = static_cast<int>(line.args.size());
-    if (count < spec.minArgs || (spec.maxArgs >= 0 && count > spec.maxArgs)) {
-      error = "line " + std::to_string(number) + ": usage: " + spec.usage;
+    if (count < row.minArgs || (row.maxArgs >= 0 && count > row.maxArgs)) {
+      error = "line " + std::to_string(number) + ": usage: " + row.usage;
       return false;
     }
-    if (spec.check) {
-      std::string problem = spec.check(line.args);
+    if (row.check) {
+      std::string problem = row.check(line.args);
       if (!problem.empty()) {
-        error = "line " + std::to_string(number) + ": " + problem + " (usage: " + spec.usage + ")";
+        error = "line " + std::to_string(number) + ": " + problem + " (usage: " + row.usage + ")";
         return false;
       }
     }

@@ -59,12 +59,12 @@ ByteRange ParseRange(const std::string& header, uint64_t size) {
   ByteRange whole;
   const std::string unit = "bytes=";
   if (header.compare(0, unit.size(), unit) != 0) return whole;
-  std::string spec = header.substr(unit.size());
-  if (spec.find(',') != std::string::npos) return whole;
-  auto dash = spec.find('-');
+  std::string bounds = header.substr(unit.size());
+  if (bounds.find(',') != std::string::npos) return whole;
+  auto dash = bounds.find('-');
   if (dash == std::string::npos) return whole;
-  std::string from = spec.substr(0, dash);
-  std::string to = spec.substr(dash + 1);
+  std::string from = bounds.substr(0, dash);
+  std::string to = bounds.substr(dash + 1);
   ByteRange range;
   range.kind = ByteRange::Kind::Partial;
   uint64_t a = 0;
