@@ -1,43 +1,48 @@
 // rhymebox: the desktop program. Opens the window (or runs headless), installs the desktop
 // services and runs the three scenes until the user, a script or --quit-after ends it.
+//
+// main() is its steps in order: read the command line and the settings, install the desktop
+// services, build the engine and its backend, run, and shut down in the reverse order of
+// creation (the members of DesktopServices and Program are destroyed last to first).
 
 #include "ads/ad_ids.h"
-#include "app/app_constants.h"
-#include "app/program_options.h"
-#include "app/songs_constants.h"
-#include "engine/assets.h"
-#include "engine/audio_clip.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/script.h"
-#include "engine/trace.h"
-#include "engine/ui_script_commands.h"
+#include "engine/assets/assets.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/run/net_script_command.h"
+#include "engine/run/script.h"
+#include "engine/run/trace.h"
+#include "engine/run/ui_script_commands.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/sdl_image_loader.h"
+#include "foundation/app_constants.h"
+#include "foundation/songs_constants.h"
 #include "platform/desktop/curl_web.h"
-#include "engine/assets.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/desktop_permissions.h"
 #include "platform/desktop/json_prefs.h"
 #include "platform/desktop/json_remote_config.h"
+#include "platform/desktop/jsonl_analytics.h"
 #include "platform/desktop/remote_config_fetch.h"
-#include "platform/desktop/vlc_video_player.h"
 #include "platform/desktop/sandbox_ad_context.h"
 #include "platform/desktop/sandbox_kidoz.h"
 #include "platform/desktop/sandbox_mobile_ads.h"
 #include "platform/desktop/sandbox_superawesome.h"
-#include "platform/desktop/jsonl_analytics.h"
+#include "platform/desktop/vlc_video_player.h"
 #include "platform/desktop/xdg_url_opener.h"
 #include "platform/fake/fake_services.h"
-#include "platform/net_script_command.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
 #include "scenes/scenes.h"
+#include "shell/program_options.h"
 
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #ifndef RHYMEBOX_SOURCE_DIR
@@ -66,13 +71,16 @@ bool LoadSettings(const ProgramOptions& options) {
   for (const std::string& assignment : options.settings) {
     if (!settings.MergeAssignment(assignment)) return false;
   }
+  AppConstants::ApplySettings();
+  SongsActivity::Constants::ApplySettings();
+  AdIds::ApplySettings();
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  ProgramOptions options;
+// The command line, the settings and the script. Returns the exit code when the program ends
+// here (help, a bad option, a bad script), nothing when it goes on.
+std::optional<int> ParseCommandLine(int argc, char** argv, ProgramOptions& options,
+                                    std::vector<ScriptLine>& script) {
   std::string error;
   if (!options.Parse(argc, argv, error)) {
     std::fprintf(stderr, "rhymebox: %s\n\n%s", error.c_str(), ProgramOptions::Usage().c_str());
@@ -85,19 +93,11 @@ int main(int argc, char** argv) {
   if (options.assetsDir.empty()) options.assetsDir = std::string(RHYMEBOX_SOURCE_DIR) + "/assets";
   if (options.debugLog) Debug::ForceEnabled(true);
   if (!LoadSettings(options)) return 2;
-  AppConstants::ApplySettings();
-  SongsActivity::Constants::ApplySettings();
-  AdIds::ApplySettings();
 
   RegisterCoreScriptCommands();
   RegisterUIScriptCommands();
-  // Reaches the host and web client once they exist (they are made below, before any script
-  // line runs).
-  DesktopHost* hostForNet = nullptr;
-  RegisterNetScriptCommand([&hostForNet](bool online) {
-    if (hostForNet != nullptr) hostForNet->SetForcedOffline(!online);
-  });
-  std::vector<ScriptLine> script;
+  // Switched for real once the services exist, before any script line runs.
+  RegisterNetScriptCommand(nullptr);
   if (!options.scriptPath.empty()) {
     std::string text;
     if (!ReadFile(options.scriptPath, text)) {
@@ -110,108 +110,174 @@ int main(int argc, char** argv) {
     }
   }
   if (!options.tracePath.empty() && !Trace::OpenFile(options.tracePath)) return 2;
+  return std::nullopt;
+}
 
-  // Desktop services where they exist; the rest stay the fakes until their backends land.
-  FakeServices fakes;
-  fakes.Install();
-  DesktopHost host(options.dataDir);
-  if (!host.DataDirReady()) {
-    std::fprintf(stderr, "rhymebox: cannot use the data directory %s\n",
-                 host.PersistentDataPath().c_str());
-    return 1;
+// Every outside service of the desktop program, in the order it is made. Services without a
+// desktop backend stay the fakes.
+struct DesktopServices {
+  explicit DesktopServices(const ProgramOptions& options)
+      : host(options.dataDir),
+        prefs(host.PersistentDataPath()),
+        remoteConfig(host.PersistentDataPath(), options.remoteConfigPath),
+        videoPlayer(PlayerOptions(options)),
+        analytics(host.PersistentDataPath()),
+        urlOpener(Settings::Get().String("store_web_url")),
+        audio(options.headless),
+        mobileAds(sandboxAds),
+        superAwesome(sandboxAds),
+        kidoz(sandboxAds) {}
+
+  static VlcVideoPlayer::Options PlayerOptions(const ProgramOptions& options) {
+    // Headless there is no sound card: audio goes to a dummy output.
+    VlcVideoPlayer::Options player;
+    player.sound = !options.headless;
+    return player;
   }
-  JsonPrefs prefs(host.PersistentDataPath());
-  JsonRemoteConfig remoteConfig(host.PersistentDataPath(), options.remoteConfigPath);
+
+  // Points the service registry, the assets and the audio at these services.
+  void Install(const ProgramOptions& options) {
+    fakes.Install();
+    PlatformServices& services = Services();
+    services.host = &host;
+    services.prefs = &prefs;
+    services.remoteConfig = &remoteConfig;
+    services.web = &web;
+    services.videoPlayer = &videoPlayer;
+    services.permissions = &permissions;
+    services.analytics = &analytics;
+    // Headless runs keep the recording opener: nothing pops up in a browser.
+    if (!options.headless) services.urlOpener = &urlOpener;
+    services.mobileAds = &mobileAds;
+    services.superAwesome = &superAwesome;
+    services.kidoz = &kidoz;
+
+    // Fetched now for the next start: this run keeps the values it was started with.
+    remoteConfigFetch.Start(web, Settings::Get().String("remote_config_url"), host.PersistentDataPath());
+
+    // Pictures and sounds by logical name, through the asset manifest.
+    Assets::SetRoot(options.assetsDir);
+    Assets::LoadManifest(options.assetsDir + "/assets.json");
+    Assets::SetImageLoader(&images);
+    Audio::SetLoader(&audio);
+    if (!audio.IsSilent()) Audio::SetOutput(&audio);
+
+    RegisterNetScriptCommand([this](bool online) {
+      web.SetOnline(online);
+      host.SetForcedOffline(!online);
+    });
+  }
+
+  FakeServices fakes;
+  DesktopHost host;
+  JsonPrefs prefs;
+  JsonRemoteConfig remoteConfig;
   CurlWeb web;
-  hostForNet = &host;
-  // Headless there is no sound card: audio goes to a dummy output.
-  VlcVideoPlayer::Options playerOptions;
-  playerOptions.sound = !options.headless;
-  VlcVideoPlayer videoPlayer(playerOptions);
+  VlcVideoPlayer videoPlayer;
   DesktopPermissions permissions;
-  PlatformServices& services = Services();
-  services.host = &host;
-  services.prefs = &prefs;
-  services.remoteConfig = &remoteConfig;
-  services.web = &web;
-  services.videoPlayer = &videoPlayer;
-  services.permissions = &permissions;
-  // Fetched now for the next start: this run keeps the values it was started with.
   RemoteConfigFetch remoteConfigFetch;
-  remoteConfigFetch.Start(web, Settings::Get().String("remote_config_url"), host.PersistentDataPath());
-  JsonlAnalytics analytics(host.PersistentDataPath());
-  services.analytics = &analytics;
-  // Headless runs keep the recording opener: nothing pops up in a browser.
-  XdgUrlOpener urlOpener(Settings::Get().String("store_web_url"));
-  if (!options.headless) services.urlOpener = &urlOpener;
-
-  // Pictures and sounds by logical name, through the asset manifest.
-  Assets::SetRoot(options.assetsDir);
-  Assets::LoadManifest(options.assetsDir + "/assets.json");
+  JsonlAnalytics analytics;
+  XdgUrlOpener urlOpener;
   SdlImageLoader images;
-  Assets::SetImageLoader(&images);
-  SdlAudio audio(options.headless);
-  Audio::SetLoader(&audio);
-  if (!audio.IsSilent()) Audio::SetOutput(&audio);
-
+  SdlAudio audio;
   // The ad SDKs of our own: test ads with the fill rates and delays of the settings.
   SandboxAdContext sandboxAds;
-  SandboxMobileAds mobileAds(sandboxAds);
-  SandboxSuperAwesome superAwesome(sandboxAds);
-  SandboxKidoz kidoz(sandboxAds);
-  services.mobileAds = &mobileAds;
-  services.superAwesome = &superAwesome;
-  services.kidoz = &kidoz;
+  SandboxMobileAds mobileAds;
+  SandboxSuperAwesome superAwesome;
+  SandboxKidoz kidoz;
+};
 
-  RealClock clock;
-  Engine engine(clock);
-  SdlBackend::Options window;
-  window.headless = options.headless;
-  window.title = host.ProductName();
-  window.host = &host;
-  if (!options.size.empty() && !SdlBackend::ParseSize(options.size, window.width, window.height)) {
-    std::fprintf(stderr, "rhymebox: --size wants WIDTHxHEIGHT, not %s\n", options.size.c_str());
-    return 2;
+// The engine, its window (or headless surface) and what runs in its frames.
+struct Program {
+  explicit Program(DesktopServices& services) : services(services), engine(clock) {}
+
+  // Opens the window and hooks the services into the frame. Returns the exit code on failure.
+  std::optional<int> BuildBackend(const ProgramOptions& options) {
+    SdlBackend::Options window;
+    window.headless = options.headless;
+    window.title = services.host.ProductName();
+    window.onScreenMetrics = [this](int w, int h, float dpi) { services.host.SetScreenMetrics(w, h, dpi); };
+    if (!options.size.empty() && !SdlBackend::ParseSize(options.size, window.width, window.height)) {
+      std::fprintf(stderr, "rhymebox: --size wants WIDTHxHEIGHT, not %s\n", options.size.c_str());
+      return 2;
+    }
+    backend = std::make_unique<SdlBackend>(window);
+    if (!backend->IsOpen()) {
+      std::fprintf(stderr, "rhymebox: cannot open a window%s; try --headless\n",
+                   options.headless ? " or an offscreen surface" : "");
+      return 1;
+    }
+    engine.SetBackend(backend.get());
+    services.host.onMoveTaskToBack = [this] { backend->MoveToBack(); };
+    services.host.onQuit = [this] { engine.Quit(); };
+    engine.AddPlatformPump([this] {
+      services.web.Poll();
+      services.remoteConfigFetch.Poll();
+    });
+    engine.AddPlatformPump([this] { services.sandboxAds.Pump(); });
+    engine.AddPlatformPump([this, quitAfter = options.quitAfter] {
+      if (stopSignal) engine.Quit();
+      if (quitAfter > 0 && Time::realtimeSinceStartup() >= quitAfter) engine.Quit();
+    });
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    return std::nullopt;
   }
-  SdlBackend backend(window);
-  if (!backend.IsOpen()) {
-    std::fprintf(stderr, "rhymebox: cannot open a window%s; try --headless\n",
-                 options.headless ? " or an offscreen surface" : "");
+
+  // Runs the scenes (and the script, if any) until something asks to quit.
+  int Run(const ProgramOptions& options, std::vector<ScriptLine> script) {
+    RegisterScenes();
+    int exitCode = 0;
+    if (!options.scriptPath.empty()) {
+      // The runner lives outside the scenes, so scene loads never end a script.
+      GameObject* holder = engine.AddToActiveScene(GameObject::Create("ScriptRunner"));
+      DontDestroyOnLoad(holder);
+      auto* runner = holder->AddComponent<ScriptRunner>();
+      runner->SetScript(std::move(script));
+      runner->onFinished = [&exitCode, this](int code, const std::string& message) {
+        if (!message.empty()) std::fprintf(stderr, "rhymebox: %s\n", message.c_str());
+        exitCode = code;
+        engine.Quit();
+      };
+    }
+    engine.Run(STARTUP_SCENE, [this] { return services.host.TargetFrameRate(); });
+    return exitCode;
+  }
+
+  // Tells the components, saves what they stored and closes the trace.
+  void ShutDown(int exitCode) {
+    engine.NotifyQuit();
+    services.prefs.Save();
+    Trace::Emit("quit", {{"exit_code", exitCode}});
+    Trace::Close();
+    services.host.onMoveTaskToBack = nullptr;
+    services.host.onQuit = nullptr;
+  }
+
+  DesktopServices& services;
+  RealClock clock;
+  Engine engine;
+  std::unique_ptr<SdlBackend> backend;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ProgramOptions options;
+  std::vector<ScriptLine> script;
+  if (auto done = ParseCommandLine(argc, argv, options, script)) return *done;
+
+  DesktopServices services(options);
+  if (!services.host.DataDirReady()) {
+    std::fprintf(stderr, "rhymebox: cannot use the data directory %s\n",
+                 services.host.PersistentDataPath().c_str());
     return 1;
   }
-  engine.SetBackend(&backend);
-  host.onQuit = [&engine] { engine.Quit(); };
-  engine.AddPlatformPump([&web, &remoteConfigFetch] {
-    web.Poll();
-    remoteConfigFetch.Poll();
-  });
-  engine.AddPlatformPump([&sandboxAds] { sandboxAds.Pump(); });
-  engine.AddPlatformPump([&engine, &options] {
-    if (stopSignal) engine.Quit();
-    if (options.quitAfter > 0 && Time::realtimeSinceStartup() >= options.quitAfter) engine.Quit();
-  });
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  services.Install(options);
 
-  RegisterScenes();
-  int exitCode = 0;
-  if (!options.scriptPath.empty()) {
-    // The runner lives outside the scenes, so scene loads never end a script.
-    GameObject* holder = engine.AddToActiveScene(GameObject::Create("ScriptRunner"));
-    DontDestroyOnLoad(holder);
-    auto* runner = holder->AddComponent<ScriptRunner>();
-    runner->SetScript(std::move(script));
-    runner->onFinished = [&exitCode, &engine](int code, const std::string& message) {
-      if (!message.empty()) std::fprintf(stderr, "rhymebox: %s\n", message.c_str());
-      exitCode = code;
-      engine.Quit();
-    };
-  }
-
-  engine.Run(STARTUP_SCENE, [&host] { return host.TargetFrameRate(); });
-  engine.NotifyQuit();
-  prefs.Save();
-  Trace::Emit("quit", {{"exit_code", exitCode}});
-  Trace::Close();
+  Program program(services);
+  if (auto failed = program.BuildBackend(options)) return *failed;
+  int exitCode = program.Run(options, std::move(script));
+  program.ShutDown(exitCode);
   return exitCode;
 }

@@ -11,7 +11,7 @@
 #include "ads/networks/superawesome_banner_ad.h"
 #include "ads/networks/superawesome_interstitial_ad.h"
 #include "ads/networks/superawesome_reward_ad.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace tsr::ads {
 

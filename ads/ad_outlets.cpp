@@ -1,7 +1,7 @@
 #include "ads/ad_outlets.h"
 
 #include "engagement/analytics_script.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "platform/platform.h"
 #include "platform/url_opener.h"
 #include "promo/market_url_helper.h"

@@ -1,6 +1,6 @@
 #include "ads/ad_trace.h"
 
-#include "engine/trace.h"
+#include "engine/run/trace.h"
 
 namespace tsr::ads {
 

@@ -1,6 +1,6 @@
 #include "ads/engine_app_state.h"
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 namespace tsr::appstate {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ads/routine_service.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace tsr::routines {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ads/ad_types.h"
-#include "engine/event.h"
+#include "engine/core/event.h"
 
 namespace tsr::ads {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "ads/routine_service.h"
-#include "engine/event.h"
-#include "engine/routine.h"
+#include "engine/core/event.h"
+#include "engine/core/routine.h"
 
 namespace tsr::netStatus {
 

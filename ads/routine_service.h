@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/routine.h"
+#include "engine/core/routine.h"
 
 namespace tsr::routines {
 

@@ -1,9 +1,9 @@
 #include "audio/back_ground_music.h"
 
-#include "app/scene_delegates.h"
-#include "app/user_settings.h"
-#include "engine/log.h"
-#include "engine/trace.h"
+#include "foundation/scene_delegates.h"
+#include "foundation/user_settings.h"
+#include "engine/core/log.h"
+#include "engine/run/trace.h"
 
 void BackGroundMusic::Awake() {
   Instance = this;

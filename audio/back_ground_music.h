@@ -3,9 +3,9 @@
 // music setting is on, paused while a video plays or when the user turns music off. Every
 // load of the main scene sets its volume. Main thread only.
 
-#include "engine/audio_clip.h"
-#include "engine/audio_source.h"
-#include "engine/object.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/object.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "audio/other_audio_sources.h"
 
-#include "app/user_settings.h"
-#include "engine/trace.h"
+#include "foundation/user_settings.h"
+#include "engine/run/trace.h"
 
-#include "app/app_random.h"
+#include "foundation/app_random.h"
 
 bool SoundsAllowed() {
   auto* settings = usersettings::UserSettings::Instance;

@@ -3,9 +3,9 @@
 // when every source is busy with another clip. The same clip restarts on the source already
 // playing it instead of stacking. Effects follow the sounds setting. Main thread only.
 
-#include "engine/audio_clip.h"
-#include "engine/audio_source.h"
-#include "engine/object.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/object.h"
 
 #include <memory>
 #include <vector>

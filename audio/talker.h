@@ -4,9 +4,9 @@
 // off: at most one prompt sequence (routine "PlayAudioClips") and one word-by-word sequence
 // ("PlayWordPlayAudioClips") at a time. Sounds off: nothing plays. Main thread only.
 
-#include "engine/audio_clip.h"
-#include "engine/audio_source.h"
-#include "engine/object.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/object.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // service's append of one JSON line, from the pool's threads.
 
 #include "engagement/analytics_script.h"
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "platform/desktop/jsonl_analytics.h"
 #include "platform/platform.h"
 

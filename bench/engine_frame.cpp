@@ -1,7 +1,7 @@
 // One frame of the engine with many active components, and with many waiting routines.
 // Both should grow linearly with the count.
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
 #include "platform/desktop/vlc_video_player.h"
 
 namespace {

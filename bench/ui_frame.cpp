@@ -5,14 +5,14 @@
 //
 //   build/release/bench_ui_frame [--benchmark_filter=...]
 
-#include "engine/assets.h"
-#include "engine/button.h"
-#include "engine/canvas_builder.h"
-#include "engine/engine.h"
-#include "engine/image.h"
+#include "engine/assets/assets.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_builder.h"
+#include "engine/core/engine.h"
+#include "engine/ui/image.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/sdl_image_loader.h"
-#include "engine/text.h"
+#include "engine/ui/text.h"
 
 #include <benchmark/benchmark.h>
 

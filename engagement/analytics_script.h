@@ -4,7 +4,7 @@
 // flagged EU_USER send nothing. Called on the main thread; the call returns at once.
 
 #include "engagement/worker_pool.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "platform/dependency_status.h"
 
 #include <atomic>

@@ -2,8 +2,8 @@
 
 #include "audio/other_audio_sources.h"
 #include "audio/talker.h"
-#include "engine/log.h"
-#include "engine/trace.h"
+#include "engine/core/log.h"
+#include "engine/run/trace.h"
 
 void ButtonAnimatorHandler::Awake() {
   SlidePopup::Awake();

@@ -8,7 +8,7 @@
 // The hold button's controller has the bool "OnHold"; while it is true the "Hold" clip fills
 // `fillImage` and calls ButtonAnimatorCallback::OnComplete at its end. Main thread only.
 
-#include "engine/event_handlers.h"
+#include "engine/ui/event_handlers.h"
 #include "menus/custom_button.h"
 #include "ui/slide_popup.h"
 

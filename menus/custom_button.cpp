@@ -1,7 +1,7 @@
 #include "menus/custom_button.h"
 
 #include "audio/other_audio_sources.h"
-#include "engine/button.h"
+#include "engine/ui/button.h"
 
 void CustomButton::OnClickHandle() {
   if (auto* audio = OtherAudioSources::Instance) audio->PlayAudio(audio->button);

@@ -3,7 +3,7 @@
 // OnClickHandle, whose base plays the button click sound. Subclasses add their action and
 // call the base first.
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 class CustomButton : public Component {
  public:

@@ -1,6 +1,6 @@
 #include "menus/delay_animation.h"
 
-#include "app/app_random.h"
+#include "foundation/app_random.h"
 
 void DelayAnimation::Awake() {
   anim = GetComponent<Animator>();

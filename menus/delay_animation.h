@@ -3,8 +3,8 @@
 // once, and the first run starts it again after a random delay, with a random direction and
 // speed (and, for clouds, size). Main thread only.
 
-#include "engine/animator.h"
-#include "engine/object.h"
+#include "engine/anim/animator.h"
+#include "engine/core/object.h"
 
 class DelayAnimation : public Component {
  public:

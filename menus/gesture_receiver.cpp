@@ -1,6 +1,6 @@
 #include "menus/gesture_receiver.h"
 
-#include "engine/time.h"
+#include "engine/core/time.h"
 
 namespace Gesture {
 

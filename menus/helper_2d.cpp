@@ -1,6 +1,6 @@
 #include "menus/helper_2d.h"
 
-#include "engine/trace.h"
+#include "engine/run/trace.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 

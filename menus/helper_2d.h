@@ -2,8 +2,8 @@
 // The pointing hand shown once per install over the first video button. Setting Instance
 // hides the previous hand. Main thread only.
 
-#include "engine/math.h"
-#include "engine/object.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // The help button (a fixed text in an info box) and the FAQ and love panels, whose content is
 // laid out in the scene and which the option tray opens.
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "ui/slide_popup.h"
 
 #include <string>

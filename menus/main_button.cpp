@@ -1,10 +1,10 @@
 #include "menus/main_button.h"
 
-#include "app/scene_delegates.h"
-#include "app/shell_calls.h"
-#include "app/songs_constants.h"
-#include "app/user_input.h"
-#include "engine/animator.h"
+#include "foundation/scene_delegates.h"
+#include "foundation/shell_calls.h"
+#include "foundation/songs_constants.h"
+#include "shell/user_input.h"
+#include "engine/anim/animator.h"
 #include "menus/option_panel.h"
 #include "video/categories_panel.h"
 

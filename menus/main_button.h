@@ -4,7 +4,7 @@
 // between the home screen and the player, and holds the click handlers of the buttons that
 // open panels. Lives on the persistent canvas; the last one created is Instance. Main thread.
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 class Animator;
 

@@ -1,8 +1,8 @@
 #include "menus/option_panel.h"
 
-#include "app/scene_delegates.h"
-#include "engine/animator.h"
-#include "engine/trace.h"
+#include "foundation/scene_delegates.h"
+#include "engine/anim/animator.h"
+#include "engine/run/trace.h"
 
 void OptionPanel::Awake() {
   Instance = this;

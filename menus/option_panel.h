@@ -4,7 +4,7 @@
 // position set when the main scene loads, 4 a further closed position). Lives on the
 // persistent canvas; the last one created is Instance. Main thread only.
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 // A picture that switches between a big animated and a small still layout.
 
-#include "engine/animator.h"
-#include "engine/object.h"
+#include "engine/anim/animator.h"
+#include "engine/core/object.h"
 #include "video/video_button.h"
 
 class PngAnim : public Component {

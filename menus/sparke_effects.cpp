@@ -1,11 +1,11 @@
 #include "menus/sparke_effects.h"
 
-#include "app/app_random.h"
+#include "foundation/app_random.h"
 #include "audio/other_audio_sources.h"
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/input.h"
-#include "engine/trace.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/input.h"
+#include "engine/run/trace.h"
 #include "video/video_button.h"
 
 #include <algorithm>

@@ -4,13 +4,13 @@
 // These sounds come from the component's own source and ignore the sounds setting. Main
 // thread only.
 
-#include "engine/audio_clip.h"
-#include "engine/audio_source.h"
-#include "engine/event_handlers.h"
-#include "engine/event_system.h"
-#include "engine/object.h"
-#include "engine/pointer_event_data.h"
-#include "engine/scene.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/ui/event_handlers.h"
+#include "engine/ui/event_system.h"
+#include "engine/core/object.h"
+#include "engine/ui/pointer_event_data.h"
+#include "engine/core/scene.h"
 
 #include <memory>
 #include <vector>

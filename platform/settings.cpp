@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 Settings& Settings::Get() {
   static Settings settings;

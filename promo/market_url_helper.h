@@ -2,7 +2,7 @@
 // The one way out to an app store: turns a store id into the link of the market this build
 // targets, and counts the visit in analytics unless the link's kind is None. Main thread.
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "menus/custom_button.h"
 #include "promo/promotion_type.h"
 

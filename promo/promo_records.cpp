@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace {
 void ReadString(const nlohmann::json& json, const char* key, std::string& out) {

@@ -1,13 +1,13 @@
 #include "scenes/app_objects.h"
 
-#include "app/user_settings.h"
+#include "foundation/user_settings.h"
 #include "audio/back_ground_music.h"
 #include "audio/other_audio_sources.h"
 #include "audio/talker.h"
 #include "engagement/analytics_script.h"
-#include "engine/assets.h"
-#include "engine/audio_source.h"
-#include "engine/log.h"
+#include "engine/assets/assets.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "promo/market_url_helper.h"
 
 #include <nlohmann/json.hpp>

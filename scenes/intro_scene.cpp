@@ -1,5 +1,5 @@
-#include "app/main_scene_launcher.h"
-#include "engine/scene.h"
+#include "shell/main_scene_launcher.h"
+#include "engine/core/scene.h"
 #include "scenes/scenes.h"
 
 void BuildIntroScene(Scene& scene) { scene.CreateRoot("Launcher")->AddComponent<MainSceneLauncher>(); }

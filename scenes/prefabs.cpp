@@ -4,8 +4,8 @@
 #include <map>
 #include <sstream>
 
-#include "engine/assets.h"
-#include "engine/log.h"
+#include "engine/assets/assets.h"
+#include "engine/core/log.h"
 
 Prefab LoadPrefab(const std::string& path) {
   if (path == "InternalAd") return BuildInternalAd;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/scene.h"
+#include "engine/core/scene.h"
 
 // The template at `path`, or an empty function when there is none.
 Prefab LoadPrefab(const std::string& path);

@@ -1,10 +1,10 @@
 #include "scenes/ui_builders.h"
 
-#include "engine/animator.h"
-#include "engine/assets.h"
-#include "engine/button.h"
-#include "engine/image.h"
-#include "engine/object.h"
+#include "engine/anim/animator.h"
+#include "engine/assets/assets.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/core/object.h"
 
 namespace UiBuilders {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces shared by the builders of the player screen and the main buttons.
 
-#include "engine/animator_controller.h"
+#include "engine/anim/animator_controller.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 // Builders of the popups, dialogs, toast and parental gate on the persistent canvas, and of
 // the home screen's decorations and help button.
 
-#include "engine/scene.h"
+#include "engine/core/scene.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "ui/dialog_box.h"
 
 #include "audio/other_audio_sources.h"
-#include "engine/trace.h"
+#include "engine/run/trace.h"
 
 void FitImageTo(Image* image, const Sprite& sprite, float maxHeight) {
   if (!image) return;

@@ -5,9 +5,9 @@
 // answers the caller's callback; once a box has begun to close its buttons answer nothing
 // more (a second tap, or a tap after the back key closed it). Main thread only.
 
-#include "engine/button.h"
-#include "engine/image.h"
-#include "engine/text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "ui/dialog_types.h"
 #include "ui/slide_popup.h"
 

@@ -1,7 +1,7 @@
 #include "ui/dialog_box_creator.h"
 
-#include "engine/log.h"
-#include "engine/trace.h"
+#include "engine/core/log.h"
+#include "engine/run/trace.h"
 
 namespace {
 

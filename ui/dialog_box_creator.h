@@ -8,8 +8,8 @@
 //
 // The showClose overloads take a real bool only, so a label or a callback never picks them.
 
-#include "engine/object.h"
-#include "engine/scene.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "ui/dialog_box.h"
 #include "ui/dialog_types.h"
 #include "ui/info_box.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What a dialog box's buttons answer and which headline and picture a box gets.
 
-#include "engine/texture.h"
+#include "engine/assets/texture.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,8 +3,8 @@
 // grows in from scale 0 and destroys itself 0.2 s after it begins to close (its own close
 // control, or the back key). Main thread only.
 
-#include "engine/image.h"
-#include "engine/text.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "ui/slide_popup.h"
 
 class InfoBox : public SlidePopup {

@@ -2,7 +2,7 @@
 // The popups that are open, in order of opening, so that the back key can close them all
 // with one press. Holds references only; a popup that has been destroyed drops out.
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "ui/pop_up.h"
 
 #include "audio/other_audio_sources.h"
-#include "engine/time.h"
-#include "engine/trace.h"
+#include "engine/core/time.h"
+#include "engine/run/trace.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // already waiting is not queued again. Each message shows for as long as the "PopIn" clip of
 // the toast's animator plays. Main thread only.
 
-#include "engine/animator.h"
-#include "engine/object.h"
-#include "engine/text.h"
+#include "engine/anim/animator.h"
+#include "engine/core/object.h"
+#include "engine/ui/text.h"
 
 #include <cstdint>
 #include <deque>

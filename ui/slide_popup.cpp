@@ -1,8 +1,8 @@
 #include "ui/slide_popup.h"
 
 #include "audio/other_audio_sources.h"
-#include "engine/log.h"
-#include "engine/trace.h"
+#include "engine/core/log.h"
+#include "engine/run/trace.h"
 #include "ui/panel_counter.h"
 
 std::string SlidePopup::PopupName() const {

@@ -5,10 +5,10 @@
 // registers it with PanelCounter so that the back key can close everything at once.
 // Main thread only.
 
-#include "engine/animator.h"
-#include "engine/image.h"
-#include "engine/math.h"
-#include "engine/object.h"
+#include "engine/anim/animator.h"
+#include "engine/ui/image.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
 
 #include <vector>
 

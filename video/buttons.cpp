@@ -1,6 +1,6 @@
 #include "video/buttons.h"
 
-#include "app/shell_calls.h"
+#include "foundation/shell_calls.h"
 #include "video/media_player_ui.h"
 
 void Buttons::Awake() {

@@ -2,7 +2,7 @@
 // The handlers of the player's control buttons: each plays the click sound, then calls the
 // player screen. The last one created is Instance.
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 class Buttons : public Component {
  public:

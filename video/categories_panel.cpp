@@ -1,6 +1,6 @@
 #include "video/categories_panel.h"
 
-#include "engine/animator.h"
+#include "engine/anim/animator.h"
 
 void CategoriesPanel::Awake() {
   Instance = this;

@@ -2,7 +2,7 @@
 // The catalogue area of the main screen, shown and hidden with an animation when the player
 // opens and closes. The animation flag "ShowPanel" tells whether it is shown.
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 #include <vector>
 

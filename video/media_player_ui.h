@@ -6,7 +6,7 @@
 // closes back to the main screen. Taps on the picture come through the gesture receiver. One
 // component in the main scene, reached through Instance. Main thread only.
 
-#include "engine/event_handlers.h"
+#include "engine/ui/event_handlers.h"
 #include "menus/gesture_receiver.h"
 #include "platform/video_player.h"
 

@@ -1,6 +1,6 @@
 #include "video/playlist_handler.h"
 
-#include "engine/trace.h"
+#include "engine/run/trace.h"
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
 

@@ -3,7 +3,7 @@
 // row order. Answers the player screen's next / previous questions (both wrap around) and
 // whether any download is running. One component in the main scene. Main thread only.
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 #include <optional>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "video/set_video_buttons.h"
 
-#include "engine/image.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "menus/helper_2d.h"
 #include "platform/host.h"
 #include "platform/platform.h"

@@ -4,8 +4,8 @@
 // and slot positions, can move all buttons into another row with another layout, highlights
 // the playing video and starts the automatic download. Main thread only.
 
-#include "engine/math.h"
-#include "engine/object.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "video/video_button.h"
 
 #include <vector>

@@ -4,8 +4,8 @@
 // its video downloads, a copy of its picture drawn over it shrinks as the progress overlay.
 // Main thread only.
 
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "menus/custom_button.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "video/video_catalogue.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "video/video_file.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include "video/video_player_manager.h"
 
-#include "engine/log.h"
-#include "engine/trace.h"
+#include "engine/core/log.h"
+#include "engine/run/trace.h"
 #include "platform/platform.h"
 #include "platform/video_player.h"
 

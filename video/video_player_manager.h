@@ -4,8 +4,8 @@
 // video plays reports (time text, played fraction, length text) once a second to its
 // subscribers. Main thread only; the player service delivers its events there.
 
-#include "engine/event.h"
-#include "engine/object.h"
+#include "engine/core/event.h"
+#include "engine/core/object.h"
 
 #include <functional>
 #include <string>

@@ -4,8 +4,8 @@
 
 #include "ads/ad_outlets.h"
 #include "ads/ad_trace.h"
-#include "engine/assets.h"
-#include "engine/log.h"
+#include "engine/assets/assets.h"
+#include "engine/core/log.h"
 
 namespace {
 std::mt19937& Random() {

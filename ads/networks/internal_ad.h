@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/event.h"
-#include "engine/image.h"
-#include "engine/object.h"
+#include "engine/core/event.h"
+#include "engine/ui/image.h"
+#include "engine/core/object.h"
 #include "ui/slide_popup.h"
 #include "promo/promo_records.h"
 

@@ -3,8 +3,8 @@
 #include <random>
 
 #include "ads/ad_outlets.h"
-#include "engine/assets.h"
-#include "engine/log.h"
+#include "engine/assets/assets.h"
+#include "engine/core/log.h"
 #include "platform/settings.h"
 #include "scenes/prefabs.h"
 

@@ -1,7 +1,7 @@
 #include "ads/networks/internal_interstitial_ad.h"
 
-#include "engine/log.h"
-#include "engine/scene.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "scenes/prefabs.h"
 
 namespace tsr::ads::InternalAds {

@@ -3,7 +3,7 @@
 #include "ads/ad_ids.h"
 #include "ads/ad_outlets.h"
 #include "ads/ad_trace.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "platform/kidoz.h"
 #include "platform/platform.h"
 #include "platform/settings.h"

@@ -1,7 +1,7 @@
 #include "ads/networks/mobile_ads_banner_ad.h"
 
 #include "ads/ad_trace.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "platform/platform.h"
 
 namespace tsr::ads {

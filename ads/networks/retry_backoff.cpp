@@ -4,7 +4,7 @@
 
 #include "ads/ad_trace.h"
 #include "ads/engine_routine.h"
-#include "engine/routine.h"
+#include "engine/core/routine.h"
 
 namespace tsr::ads {
 

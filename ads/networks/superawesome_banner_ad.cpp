@@ -3,8 +3,8 @@
 #include "ads/ad_ids.h"
 #include "ads/ad_trace.h"
 #include "ads/networks/superawesome_manager.h"
-#include "app/tsr_internet.h"
-#include "engine/log.h"
+#include "foundation/tsr_internet.h"
+#include "engine/core/log.h"
 #include "platform/platform.h"
 
 namespace tsr::ads::SuperawesomeAds {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ads/ad_ids.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 

@@ -4,7 +4,7 @@
 #include "ads/ad_outlets.h"
 #include "ads/ad_trace.h"
 #include "ads/networks/superawesome_manager.h"
-#include "app/tsr_internet.h"
+#include "foundation/tsr_internet.h"
 #include "platform/platform.h"
 
 namespace tsr::ads::SuperawesomeAds {

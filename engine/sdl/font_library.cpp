@@ -1,6 +1,6 @@
 #include "engine/sdl/font_library.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,7 +1,7 @@
 #include "engine/sdl/sdl_audio.h"
 
-#include "engine/assets.h"
-#include "engine/log.h"
+#include "engine/assets/assets.h"
+#include "engine/core/log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

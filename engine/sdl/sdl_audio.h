@@ -5,7 +5,7 @@
 // decode and have their lengths, and reports itself silent: then install it as the loader
 // only, and sources play silently on the clock. Main thread only.
 
-#include "engine/audio_clip.h"
+#include "engine/audio/audio_clip.h"
 
 #include <functional>
 #include <memory>

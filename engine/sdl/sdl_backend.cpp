@@ -1,11 +1,10 @@
 #include "engine/sdl/sdl_backend.h"
 
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/screen.h"
-#include "engine/screenshots.h"
-#include "engine/trace.h"
-#include "platform/desktop/desktop_host.h"
+#include "engine/ui/input.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/run/screenshots.h"
+#include "engine/run/trace.h"
 
 #include <SDL_image.h>
 
@@ -78,28 +77,20 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
   ui_ = std::make_unique<UIRenderer>(renderer_, fonts_);
   UpdateScreenSize();
   Screenshots::SetTaker([this](const std::string& path, std::string& error) { return Screenshot(path, error); });
-  if (options_.host) {
-    options_.host->onMoveTaskToBack = [this] {
-      if (window_) {
-        SDL_MinimizeWindow(window_);
-      } else {
-        // Headless there is no window to minimise: the app simply goes to the background.
-        Trace::Emit("pause");
-        Input::PushApplicationPause(true);
-      }
-    };
-    options_.host->onQuit = [] {
-      if (Engine::Exists()) Engine::Get().Quit();
-    };
+}
+
+void SdlBackend::MoveToBack() {
+  if (window_) {
+    SDL_MinimizeWindow(window_);
+  } else {
+    // Headless there is no window to minimise: the app simply goes to the background.
+    Trace::Emit("pause");
+    Input::PushApplicationPause(true);
   }
 }
 
 SdlBackend::~SdlBackend() {
   Screenshots::SetTaker(nullptr);
-  if (options_.host) {
-    options_.host->onMoveTaskToBack = nullptr;
-    options_.host->onQuit = nullptr;
-  }
   ui_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -184,7 +175,7 @@ void SdlBackend::UpdateScreenSize() {
   pixelWidth_ = w;
   pixelHeight_ = h;
   Screen::SetSize(w, h);
-  if (options_.host) {
+  if (options_.onScreenMetrics) {
     float dpi = 0.0f;
     if (window_) {
       float ddpi = 0.0f;
@@ -192,7 +183,7 @@ void SdlBackend::UpdateScreenSize() {
     } else {
       dpi = 96.0f;
     }
-    options_.host->SetScreenMetrics(w, h, dpi);
+    options_.onScreenMetrics(w, h, dpi);
   }
 }
 

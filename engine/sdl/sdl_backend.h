@@ -6,17 +6,16 @@
 // window system asks), and headless runs draw only when a screenshot asks, so an idle screen
 // costs next to nothing. Main thread only.
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "engine/sdl/font_library.h"
 #include "engine/sdl/ui_renderer.h"
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
-
-class DesktopHost;
 
 class SdlBackend : public EngineBackend {
  public:
@@ -28,8 +27,8 @@ class SdlBackend : public EngineBackend {
     std::string title = "rhymebox";
     // Headless: draw every frame anyway (benchmarks).
     bool drawEveryFrame = false;
-    // Gets the screen metrics and the window's minimise and quit; may be null.
-    DesktopHost* host = nullptr;
+    // Told the drawable size in pixels and the display's dots per inch whenever they change.
+    std::function<void(int width, int height, float dpi)> onScreenMetrics = nullptr;
   };
 
   explicit SdlBackend(Options options);
@@ -42,6 +41,9 @@ class SdlBackend : public EngineBackend {
   bool IsHeadless() const { return options_.headless; }
   // "WxH" such as "1280x720"; false for anything else.
   static bool ParseSize(const std::string& text, int& width, int& height);
+
+  // Minimises the window; headless, sends the app to the background.
+  void MoveToBack();
 
   void PollEvents() override;
   void Render() override;

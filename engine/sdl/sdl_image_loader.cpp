@@ -1,6 +1,6 @@
 #include "engine/sdl/sdl_image_loader.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 #include <SDL_image.h>
 

@@ -2,7 +2,7 @@
 // Decodes picture files (PNG and whatever else SDL_image reads) into textures whose backend
 // object is an SDL surface; each renderer makes its own GPU texture from it when first drawn.
 
-#include "engine/image_loader.h"
+#include "engine/assets/image_loader.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include "engine/sdl/text_layout.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 #include <algorithm>
 

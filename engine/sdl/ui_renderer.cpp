@@ -1,12 +1,12 @@
 #include "engine/sdl/ui_renderer.h"
 
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/image.h"
-#include "engine/log.h"
-#include "engine/raw_image.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/core/log.h"
+#include "engine/ui/raw_image.h"
 #include "engine/sdl/sdl_image_loader.h"
-#include "engine/text.h"
+#include "engine/ui/text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 
 #include "engine/sdl/font_library.h"
 #include "engine/sdl/text_layout.h"
-#include "engine/texture.h"
+#include "engine/assets/texture.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include "platform/desktop/curl_web.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "platform/settings.h"
 
 namespace {

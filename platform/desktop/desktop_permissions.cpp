@@ -1,7 +1,7 @@
 #include "platform/desktop/desktop_permissions.h"
 
-#include "engine/log.h"
-#include "engine/main_thread.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 
 bool DesktopPermissions::CheckPermission(const std::string&) const {
   return true;

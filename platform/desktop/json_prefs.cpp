@@ -8,7 +8,7 @@
 #include <limits>
 #include <optional>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "platform/desktop/atomic_file.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "platform/desktop/atomic_file.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "platform/desktop/remote_config_fetch.h"
 
-#include "engine/log.h"
-#include "engine/trace.h"
+#include "engine/core/log.h"
+#include "engine/run/trace.h"
 #include "platform/desktop/json_remote_config.h"
 #include "platform/web.h"
 

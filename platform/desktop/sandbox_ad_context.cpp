@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/time.h"
+#include "engine/core/time.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/settings.h"

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "engine/assets.h"
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/engine.h"
-#include "engine/image.h"
-#include "engine/input.h"
-#include "engine/text.h"
-#include "engine/time.h"
+#include "engine/assets/assets.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/core/engine.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input.h"
+#include "engine/ui/text.h"
+#include "engine/core/time.h"
 
 namespace {
 

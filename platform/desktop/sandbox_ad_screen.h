@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 struct SandboxAdScreenOptions {
   // Seconds until the close button appears; < 0: no close button.

@@ -1,6 +1,6 @@
 #include "platform/desktop/sandbox_kidoz.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "platform/desktop/sandbox_ad_screen.h"
 
 void SandboxKidoz::Initialize(const std::string& publisherId, const std::string& securityToken) {

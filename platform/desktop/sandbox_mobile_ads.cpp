@@ -1,8 +1,8 @@
 #include "platform/desktop/sandbox_mobile_ads.h"
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/object.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "platform/desktop/sandbox_ad_screen.h"
 
 namespace {

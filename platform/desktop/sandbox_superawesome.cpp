@@ -1,7 +1,7 @@
 #include "platform/desktop/sandbox_superawesome.h"
 
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "platform/desktop/sandbox_ad_screen.h"
 
 namespace {

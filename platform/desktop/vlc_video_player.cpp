@@ -7,8 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/log.h"
-#include "engine/main_thread.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 
 namespace {
 

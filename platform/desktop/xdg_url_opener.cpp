@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/trace.h"
+#include "engine/core/log.h"
+#include "engine/run/trace.h"
 
 extern char** environ;
 

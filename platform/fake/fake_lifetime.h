@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
 
 class FakeLifetime {
  public:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
 
 void FakeSuperAwesomeBanner::Load(int32_t placementId) {
   loads.push_back(placementId);

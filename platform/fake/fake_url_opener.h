@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/trace.h"
+#include "engine/run/trace.h"
 #include "platform/url_opener.h"
 
 class FakeUrlOpener : public UrlOpener {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/log.h"
-#include "engine/main_thread.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 
 FakeVideoPlayer::FakeVideoPlayer() : self_(std::make_shared<FakeVideoPlayer*>(this)) {}
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ads/ad_ids.h"
-#include "app/app_constants.h"
+#include "foundation/app_constants.h"
 #include "platform/settings.h"
 #include "tests/support/test_world.h"
 

@@ -2,7 +2,7 @@
 
 #include "ads/ad_network_factory_service.h"
 #include "ads/remote_service.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "tests/ads/ad_fixture.h"
 
 namespace {

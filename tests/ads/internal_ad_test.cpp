@@ -6,9 +6,9 @@
 #include "ads/interestial_service.h"
 #include "ads/networks/internal_ad_manager.h"
 #include "ads/networks/internal_interstitial_ad.h"
-#include "engine/assets.h"
-#include "engine/blank_image_loader.h"
-#include "engine/button.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/blank_image_loader.h"
+#include "engine/ui/button.h"
 #include "promo/promo_records.h"
 #include "tests/ads/ad_fixture.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/button.h"
-#include "engine/input.h"
-#include "engine/text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/input.h"
+#include "engine/ui/text.h"
 #include "platform/desktop/sandbox_ad_context.h"
 #include "platform/desktop/sandbox_kidoz.h"
 #include "platform/desktop/sandbox_mobile_ads.h"

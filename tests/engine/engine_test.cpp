@@ -1,6 +1,6 @@
-#include "engine/engine.h"
-#include "engine/event.h"
-#include "engine/main_thread.h"
+#include "engine/core/engine.h"
+#include "engine/core/event.h"
+#include "engine/core/main_thread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/engine.h"
-#include "engine/script.h"
-#include "engine/trace.h"
+#include "engine/core/engine.h"
+#include "engine/run/script.h"
+#include "engine/run/trace.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "platform/settings.h"
 #include "temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
 #include "platform/platform.h"
 
 namespace {

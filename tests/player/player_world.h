@@ -3,8 +3,8 @@
 // already on the device, and helpers to drive the player screen.
 
 #include "engagement/analytics_script.h"
-#include "engine/assets.h"
-#include "engine/input.h"
+#include "engine/assets/assets.h"
+#include "engine/ui/input.h"
 #include "platform/platform.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/test_world.h"

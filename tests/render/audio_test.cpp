@@ -1,6 +1,6 @@
-#include "engine/audio_clip.h"
-#include "engine/audio_source.h"
-#include "engine/engine.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "engine/sdl/sdl_audio.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
-#include "engine/assets.h"
-#include "engine/canvas.h"
-#include "engine/canvas_builder.h"
-#include "engine/engine.h"
-#include "engine/image.h"
-#include "engine/raw_image.h"
-#include "engine/screen.h"
-#include "engine/screenshots.h"
+#include "engine/assets/assets.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_builder.h"
+#include "engine/core/engine.h"
+#include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
+#include "engine/core/screen.h"
+#include "engine/run/screenshots.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/sdl_image_loader.h"
-#include "engine/text.h"
+#include "engine/ui/text.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/canvas_builder.h"
-#include "engine/engine.h"
-#include "engine/image.h"
-#include "engine/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_builder.h"
+#include "engine/core/engine.h"
+#include "engine/ui/image.h"
+#include "engine/core/screen.h"
 #include "engine/sdl/sdl_backend.h"
 
 #include <gtest/gtest.h>

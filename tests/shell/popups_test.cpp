@@ -1,6 +1,6 @@
 #include "audio/talker.h"
-#include "engine/button.h"
-#include "engine/screen.h"
+#include "engine/ui/button.h"
+#include "engine/core/screen.h"
 #include "menus/button_animator_handler.h"
 #include "menus/info_panels.h"
 #include "tests/shell/shell_fixture.h"
@@ -292,8 +292,8 @@ TEST_F(GateTest, AGuardedButtonRunsItsActionOnlyAfterACompletedHold) {
 
 // ---- a whole session, scripted ----
 
-#include "engine/script.h"
-#include "engine/ui_script_commands.h"
+#include "engine/run/script.h"
+#include "engine/run/ui_script_commands.h"
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
 

@@ -2,7 +2,7 @@
 // A launched app with silent clips of 1 s, the asset folder of the source tree, and helpers
 // that read what was heard.
 
-#include "engine/assets.h"
+#include "engine/assets/assets.h"
 #include "tests/support/silent_audio.h"
 #include "tests/support/test_world.h"
 

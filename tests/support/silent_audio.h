@@ -2,7 +2,7 @@
 // An audio loader for tests: every name is a silent clip of `length` seconds (or the length
 // set for that name), so scenes built in tests have their sounds and prompts.
 
-#include "engine/audio_clip.h"
+#include "engine/audio/audio_clip.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 // A world for tests: the engine on a virtual clock, every outside service faked, the app's
 // static state reset, and the trace captured. Step() runs frames of 1/60 s.
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "platform/fake/fake_services.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "tests/uikit/ui_fixture.h"
 
-#include "engine/animator.h"
-#include "engine/time.h"
+#include "engine/anim/animator.h"
+#include "engine/core/time.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "tests/uikit/ui_fixture.h"
 
-#include "engine/event_system.h"
-#include "engine/input_field.h"
-#include "engine/scroll_rect.h"
-#include "engine/sprite_switch.h"
-#include "engine/text.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/sprite_switch.h"
+#include "engine/ui/text.h"
 
 namespace {
 

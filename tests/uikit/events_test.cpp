@@ -1,8 +1,8 @@
 #include "tests/uikit/ui_fixture.h"
 
-#include "engine/button.h"
-#include "engine/event_system.h"
-#include "engine/scroll_rect.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/scroll_rect.h"
 
 #include <vector>
 

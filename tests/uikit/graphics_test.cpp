@@ -1,10 +1,10 @@
 #include "tests/uikit/ui_fixture.h"
 
-#include "engine/assets.h"
-#include "engine/blank_image_loader.h"
-#include "engine/raw_image.h"
-#include "engine/text.h"
-#include "engine/time.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/blank_image_loader.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/text.h"
+#include "engine/core/time.h"
 
 #include <cmath>
 #include <filesystem>

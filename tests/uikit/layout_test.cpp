@@ -1,6 +1,6 @@
 #include "tests/uikit/ui_fixture.h"
 
-#include "engine/rect_transform.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // A world with one canvas at the reference resolution, a virtual clock and pointer helpers
 // that work in canvas units (converted to window pixels as the backend would send them).
 
-#include "engine/canvas.h"
-#include "engine/engine.h"
-#include "engine/image.h"
-#include "engine/input.h"
-#include "engine/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/core/engine.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input.h"
+#include "engine/core/screen.h"
 
 #include <gtest/gtest.h>
 

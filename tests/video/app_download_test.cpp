@@ -1,9 +1,9 @@
 // Downloads in the running app: the main scene's catalogue with its dialogs, toasts and
 // voice prompts.
 
-#include "engine/assets.h"
-#include "engine/button.h"
-#include "engine/screen.h"
+#include "engine/assets/assets.h"
+#include "engine/ui/button.h"
+#include "engine/core/screen.h"
 #include "tests/video/video_world.h"
 #include "ui/dialog_box.h"
 

@@ -1,5 +1,5 @@
-#include "engine/button.h"
-#include "engine/image.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "platform/web.h"
 #include "scenes/player_screen.h"
 #include "tests/video/video_world.h"

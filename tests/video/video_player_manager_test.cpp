@@ -1,6 +1,6 @@
 #include "video/video_player_manager.h"
 
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
 #include "tests/support/test_world.h"
 
 #include <gtest/gtest.h>

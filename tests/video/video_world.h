@@ -2,8 +2,8 @@
 // A test world with a catalogue row of video buttons over a temporary data dir and a
 // scriptable web client.
 
-#include "engine/assets.h"
-#include "engine/scene.h"
+#include "engine/assets/assets.h"
+#include "engine/core/scene.h"
 #include "platform/fake/fake_web.h"
 #include "platform/platform.h"
 #include "scenes/video_prefabs.h"

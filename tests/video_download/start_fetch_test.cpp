@@ -1,11 +1,11 @@
 // The remote-config fetch at start and the script's network switch, against the real web
 // client.
 
-#include "engine/script.h"
+#include "engine/run/script.h"
 #include "platform/desktop/curl_web.h"
 #include "platform/desktop/json_remote_config.h"
 #include "platform/desktop/remote_config_fetch.h"
-#include "platform/net_script_command.h"
+#include "engine/run/net_script_command.h"
 #include "platform/platform.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/test_world.h"
@@ -59,7 +59,10 @@ TEST(NetScriptCommand, OffRefusesConnectionsAndOnAllowsThemAgain) {
   CurlWeb web;
   Services().web = &web;
   std::vector<bool> host;
-  RegisterNetScriptCommand([&host](bool online) { host.push_back(online); });
+  RegisterNetScriptCommand([&host, &web](bool online) {
+    web.SetOnline(online);
+    host.push_back(online);
+  });
   std::vector<ScriptLine> lines;
   std::string error;
   std::vector<ScriptLine> bad;

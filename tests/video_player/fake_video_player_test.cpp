@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
 
 namespace {
 

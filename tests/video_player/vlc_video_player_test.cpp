@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
 
 // Never released: it lives as long as the process. Not static, so the store is not dropped
 // as unread.

@@ -1,9 +1,0 @@
-#include "app/tsr_internet.h"
-
-#include "platform/host.h"
-#include "platform/platform.h"
-
-bool TsrInternet::Status() {
-  const Host* host = Services().host;
-  return host && host->InternetReachability() != NetworkReachability::NotReachable;
-}

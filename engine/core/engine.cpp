@@ -1,0 +1,460 @@
+#include "engine/core/engine.h"
+
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+#include "engine/core/time_state.h"
+#include "engine/run/trace.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+Engine* current = nullptr;
+
+// At most this many fixed steps per frame, so one long frame cannot snowball.
+constexpr int MAX_FIXED_STEPS_PER_FRAME = 10;
+
+void CollectComponents(GameObject* object, std::vector<Component*>& out) {
+  for (const auto& c : object->Components()) out.push_back(c.get());
+  for (const auto& child : object->Children()) CollectComponents(child.get(), out);
+}
+
+}  // namespace
+
+Engine::Engine(Clock& clock) : clock_(clock), activeScene_(std::make_unique<Scene>("")) {
+  if (current) Debug::LogError("a second engine replaces the first");
+  current = this;
+  TimeState::current = {};
+  TimeState::clock = &clock_;
+  startNow_ = lastNow_ = clock_.Now();
+  TimeState::origin = startNow_;
+  MainThread::Clear();
+}
+
+Engine::~Engine() {
+  for (auto& entry : routines_) entry->stopped = true;
+  routines_.clear();
+  invokes_.clear();
+  auto roots = std::move(activeScene_->roots_);
+  for (auto& root : roots) TearDown(root.get());
+  for (auto& root : persistent_) TearDown(root.get());
+  roots.clear();
+  persistent_.clear();
+  MainThread::Clear();
+  current = nullptr;
+  TimeState::clock = nullptr;
+}
+
+Engine& Engine::Get() {
+  if (!current) {
+    Debug::LogError("no engine exists");
+    std::abort();
+  }
+  return *current;
+}
+
+bool Engine::Exists() { return current != nullptr; }
+
+void Engine::RunFrame() {
+  BeginFrame();
+  if (backend_) backend_->PollEvents();
+  for (auto& pump : pumps_) pump();
+  MainThread::Drain();
+  RunFixedSteps();
+  RunUpdate();
+  RunRoutines();
+  RunDelayedCalls();
+  for (auto& step : animationSteps_) step();
+  RunDeferredDestroy();
+  RunSceneLoads();
+  if (backend_) backend_->Render();
+}
+
+void Engine::Run(const std::string& firstScene, const std::function<int()>& targetFrameRate) {
+  RequestLoad(firstScene);
+  using namespace std::chrono;
+  auto next = steady_clock::now();
+  while (!quitRequested_) {
+    RunFrame();
+    if (quitRequested_) break;
+    int fps = std::clamp(targetFrameRate ? targetFrameRate() : 60, 1, 240);
+    next += duration_cast<steady_clock::duration>(duration<double>(1.0 / fps));
+    auto now = steady_clock::now();
+    if (next < now - milliseconds(100)) next = now;  // fell behind: do not try to catch up
+    std::this_thread::sleep_until(next);
+  }
+}
+
+void Engine::Quit() { quitRequested_ = true; }
+
+template <typename F>
+void Engine::ForEachLiveComponent(F&& f) {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->enabledState_) f(c);
+  }
+}
+
+void Engine::NotifyQuit() {
+  ForEachLiveComponent([](Component* c) { c->OnApplicationQuit(); });
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  ForEachLiveComponent([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+
+std::vector<GameObject*> Engine::AllRoots() const {
+  std::vector<GameObject*> roots;
+  for (const auto& r : activeScene_->roots_) roots.push_back(r.get());
+  for (const auto& r : persistent_) roots.push_back(r.get());
+  return roots;
+}
+
+size_t Engine::LiveComponentCount() const {
+  return static_cast<size_t>(
+      std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
+}
+
+// ---- the frame's steps ----
+
+void Engine::BeginFrame() {
+  double now = clock_.Now();
+  double dt = std::max(0.0, now - lastNow_);
+  lastNow_ = now;
+  TimeState::current.frameCount++;
+  TimeState::current.unscaledDeltaTime = dt;
+  TimeState::current.unscaledTime = now - startNow_;
+  TimeState::current.deltaTime = std::min(dt, Time::maximumDeltaTime) * TimeState::current.timeScale;
+  TimeState::current.time += TimeState::current.deltaTime;
+}
+
+void Engine::RunFixedSteps() {
+  fixedAccumulator_ += TimeState::current.deltaTime;
+  int steps = 0;
+  while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-9) {
+    fixedAccumulator_ -= Time::fixedDeltaTime;
+    if (++steps > MAX_FIXED_STEPS_PER_FRAME) {
+      fixedAccumulator_ = 0.0;
+      break;
+    }
+    TimeState::current.fixedStepCount++;
+    ForEachLiveComponent([](Component* c) {
+      if (c->started_) c->FixedUpdate();
+    });
+  }
+}
+
+void Engine::RunUpdate() {
+  // Start runs before the first Update; components created by a Start start in this pass too.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && !c->started_ && c->enabledState_) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  ForEachLiveComponent([](Component* c) {
+    if (c->started_) c->Update();
+  });
+  if (componentsHaveHoles_) {
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+    componentsHaveHoles_ = false;
+  }
+}
+
+void Engine::RunRoutines() {
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry* entry = routines_[i].get();
+    if (entry->stopped) continue;
+    if (entry->routine.Tick()) entry->stopped = true;
+  }
+  // Frames are freed outside the loop: a routine may have stopped itself.
+  std::vector<std::unique_ptr<RoutineEntry>> finished;
+  auto it = std::partition(routines_.begin(), routines_.end(),
+                           [](const auto& e) { return !e->stopped; });
+  std::move(it, routines_.end(), std::back_inserter(finished));
+  routines_.erase(it, routines_.end());
+  finished.clear();
+}
+
+void Engine::RunDelayedCalls() {
+  size_t n = invokes_.size();
+  for (size_t i = 0; i < n; ++i) {
+    InvokeEntry* entry = invokes_[i].get();
+    if (entry->cancelled || TimeState::current.time < entry->next) continue;
+    if (entry->rate < 0.0) {
+      entry->cancelled = true;
+    } else {
+      entry->next += std::max(entry->rate, 1e-6);
+    }
+    auto call = entry->call;  // the call may cancel (and so release) its own entry
+    call();
+  }
+  std::erase_if(invokes_, [](const auto& e) { return e->cancelled; });
+}
+
+void Engine::RunDeferredDestroy() {
+  while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+    auto objects = std::move(destroyObjects_);
+    auto components = std::move(destroyComponents_);
+    destroyObjects_.clear();
+    destroyComponents_.clear();
+    for (auto& [component, token] : components) {
+      if (token->deleted) continue;
+      TearDown(component);
+      GameObject* owner = component->gameObject_;
+      std::erase_if(owner->components_, [component](const auto& c) { return c.get() == component; });
+    }
+    for (auto& [object, token] : objects) {
+      if (!token->deleted) DestroyNow(object);
+    }
+  }
+}
+
+void Engine::RunSceneLoads() {
+  if (!asyncLoads_.empty()) {
+    auto op = asyncLoads_.front();
+    if (op->progress < 0.9f) {
+      op->progress = std::min(0.9f, op->progress + 0.9f / static_cast<float>(backgroundLoadFrames_));
+    } else if (op->allowSceneActivation) {
+      asyncLoads_.erase(asyncLoads_.begin());
+      SwapScene(op->sceneName);
+      op->progress = 1.0f;
+      op->isDone = true;
+    }
+  }
+  if (!pendingLoad_.empty()) {
+    std::string name = std::move(pendingLoad_);
+    pendingLoad_.clear();
+    SwapScene(name);
+  }
+}
+
+void Engine::SwapScene(const std::string& name) {
+  auto builder = builders_.find(name);
+  if (builder == builders_.end()) {
+    Debug::LogError("no scene named '{}'", name);
+    return;
+  }
+  auto old = std::move(activeScene_->roots_);
+  activeScene_->roots_.clear();
+  for (auto& root : old) {
+    if (root->dontDestroyOnLoad) {
+      persistent_.push_back(std::move(root));
+    } else {
+      TearDown(root.get());
+      root.reset();
+    }
+  }
+  activeScene_ = std::make_unique<Scene>(name);
+  activeScene_->building_ = true;
+  builder->second(*activeScene_);
+  activeScene_->building_ = false;
+  std::vector<GameObject*> roots;
+  for (const auto& r : activeScene_->roots_) roots.push_back(r.get());
+  JoinAll(roots);
+  Trace::Emit("scene_loaded", {{"scene", name}});
+  sceneLoaded_.Invoke(*activeScene_);
+}
+
+// ---- world membership ----
+
+void Engine::JoinAll(const std::vector<GameObject*>& roots) {
+  std::vector<Component*> components;
+  for (GameObject* root : roots) CollectComponents(root, components);
+  std::function<void(GameObject*)> markLive = [&markLive](GameObject* o) {
+    o->live_ = true;
+    for (const auto& child : o->children_) markLive(child.get());
+  };
+  for (GameObject* root : roots) markLive(root);
+  // All Awakes first, then OnEnable: an OnEnable may rely on any Instance set in an Awake.
+  std::vector<std::shared_ptr<LifeToken>> tokens;
+  for (Component* c : components) tokens.push_back(c->token_);
+  for (size_t i = 0; i < components.size(); ++i) {
+    Component* c = components[i];
+    if (tokens[i]->deleted || c->awoken_ || c->destroyPending_) continue;
+    c->awoken_ = true;
+    c->registryIndex_ = components_.size();
+    components_.push_back(c);
+    c->Awake();
+  }
+  for (GameObject* root : roots) {
+    if (!root->IsDestroyed()) RefreshActivation(root);
+  }
+}
+
+void Engine::AwakeComponent(Component* c) {
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->registryIndex_ = components_.size();
+    components_.push_back(c);
+    c->Awake();
+    if (c->IsDestroyed()) return;
+  }
+  GameObject* o = c->gameObject_;
+  SetEnabledState(c, o->live_ && c->enabled_ && !c->destroyPending_ && o->ActiveInHierarchy());
+}
+
+void Engine::RefreshActivation(GameObject* object) {
+  bool active = object->ActiveInHierarchy() && object->live_ && !object->destroyPending_;
+  for (size_t i = 0; i < object->components_.size(); ++i) {
+    Component* c = object->components_[i].get();
+    if (!c->awoken_) continue;
+    SetEnabledState(c, active && c->enabled_ && !c->destroyPending_);
+    if (!active) StopRoutines(c, nullptr);
+  }
+  for (size_t i = 0; i < object->children_.size(); ++i) RefreshActivation(object->children_[i].get());
+}
+
+void Engine::SetEnabledState(Component* c, bool enabled) {
+  if (c->enabledState_ == enabled) return;
+  c->enabledState_ = enabled;
+  if (enabled) {
+    c->OnEnable();
+  } else {
+    c->OnDisable();
+  }
+}
+
+void Engine::MarkDestroy(GameObject* object) {
+  if (object->destroyPending_) return;
+  object->destroyPending_ = true;
+  object->token_->alive = false;
+  for (const auto& c : object->components_) {
+    c->destroyPending_ = true;
+    c->token_->alive = false;
+    StopRoutines(c.get(), nullptr);
+    CancelInvokes(c.get(), nullptr);
+  }
+  for (const auto& child : object->children_) MarkDestroy(child.get());
+  if (object->parent_ && object->parent_->destroyPending_) return;  // goes with its parent
+  destroyObjects_.emplace_back(object, object->token_);
+}
+
+void Engine::MarkDestroy(Component* component) {
+  if (component->destroyPending_) return;
+  component->destroyPending_ = true;
+  component->token_->alive = false;
+  StopRoutines(component, nullptr);
+  CancelInvokes(component, nullptr);
+  destroyComponents_.emplace_back(component, component->token_);
+}
+
+void Engine::TearDown(Component* c) {
+  StopRoutines(c, nullptr);
+  CancelInvokes(c, nullptr);
+  SetEnabledState(c, false);
+  if (c->awoken_) {
+    c->awoken_ = false;
+    c->OnDestroy();
+    if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
+      components_[c->registryIndex_] = nullptr;
+      componentsHaveHoles_ = true;
+    }
+  }
+}
+
+void Engine::TearDown(GameObject* object) {
+  object->token_->alive = false;
+  for (size_t i = 0; i < object->components_.size(); ++i) TearDown(object->components_[i].get());
+  for (size_t i = 0; i < object->children_.size(); ++i) TearDown(object->children_[i].get());
+  object->live_ = false;
+}
+
+void Engine::DestroyNow(GameObject* object) {
+  TearDown(object);
+  if (object->parent_) {
+    auto& siblings = object->parent_->children_;
+    std::erase_if(siblings, [object](const auto& c) { return c.get() == object; });
+  } else {
+    auto root = TakeRoot(object);
+  }
+}
+
+std::vector<std::unique_ptr<GameObject>>* Engine::RootListOf(const GameObject* root) {
+  for (auto* list : {&activeScene_->roots_, &persistent_}) {
+    for (const auto& r : *list) {
+      if (r.get() == root) return list;
+    }
+  }
+  return nullptr;
+}
+
+std::unique_ptr<GameObject> Engine::TakeRoot(GameObject* root) {
+  auto* list = RootListOf(root);
+  if (!list) return nullptr;
+  auto it = std::find_if(list->begin(), list->end(), [root](const auto& r) { return r.get() == root; });
+  auto taken = std::move(*it);
+  list->erase(it);
+  return taken;
+}
+
+GameObject* Engine::AddToActiveScene(std::unique_ptr<GameObject> root) {
+  return activeScene_->AddRoot(std::move(root));
+}
+
+// ---- routines and delayed calls ----
+
+void Engine::StartRoutine(Component* owner, const std::string& name, Routine routine) {
+  if (!owner->gameObject_ || !owner->gameObject_->ActiveInHierarchy() || owner->destroyPending_) {
+    Debug::LogWarning("routine '{}' not started: its object is inactive", name);
+    return;
+  }
+  auto entry = std::make_unique<RoutineEntry>(RoutineEntry{owner, name, std::move(routine)});
+  RoutineEntry* raw = entry.get();
+  routines_.push_back(std::move(entry));
+  raw->routine.Begin();
+  if (raw->routine.Done()) raw->stopped = true;
+}
+
+void Engine::StopRoutines(const Component* owner, const std::string* name) {
+  for (auto& entry : routines_) {
+    if (entry->owner == owner && (!name || entry->name == *name)) entry->stopped = true;
+  }
+}
+
+bool Engine::HasRoutine(const Component* owner, const std::string& name) const {
+  return std::any_of(routines_.begin(), routines_.end(), [&](const auto& e) {
+    return !e->stopped && e->owner == owner && e->name == name;
+  });
+}
+
+void Engine::AddInvoke(Component* owner, const std::string& name, double delay, double rate,
+                       std::function<void()> call) {
+  invokes_.push_back(std::make_unique<InvokeEntry>(
+      InvokeEntry{owner, name, TimeState::current.time + std::max(0.0, delay), rate, std::move(call)}));
+}
+
+void Engine::CancelInvokes(const Component* owner, const std::string* name) {
+  for (auto& entry : invokes_) {
+    if (entry->owner == owner && (!name || entry->name == *name)) entry->cancelled = true;
+  }
+}
+
+bool Engine::HasInvoke(const Component* owner, const std::string* name) const {
+  return std::any_of(invokes_.begin(), invokes_.end(), [&](const auto& e) {
+    return !e->cancelled && e->owner == owner && (!name || e->name == *name);
+  });
+}
+
+// ---- scene requests ----
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+  builders_[name] = std::move(builder);
+}
+
+void Engine::RequestLoad(const std::string& name) { pendingLoad_ = name; }
+
+std::shared_ptr<AsyncOperation> Engine::RequestLoadAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->sceneName = name;
+  asyncLoads_.push_back(op);
+  return op;
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The engine: owns the world (scenes, persistent objects), the frame function and the
+// schedulers for routines and delayed calls. One engine exists at a time; main thread only.
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What draws frames and turns outside input into events: SDL or headless.
+class EngineBackend {
+ public:
+  virtual ~EngineBackend() = default;
+  virtual void PollEvents() = 0;
+  virtual void Render() = 0;
+};
+
+class Engine {
+ public:
+  // The engine reads time from `clock`, which must outlive it.
+  explicit Engine(Clock& clock);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  static Engine& Get();
+  static bool Exists();
+
+  // One frame, in this order: input and platform events, the main-thread queue, fixed steps,
+  // Start and Update, routines, delayed calls, animations, deferred destroy, scene loads,
+  // render.
+  void RunFrame();
+
+  // Loads the first scene and runs frames until Quit, sleeping to the target frame rate.
+  void Run(const std::string& firstScene, const std::function<int()>& targetFrameRate);
+  void Quit();
+  bool QuitRequested() const { return quitRequested_; }
+  // Raises OnApplicationQuit on every live component.
+  void NotifyQuit();
+  // Raises OnApplicationPause on every live component.
+  void SetApplicationPaused(bool paused);
+  bool IsApplicationPaused() const { return paused_; }
+
+  void SetBackend(EngineBackend* backend) { backend_ = backend; }
+  // Work run in the "input and platform events" step (web polling, fake SDK clocks).
+  void AddPlatformPump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
+  // Work run in the "animations" step (animators, cross-fades).
+  void AddAnimationStep(std::function<void()> step) { animationSteps_.push_back(std::move(step)); }
+  // Frames that a background scene load takes to reach 0.9.
+  void SetBackgroundLoadFrames(int frames) { backgroundLoadFrames_ = frames < 1 ? 1 : frames; }
+
+  // The active scene's roots followed by the persistent roots.
+  std::vector<GameObject*> AllRoots() const;
+  Scene& ActiveScene() { return *activeScene_; }
+  const std::vector<std::unique_ptr<GameObject>>& PersistentRoots() const { return persistent_; }
+  size_t LiveComponentCount() const;
+  size_t RoutineCount() const { return routines_.size(); }
+
+  // ---- used by objects, components and scenes ----
+  void Join(GameObject* root) { JoinAll({root}); }
+  void JoinAll(const std::vector<GameObject*>& roots);
+  void RefreshActivation(GameObject* object);
+  void AwakeComponent(Component* component);
+  void MarkDestroy(GameObject* object);
+  void MarkDestroy(Component* component);
+  void StartRoutine(Component* owner, const std::string& name, Routine routine);
+  void StopRoutines(const Component* owner, const std::string* name);
+  bool HasRoutine(const Component* owner, const std::string& name) const;
+  void AddInvoke(Component* owner, const std::string& name, double delay, double rate,
+                 std::function<void()> call);
+  void CancelInvokes(const Component* owner, const std::string* name);
+  bool HasInvoke(const Component* owner, const std::string* name) const;
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+  void RequestLoad(const std::string& name);
+  std::shared_ptr<AsyncOperation> RequestLoadAsync(const std::string& name);
+  Event<Scene&>& SceneLoadedEvent() { return sceneLoaded_; }
+  GameObject* AddToActiveScene(std::unique_ptr<GameObject> root);
+  // Takes a root object out of its scene (or the persistent set), keeping it alive.
+  std::unique_ptr<GameObject> TakeRoot(GameObject* root);
+  std::vector<std::unique_ptr<GameObject>>* RootListOf(const GameObject* root);
+
+ private:
+  struct RoutineEntry {
+    Component* owner;
+    std::string name;
+    Routine routine;
+    bool stopped = false;
+  };
+  struct InvokeEntry {
+    Component* owner;
+    std::string name;
+    double next;
+    double rate;  // < 0: once
+    std::function<void()> call;
+    bool cancelled = false;
+  };
+
+  void BeginFrame();
+  void RunFixedSteps();
+  void RunUpdate();
+  void RunRoutines();
+  void RunDelayedCalls();
+  void RunDeferredDestroy();
+  void RunSceneLoads();
+  void SwapScene(const std::string& name);
+  void DestroyNow(GameObject* object);
+  void TearDown(GameObject* object);
+  void TearDown(Component* component);
+  void SetEnabledState(Component* component, bool enabled);
+  template <typename F>
+  void ForEachLiveComponent(F&& f);
+
+  Clock& clock_;
+  EngineBackend* backend_ = nullptr;
+  std::vector<std::function<void()>> pumps_;
+  std::vector<std::function<void()>> animationSteps_;
+
+  std::unique_ptr<Scene> activeScene_;
+  std::vector<std::unique_ptr<GameObject>> persistent_;
+  std::map<std::string, SceneBuilder> builders_;
+  Event<Scene&> sceneLoaded_;
+  std::string pendingLoad_;
+  std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+  int backgroundLoadFrames_ = 6;
+
+  std::vector<Component*> components_;  // awake components, null where destroyed
+  bool componentsHaveHoles_ = false;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  bool routinesStopped_ = false;
+  std::vector<std::unique_ptr<InvokeEntry>> invokes_;
+  std::vector<std::pair<GameObject*, std::shared_ptr<LifeToken>>> destroyObjects_;
+  std::vector<std::pair<Component*, std::shared_ptr<LifeToken>>> destroyComponents_;
+
+  double lastNow_ = 0.0;
+  double startNow_ = 0.0;
+  double fixedAccumulator_ = 0.0;
+  bool quitRequested_ = false;
+  bool paused_ = false;
+};

@@ -1,0 +1,198 @@
+#include "engine/run/script.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/run/trace.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+std::map<std::string, ScriptCommand>& Table() {
+  static std::map<std::string, ScriptCommand> table;
+  return table;
+}
+
+// Splits a line into words; "double quotes" keep spaces inside one argument.
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false;
+  bool any = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (any) words.push_back(word);
+  return words;
+}
+
+std::string CheckSeconds(const std::vector<std::string>& args, size_t index) {
+  if (index >= args.size()) return "";
+  auto n = ScriptRunner::Number(args[index]);
+  if (!n || *n < 0) return "'" + args[index] + "' is not a number of seconds";
+  return "";
+}
+
+Routine Wait(ScriptRunner&, ScriptLine line) {
+  co_await WaitForSecondsRealtime(*ScriptRunner::Number(line.args[0]));
+}
+
+// "wait-for EVENT [KEY=VALUE...] [TIMEOUT]": waits until the trace shows an event of that name
+// whose fields match (as text), or fails after the timeout (30 s by default).
+struct EventPattern {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> fields;
+  double timeout = 30.0;
+
+  static EventPattern From(const std::vector<std::string>& args) {
+    EventPattern p;
+    p.name = args[0];
+    for (size_t i = 1; i < args.size(); ++i) {
+      auto eq = args[i].find('=');
+      if (eq != std::string::npos) {
+        p.fields.emplace_back(args[i].substr(0, eq), args[i].substr(eq + 1));
+      } else if (auto n = ScriptRunner::Number(args[i])) {
+        p.timeout = *n;
+      }
+    }
+    return p;
+  }
+  bool Matches(const nlohmann::json& event) const {
+    if (event.value("event", "") != name) return false;
+    for (const auto& [key, value] : fields) {
+      if (!event.contains(key)) return false;
+      const auto& v = event[key];
+      std::string text = v.is_string() ? v.get<std::string>() : v.dump();
+      if (text != value) return false;
+    }
+    return true;
+  }
+};
+
+std::string CheckWaitFor(const std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i].find('=') != std::string::npos) continue;
+    auto n = ScriptRunner::Number(args[i]);
+    if (!n || *n < 0 || i + 1 != args.size()) return "'" + args[i] + "' is neither KEY=VALUE nor a final timeout";
+  }
+  return "";
+}
+
+Routine WaitFor(ScriptRunner& runner, ScriptLine line) {
+  EventPattern pattern = EventPattern::From(line.args);
+  auto seen = std::make_shared<bool>(false);
+  int id = Trace::AddListener([seen, pattern](const nlohmann::json& event) {
+    if (pattern.Matches(event)) *seen = true;
+  });
+  double deadline = Time::unscaledTime() + pattern.timeout;
+  auto ready = [seen, deadline] { return *seen || Time::unscaledTime() >= deadline; };
+  co_await WaitUntil(ready);
+  Trace::RemoveListener(id);
+  if (!*seen) {
+    std::string what = pattern.name;
+    for (const auto& [k, v] : pattern.fields) what += " " + k + "=" + v;
+    runner.Fail("no '" + what + "' event within " + std::to_string(pattern.timeout) + " s");
+  }
+}
+
+Routine Quit(ScriptRunner&, ScriptLine) {
+  Engine::Get().Quit();
+  co_return;
+}
+
+}  // namespace
+
+void ScriptRunner::RegisterCommand(const std::string& name, ScriptCommand command) {
+  Table()[name] = std::move(command);
+}
+
+const std::map<std::string, ScriptCommand>& ScriptRunner::Commands() { return Table(); }
+
+std::optional<double> ScriptRunner::Number(const std::string& text) {
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool ScriptRunner::Parse(const std::string& text, std::vector<ScriptLine>& lines,
+                         std::string& error) {
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    auto words = Split(raw);
+    if (words.empty() || words[0][0] == '#') continue;
+    auto command = Table().find(words[0]);
+    if (command == Table().end()) {
+      std::string known;
+      for (const auto& [name, c] : Table()) known += (known.empty() ? "" : ", ") + name;
+      error = "line " + std::to_string(number) + ": unknown command '" + words[0] +
+              "' (commands: " + known + ")";
+      return false;
+    }
+    ScriptLine line{number, words[0], {words.begin() + 1, words.end()}};
+    const ScriptCommand& row = command->second;
+    int count = static_cast<int>(line.args.size());
+    if (count < row.minArgs || (row.maxArgs >= 0 && count > row.maxArgs)) {
+      error = "line " + std::to_string(number) + ": usage: " + row.usage;
+      return false;
+    }
+    if (row.check) {
+      std::string problem = row.check(line.args);
+      if (!problem.empty()) {
+        error = "line " + std::to_string(number) + ": " + problem + " (usage: " + row.usage + ")";
+        return false;
+      }
+    }
+    lines.push_back(std::move(line));
+  }
+  return true;
+}
+
+void ScriptRunner::Fail(const std::string& message, int exitCode) {
+  if (failed_) return;
+  failed_ = true;
+  std::string text = "script line " + std::to_string(current_.number) + " (" + current_.command +
+                     "): " + message;
+  StopAllRoutines();
+  if (onFinished) onFinished(exitCode, text);
+}
+
+void ScriptRunner::Start() { StartRoutine("script", RunAll()); }
+
+Routine ScriptRunner::RunAll() {
+  for (const ScriptLine& line : lines_) {
+    current_ = line;
+    Trace::Emit("script", {{"line", line.number}, {"command", line.command}});
+    co_await Table().at(line.command).run(*this, line);
+    if (failed_) co_return;
+  }
+  if (onFinished) onFinished(0, "");
+}
+
+void RegisterCoreScriptCommands() {
+  ScriptRunner::RegisterCommand(
+      "wait", {1, 1, "wait SECONDS", [](const auto& args) { return CheckSeconds(args, 0); }, Wait});
+  ScriptRunner::RegisterCommand(
+      "wait-for",
+      {1, -1, "wait-for EVENT [KEY=VALUE...] [TIMEOUT]", CheckWaitFor, WaitFor});
+  ScriptRunner::RegisterCommand("quit", {0, 0, "quit", nullptr, Quit});
+}

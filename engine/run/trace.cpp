@@ -1,0 +1,61 @@
+#include "engine/run/trace.h"
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+#include <cstdio>
+#include <map>
+
+namespace Trace {
+namespace {
+FILE* sink = nullptr;
+bool sinkIsStdout = false;
+int nextId = 1;
+std::map<int, std::function<void(const nlohmann::json&)>> listeners;
+}  // namespace
+
+bool OpenFile(const std::string& path) {
+  Close();
+  if (path == "-") {
+    sink = stdout;
+    sinkIsStdout = true;
+    return true;
+  }
+  sink = std::fopen(path.c_str(), "w");
+  if (!sink) {
+    Debug::LogError("cannot write the trace to {}", path);
+    return false;
+  }
+  return true;
+}
+
+void Close() {
+  if (sink && !sinkIsStdout) std::fclose(sink);
+  sink = nullptr;
+  sinkIsStdout = false;
+}
+
+void Emit(const std::string& name, nlohmann::json fields) {
+  nlohmann::json event = {{"event", name}, {"t", Time::realtimeSinceStartup()}};
+  for (auto& [key, value] : fields.items()) event[key] = value;
+  if (sink) {
+    std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), sink);
+    std::fflush(sink);
+  }
+  // A listener may add or remove listeners: walk a copy.
+  auto current = listeners;
+  for (auto& [id, listener] : current) listener(event);
+}
+
+int AddListener(std::function<void(const nlohmann::json&)> listener) {
+  int id = nextId++;
+  listeners[id] = std::move(listener);
+  return id;
+}
+
+void RemoveListener(int id) { listeners.erase(id); }
+void ClearListeners() { listeners.clear(); }
+
+}  // namespace Trace

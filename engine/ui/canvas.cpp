@@ -1,0 +1,72 @@
+#include "engine/ui/canvas.h"
+
+#include "engine/core/engine.h"
+#include "engine/ui/graphic.h"
+#include "engine/core/screen.h"
+
+#include <algorithm>
+
+namespace {
+
+void CollectGraphics(const GameObject* object, std::vector<Graphic*>& out) {
+  if (!object->ActiveSelf()) return;
+  for (auto* g : object->GetComponents<Graphic>()) {
+    if (g->IsActiveAndEnabled()) out.push_back(g);
+  }
+  for (const auto& child : object->Children()) CollectGraphics(child.get(), out);
+}
+
+}  // namespace
+
+float Canvas::ScaleFactor() {
+  float sx = static_cast<float>(Screen::width()) / referenceResolution.x;
+  float sy = static_cast<float>(Screen::height()) / referenceResolution.y;
+  return std::min(sx, sy);
+}
+
+Rect Canvas::ScreenRect() {
+  float s = ScaleFactor();
+  float w = referenceResolution.x * s;
+  float h = referenceResolution.y * s;
+  return {(static_cast<float>(Screen::width()) - w) / 2.0f,
+          (static_cast<float>(Screen::height()) - h) / 2.0f, w, h};
+}
+
+Vector2 Canvas::ScreenToCanvas(Vector2 pixel) {
+  Rect area = ScreenRect();
+  float s = ScaleFactor();
+  return {(pixel.x - area.x) / s, (area.y + area.height - pixel.y) / s};
+}
+
+Vector2 Canvas::CanvasToScreen(Vector2 point) {
+  Rect area = ScreenRect();
+  float s = ScaleFactor();
+  return {area.x + point.x * s, area.y + area.height - point.y * s};
+}
+
+std::vector<Canvas*> Canvas::AllInDrawOrder() {
+  std::vector<Canvas*> out;
+  if (!Engine::Exists()) return out;
+  for (GameObject* root : Engine::Get().AllRoots()) {
+    if (root->IsDestroyed() || !root->ActiveSelf()) continue;
+    for (auto* canvas : root->GetComponents<Canvas>()) {
+      if (canvas->IsActiveAndEnabled()) {
+        out.push_back(canvas);
+        break;
+      }
+    }
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return out;
+}
+
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
+  std::vector<Graphic*> out;
+  if (gameObject()) CollectGraphics(gameObject(), out);
+  return out;
+}
+
+void Canvas::Awake() {
+  transform().Stretch();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A canvas on a root object: the UI below it is laid out at 1920 x 1080 reference units and
+// scaled to the window keeping its aspect, centred, with bars on the two spare sides.
+// Canvases draw in sortOrder (higher on top; equal orders keep the roots' order, scene roots
+// before persistent ones). Screen pixels have y down from the window's top; canvas units
+// have y up from the canvas's bottom.
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+#include <vector>
+
+class Graphic;
+
+class Canvas : public Component {
+ public:
+  static constexpr Vector2 referenceResolution{1920.0f, 1080.0f};
+
+  int sortOrder = 0;
+
+  // Window pixels per canvas unit.
+  static float ScaleFactor();
+  // The window area the canvas covers, in pixels (x, y of its top-left corner).
+  static Rect ScreenRect();
+  static Vector2 ScreenToCanvas(Vector2 pixel);
+  static Vector2 CanvasToScreen(Vector2 point);
+
+  // Active, enabled canvases on the live roots, in draw order (bottom first).
+  static std::vector<Canvas*> AllInDrawOrder();
+  // The graphics below this canvas in draw order (parents before children, earlier siblings
+  // first): active in hierarchy and enabled.
+  std::vector<Graphic*> GraphicsInDrawOrder() const;
+
+ protected:
+  // The canvas root always spans the whole canvas.
+  void Awake() override;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// A one-line text field. A tap focuses it; while focused it takes typed text at the caret,
+// Backspace and Delete remove a character, the arrows, Home and End move the caret, and Enter
+// submits (onSubmit, then onEndEdit) and drops the focus. A tap elsewhere ends the edit
+// (onEndEdit). characterLimit counts characters (code points), 0 for none. The placeholder
+// shows while the text is empty.
+
+#include "engine/ui/event_handlers.h"
+#include "engine/core/object.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_event.h"
+
+#include <string>
+
+class InputField : public Component, public IPointerClickHandler, public ISelectHandler {
+ public:
+  // Shows the text; its `text` is kept equal to text().
+  Text* textComponent = nullptr;
+  Graphic* placeholder = nullptr;
+  int characterLimit = 0;
+  bool interactable = true;
+
+  UIEvent<const std::string&> onValueChanged;
+  UIEvent<const std::string&> onEndEdit;
+  UIEvent<const std::string&> onSubmit;
+
+  const std::string& text() const { return text_; }
+  // Sets the text (cut to characterLimit), caret at its end; raises onValueChanged on change.
+  void SetText(const std::string& value);
+  // In characters from the start.
+  size_t caretPosition() const { return caret_; }
+  void SetCaretPosition(size_t position);
+  bool isFocused() const { return focused_; }
+  void ActivateInputField();
+  void DeactivateInputField();
+
+  void OnPointerClick(const PointerEventData& data) override;
+  void OnSelect() override;
+  void OnDeselect() override;
+  void OnTextInput(const std::string& utf8) override;
+  void OnKeyDown(KeyCode key) override;
+
+ protected:
+  void Awake() override { Refresh(); }
+  void OnDisable() override;
+
+ private:
+  void Refresh();
+  void Replace(std::string value, size_t caret);
+
+  std::string text_;
+  size_t caret_ = 0;
+  bool focused_ = false;
+};

@@ -1,0 +1,123 @@
+#include "engine/ui/ui_system.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/ui/graphic.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+#include <algorithm>
+
+namespace {
+
+// Owned by the engine's frame steps: when the engine goes, so does the UI state.
+std::weak_ptr<UISystem> instance;
+
+}  // namespace
+
+UISystem* UISystem::Peek() {
+  return instance.lock().get();
+}
+
+UISystem* UISystem::Get() {
+  if (auto existing = instance.lock()) return existing.get();
+  if (!Engine::Exists()) {
+    Debug::LogWarning("the UI needs a running engine");
+    return nullptr;
+  }
+  auto created = std::make_shared<UISystem>();
+  instance = created;
+  Engine::Get().AddPlatformPump([created] { created->RunInputStep(); });
+  Engine::Get().AddAnimationStep([created] { created->RunAnimationStep(); });
+  return created.get();
+}
+
+void UISystem::AddAnimator(Animator* animator) {
+  animators_.emplace_back(animator);
+}
+
+void UISystem::RemoveAnimator(Animator* animator) {
+  std::erase_if(animators_, [animator](const WeakRef<Animator>& a) { return a.Get() == animator; });
+}
+
+void UISystem::AddFade(Graphic* graphic) {
+  for (const auto& g : fades_) {
+    if (g.Get() == graphic) return;
+  }
+  fades_.emplace_back(graphic);
+}
+
+void UISystem::RunInputStep() {
+  input.downThisFrame.clear();
+  input.upThisFrame.clear();
+  input.pointerDownThisFrame = false;
+  input.pointerUpThisFrame = false;
+  // Handlers may push more input (a script); that waits for the next frame.
+  auto queue = std::move(input.queue);
+  input.queue.clear();
+  for (const InputEvent& e : queue) {
+    switch (e.kind) {
+      case InputEvent::Kind::PointerDown:
+        if (e.pointerId == 0) {
+          input.pointerDownThisFrame = true;
+          input.pointerHeld = true;
+          input.pointerPosition = e.position;
+        }
+        events.PointerDown(e.pointerId, e.position);
+        break;
+      case InputEvent::Kind::PointerMove:
+        if (e.pointerId == 0) input.pointerPosition = e.position;
+        events.PointerMove(e.pointerId, e.position);
+        break;
+      case InputEvent::Kind::PointerUp:
+        if (e.pointerId == 0) {
+          input.pointerUpThisFrame = true;
+          input.pointerHeld = false;
+          input.pointerPosition = e.position;
+        }
+        events.PointerUp(e.pointerId, e.position);
+        break;
+      case InputEvent::Kind::Text:
+        events.TextInput(e.text);
+        break;
+      case InputEvent::Kind::KeyDown:
+        if (!e.repeat && !input.held.count(e.key)) {
+          input.held.insert(e.key);
+          input.downThisFrame.insert(e.key);
+          if (e.key == KeyCode::Escape) backKey.Invoke();
+        }
+        events.KeyDown(e.key);
+        break;
+      case InputEvent::Kind::KeyUp:
+        if (input.held.erase(e.key)) input.upThisFrame.insert(e.key);
+        break;
+      case InputEvent::Kind::Pause:
+        Engine::Get().SetApplicationPaused(true);
+        break;
+      case InputEvent::Kind::Resume:
+        Engine::Get().SetApplicationPaused(false);
+        break;
+      case InputEvent::Kind::Quit:
+        Engine::Get().Quit();
+        break;
+    }
+  }
+}
+
+void UISystem::RunAnimationStep() {
+  // Animators added or removed by an event callback take effect next frame.
+  std::erase_if(animators_, [](const WeakRef<Animator>& a) { return !a; });
+  auto animators = animators_;
+  for (const auto& ref : animators) {
+    Animator* a = ref.Get();
+    if (!a || !a->IsActiveAndEnabled()) continue;
+    double dt = a->updateMode == Animator::UpdateMode::UnscaledTime ? Time::unscaledDeltaTime()
+                                                                    : Time::deltaTime();
+    a->Step(static_cast<float>(dt));
+  }
+  auto fades = fades_;
+  for (const auto& ref : fades) {
+    if (Graphic* g = ref.Get()) g->StepFade();
+  }
+  std::erase_if(fades_, [](const WeakRef<Graphic>& g) { return !g || !g->IsFading(); });
+}

@@ -1,0 +1,95 @@
+#include "foundation/user_settings.h"
+
+#include "foundation/app_constants.h"
+#include "audio/back_ground_music.h"
+#include "engine/core/log.h"
+#include "platform/platform.h"
+#include "platform/prefs.h"
+
+namespace usersettings {
+
+namespace {
+Prefs& Store() {
+  return *Services().prefs;
+}
+int32_t AsInt(bool on) {
+  return on ? AppConstants::BOOL_TRUE : AppConstants::BOOL_FALSE;
+}
+}  // namespace
+
+void UserSettings::Awake() {
+  Instance = this;
+  if (IfValuesNull()) {
+    Init();
+    return;
+  }
+  // The stored switches apply from the start: the prompts and effects that read the flags
+  // before the settings popup has run must not fall silent.
+  GetBGMusicVal();
+  GetSoundsVal();
+  GetAutoPlayVal();
+}
+
+void UserSettings::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+bool UserSettings::IfValuesNull() const {
+  return !Store().HasKey(BGMUSIC_KEY) || !Store().HasKey(SOUND_KEY) ||
+         !Store().HasKey(AUTOPLAY_KEY);
+}
+
+void UserSettings::Init() {
+  BGMusic = Sound = Autoplay = AppConstants::BOOL_TRUE;
+  isBGMuiscOn = isSoundsOn = isAutoPlayOn = true;
+  Store().SetInt(BGMUSIC_KEY, BGMusic);
+  Store().SetInt(AUTOPLAY_KEY, Autoplay);
+  Store().SetInt(SOUND_KEY, Sound);
+}
+
+void UserSettings::SetBGMusicVal(bool isTrue) {
+  isBGMuiscOn = isTrue;
+  if (BackGroundMusic* music = BackGroundMusic::Instance) {
+    if (isTrue) {
+      music->ResumeBackGroundMusic();
+    } else {
+      music->PauseBackGroundMusic();
+    }
+  } else {
+    Debug::Log("music switch changed with no background music in the scene");
+  }
+  BGMusic = AsInt(isTrue);
+  Store().SetInt(BGMUSIC_KEY, BGMusic);
+}
+
+void UserSettings::SetSoundsVal(bool isTrue) {
+  isSoundsOn = isTrue;
+  Sound = AsInt(isTrue);
+  Store().SetInt(SOUND_KEY, Sound);
+}
+
+void UserSettings::SetAutoPlayVal(bool isTrue) {
+  isAutoPlayOn = isTrue;
+  Autoplay = AsInt(isTrue);
+  Store().SetInt(AUTOPLAY_KEY, Autoplay);
+}
+
+bool UserSettings::GetBGMusicVal() {
+  BGMusic = Store().GetInt(BGMUSIC_KEY, 0);
+  isBGMuiscOn = BGMusic == AppConstants::BOOL_TRUE;
+  return isBGMuiscOn;
+}
+
+bool UserSettings::GetSoundsVal() {
+  Sound = Store().GetInt(SOUND_KEY, 0);
+  isSoundsOn = Sound == AppConstants::BOOL_TRUE;
+  return isSoundsOn;
+}
+
+bool UserSettings::GetAutoPlayVal() {
+  Autoplay = Store().GetInt(AUTOPLAY_KEY, 0);
+  isAutoPlayOn = Autoplay == AppConstants::BOOL_TRUE;
+  return isAutoPlayOn;
+}
+
+}  // namespace usersettings

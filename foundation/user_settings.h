@@ -1,0 +1,48 @@
+#pragma once
+// The user's three switches (background music, sounds, autoplay), kept as ints 0/1 under
+// "bgmusic", "sound" and "autoplay" and mirrored in public flags that the audio code reads
+// directly. The flags mirror the store from creation on. Writes are not saved explicitly.
+// Main thread only.
+
+#include "engine/core/object.h"
+
+#include <cstdint>
+
+namespace usersettings {
+
+class UserSettings : public Component {
+ public:
+  static inline UserSettings* Instance = nullptr;
+
+  bool isBGMuiscOn = false;
+  bool isAutoPlayOn = false;
+  bool isSoundsOn = false;
+
+  // Stores the music switch and resumes or pauses the background music at once.
+  void SetBGMusicVal(bool isTrue);
+  void SetSoundsVal(bool isTrue);
+  void SetAutoPlayVal(bool isTrue);
+
+  // Read the key (a missing one reads 0), refresh the field and flag; true only for 1.
+  bool GetBGMusicVal();
+  bool GetSoundsVal();
+  bool GetAutoPlayVal();
+
+  static inline const char* const BGMUSIC_KEY = "bgmusic";
+  static inline const char* const SOUND_KEY = "sound";
+  static inline const char* const AUTOPLAY_KEY = "autoplay";
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  bool IfValuesNull() const;
+  void Init();
+
+  int32_t BGMusic = 0;
+  int32_t Sound = 0;
+  int32_t Autoplay = 0;
+};
+
+}  // namespace usersettings

@@ -1,0 +1,35 @@
+#pragma once
+// The back key. Each press closes the open popups, then closes the player if it is open, and
+// otherwise leaves the app: asking first while a download runs, and behind the hold gate so
+// that a small child does not leave by accident. Leaving only sends the app to the
+// background after the first session. Lives on a persistent object; the last one created is
+// Instance. Main thread only.
+
+#include "engine/core/object.h"
+
+#include <string>
+
+class UserInput : public Component {
+ public:
+  static inline UserInput* Instance = nullptr;
+  static inline const std::string DOWNLOAD_QUESTION =
+      "Video downloading. Do you want to continue? ";
+
+  // The exit gate is open and has not answered yet.
+  bool isQuitting = false;
+
+  // The back decision: the back key, the home screen's back button and the exit button.
+  void OnEscapePress();
+  // The exit step: the gate, or at once when it is already open.
+  void OnExit();
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
+
+ private:
+  // Quits in the first session (or without a host), else moves the task to the back.
+  void ExitApplication();
+};
