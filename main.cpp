@@ -52,7 +52,9 @@
 namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
-void OnSignal(int) { stopSignal = 1; }
+void OnSignal(int) {
+  stopSignal = 1;
+}
 
 bool ReadFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
@@ -153,7 +155,8 @@ struct DesktopServices {
     services.kidoz = &kidoz;
 
     // Fetched now for the next start: this run keeps the values it was started with.
-    remoteConfigFetch.Start(web, Settings::Get().String("remote_config_url"), host.PersistentDataPath());
+    remoteConfigFetch.Start(web, Settings::Get().String("remote_config_url"),
+                            host.PersistentDataPath());
 
     // Pictures and sounds by logical name, through the asset manifest.
     Assets::SetRoot(options.assetsDir);
@@ -196,8 +199,11 @@ struct Program {
     SdlBackend::Options window;
     window.headless = options.headless;
     window.title = services.host.ProductName();
-    window.onScreenMetrics = [this](int w, int h, float dpi) { services.host.SetScreenMetrics(w, h, dpi); };
-    if (!options.size.empty() && !SdlBackend::ParseSize(options.size, window.width, window.height)) {
+    window.onScreenMetrics = [this](int w, int h, float dpi) {
+      services.host.SetScreenMetrics(w, h, dpi);
+    };
+    if (!options.size.empty() &&
+        !SdlBackend::ParseSize(options.size, window.width, window.height)) {
       std::fprintf(stderr, "rhymebox: --size wants WIDTHxHEIGHT, not %s\n", options.size.c_str());
       return 2;
     }

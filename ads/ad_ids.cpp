@@ -12,7 +12,9 @@ void AdIds::Initialize() {
   childAdsAllowed = remote.GetBool("should_Set_Child_Ads", childAdsAllowed);
 }
 
-bool AdIds::kidozEnabled() { return Services().remoteConfig->GetBool("kidoz_enabled_key", true); }
+bool AdIds::kidozEnabled() {
+  return Services().remoteConfig->GetBool("kidoz_enabled_key", true);
+}
 
 void AdIds::ApplySettings() {
   const Settings& settings = Settings::Get();

@@ -18,9 +18,9 @@ namespace tsr::ads {
 namespace {
 
 template <typename Ad, typename Make>
-std::vector<std::unique_ptr<Ad>> BuildList(const std::string& networks, const char* kind,
-                                           const std::map<std::string, AdNetworkFactoryService::ADNETWORK>& mapping,
-                                           Make make) {
+std::vector<std::unique_ptr<Ad>> BuildList(
+    const std::string& networks, const char* kind,
+    const std::map<std::string, AdNetworkFactoryService::ADNETWORK>& mapping, Make make) {
   std::vector<std::unique_ptr<Ad>> ads;
   for (const std::string& name : AdNetworkFactoryService::SplitNetworks(networks)) {
     auto it = mapping.find(name);
@@ -40,9 +40,9 @@ std::vector<std::unique_ptr<Ad>> BuildList(const std::string& networks, const ch
 const std::map<std::string, AdNetworkFactoryService::ADNETWORK>&
 AdNetworkFactoryService::networkMapping() {
   static const std::map<std::string, ADNETWORK> mapping = {
-      {"appodeal", ADNETWORK::APPODEAL},         {"adex", ADNETWORK::ADEX},
-      {"readadex", ADNETWORK::READADEX},         {"superawesome", ADNETWORK::SUPERAWESOME},
-      {"kidoz", ADNETWORK::KIDOZ},               {"admob", ADNETWORK::ADMOB},
+      {"appodeal", ADNETWORK::APPODEAL}, {"adex", ADNETWORK::ADEX},
+      {"readadex", ADNETWORK::READADEX}, {"superawesome", ADNETWORK::SUPERAWESOME},
+      {"kidoz", ADNETWORK::KIDOZ},       {"admob", ADNETWORK::ADMOB},
       {"local", ADNETWORK::LOCAL},
   };
   return mapping;
@@ -53,7 +53,8 @@ std::vector<std::string> AdNetworkFactoryService::SplitNetworks(const std::strin
   size_t start = 0;
   for (;;) {
     size_t bar = networks.find('|', start);
-    names.push_back(networks.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    names.push_back(
+        networks.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
     if (bar == std::string::npos) break;
     start = bar + 1;
   }
@@ -66,34 +67,46 @@ std::vector<std::unique_ptr<IBannerAd>> AdNetworkFactoryService::GetBannerAds(
                               [&](ADNETWORK type) { return GetBanner(type, onBannerReady); });
 }
 
-std::unique_ptr<IBannerAd> AdNetworkFactoryService::GetBanner(ADNETWORK type,
-                                                              const BannerReadyCallback& onBannerReady) {
+std::unique_ptr<IBannerAd> AdNetworkFactoryService::GetBanner(
+    ADNETWORK type, const BannerReadyCallback& onBannerReady) {
   switch (type) {
-    case ADNETWORK::ADEX: return std::make_unique<adex::BannerAd>(onBannerReady);
-    case ADNETWORK::READADEX: return std::make_unique<readadex::BannerAd>(onBannerReady);
-    case ADNETWORK::SUPERAWESOME: return std::make_unique<SuperawesomeAds::BannerAd>(onBannerReady);
-    case ADNETWORK::ADMOB: return std::make_unique<admob::BannerAd>(onBannerReady);
-    default: return nullptr;
+    case ADNETWORK::ADEX:
+      return std::make_unique<adex::BannerAd>(onBannerReady);
+    case ADNETWORK::READADEX:
+      return std::make_unique<readadex::BannerAd>(onBannerReady);
+    case ADNETWORK::SUPERAWESOME:
+      return std::make_unique<SuperawesomeAds::BannerAd>(onBannerReady);
+    case ADNETWORK::ADMOB:
+      return std::make_unique<admob::BannerAd>(onBannerReady);
+    default:
+      return nullptr;
   }
 }
 
 std::vector<std::unique_ptr<IInterestialAd>> AdNetworkFactoryService::GetInterestialAds(
     const std::string& networks, const CompletionCallback& OnComplete) {
-  return BuildList<IInterestialAd>(networks, "interstitial", networkMapping(),
-                                   [&](ADNETWORK type) { return GetInterestial(type, OnComplete); });
+  return BuildList<IInterestialAd>(networks, "interstitial", networkMapping(), [&](ADNETWORK type) {
+    return GetInterestial(type, OnComplete);
+  });
 }
 
 std::unique_ptr<IInterestialAd> AdNetworkFactoryService::GetInterestial(
     ADNETWORK type, const CompletionCallback& OnComplete) {
   switch (type) {
-    case ADNETWORK::ADEX: return std::make_unique<adex::InterestialAd>(OnComplete);
-    case ADNETWORK::READADEX: return std::make_unique<readadex::InterestialAd>(OnComplete);
+    case ADNETWORK::ADEX:
+      return std::make_unique<adex::InterestialAd>(OnComplete);
+    case ADNETWORK::READADEX:
+      return std::make_unique<readadex::InterestialAd>(OnComplete);
     case ADNETWORK::SUPERAWESOME:
       return std::make_unique<SuperawesomeAds::InterstitialAd>(OnComplete);
-    case ADNETWORK::ADMOB: return std::make_unique<admob::InterestialAd>(OnComplete);
-    case ADNETWORK::KIDOZ: return std::make_unique<KidozAds::InterestialAd>(OnComplete);
-    case ADNETWORK::LOCAL: return std::make_unique<InternalAds::InterstitialAd>(OnComplete);
-    default: return nullptr;
+    case ADNETWORK::ADMOB:
+      return std::make_unique<admob::InterestialAd>(OnComplete);
+    case ADNETWORK::KIDOZ:
+      return std::make_unique<KidozAds::InterestialAd>(OnComplete);
+    case ADNETWORK::LOCAL:
+      return std::make_unique<InternalAds::InterstitialAd>(OnComplete);
+    default:
+      return nullptr;
   }
 }
 

@@ -26,9 +26,10 @@ class AdNetworkFactoryService {
     LOCAL = 7,
   };
 
-  static std::vector<std::unique_ptr<IBannerAd>> GetBannerAds(const std::string& networks,
-                                                              const BannerReadyCallback& onBannerReady);
-  static std::unique_ptr<IBannerAd> GetBanner(ADNETWORK type, const BannerReadyCallback& onBannerReady);
+  static std::vector<std::unique_ptr<IBannerAd>> GetBannerAds(
+      const std::string& networks, const BannerReadyCallback& onBannerReady);
+  static std::unique_ptr<IBannerAd> GetBanner(ADNETWORK type,
+                                              const BannerReadyCallback& onBannerReady);
   static std::vector<std::unique_ptr<IInterestialAd>> GetInterestialAds(
       const std::string& networks, const CompletionCallback& OnComplete);
   static std::unique_ptr<IInterestialAd> GetInterestial(ADNETWORK type,

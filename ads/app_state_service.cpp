@@ -31,7 +31,9 @@ void AppStateService::OnAppPause(bool paused) {
   appStatusChange.Invoke(paused ? APPSTATETYPE::PAUSE_OR_QUIT : APPSTATETYPE::RESUME);
 }
 
-void AppStateService::OnAppQuit() { appStatusChange.Invoke(APPSTATETYPE::PAUSE_OR_QUIT); }
+void AppStateService::OnAppQuit() {
+  appStatusChange.Invoke(APPSTATETYPE::PAUSE_OR_QUIT);
+}
 
 void AppStateService::ResetForTests() {
   started = false;

@@ -3,9 +3,9 @@
 #include "ads/ad_network_factory_service.h"
 #include "ads/interestial_service.h"
 #include "ads/remote_service.h"
-#include "foundation/local_storage.h"
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
+#include "foundation/local_storage.h"
 
 namespace tsr::ads {
 

@@ -16,12 +16,20 @@ void EngineAppState::SetCallbacks(Delegate<bool> onPause, Delegate<> onQuit) {
   if (onQuit) onAppQuit.Subscribe(std::move(onQuit));
 }
 
-void EngineAppState::Awake() { DontDestroyOnLoad(gameObject()); }
+void EngineAppState::Awake() {
+  DontDestroyOnLoad(gameObject());
+}
 
-void EngineAppState::OnApplicationPause(bool paused) { onAppPause.Invoke(paused); }
+void EngineAppState::OnApplicationPause(bool paused) {
+  onAppPause.Invoke(paused);
+}
 
-void EngineAppState::OnApplicationQuit() { onAppQuit.Invoke(); }
+void EngineAppState::OnApplicationQuit() {
+  onAppQuit.Invoke();
+}
 
-void EngineAppState::ResetForTests() { genericInsance = WeakRef<EngineAppState>(); }
+void EngineAppState::ResetForTests() {
+  genericInsance = WeakRef<EngineAppState>();
+}
 
 }  // namespace tsr::appstate

@@ -26,10 +26,16 @@ void EngineRoutine::StopRoutine(const RoutineHandle& routine) {
   if (routine.Valid()) Component::StopRoutine(routine.name);
 }
 
-void EngineRoutine::StopAllRoutines() { Component::StopAllRoutines(); }
+void EngineRoutine::StopAllRoutines() {
+  Component::StopAllRoutines();
+}
 
-void EngineRoutine::Destroy() { ::Destroy(gameObject()); }
+void EngineRoutine::Destroy() {
+  ::Destroy(gameObject());
+}
 
-void EngineRoutine::ResetForTests() { genericInsance = WeakRef<EngineRoutine>(); }
+void EngineRoutine::ResetForTests() {
+  genericInsance = WeakRef<EngineRoutine>();
+}
 
 }  // namespace tsr::routines

@@ -3,9 +3,9 @@
 #include "ads/ad_network_factory_service.h"
 #include "ads/networks/internal_interstitial_ad.h"
 #include "ads/remote_service.h"
-#include "foundation/tsr_internet.h"
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
+#include "foundation/tsr_internet.h"
 
 namespace tsr::ads {
 

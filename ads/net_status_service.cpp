@@ -1,8 +1,8 @@
 #include "ads/net_status_service.h"
 
 #include "ads/engine_routine.h"
-#include "foundation/tsr_internet.h"
 #include "engine/run/trace.h"
+#include "foundation/tsr_internet.h"
 
 namespace tsr::netStatus {
 

@@ -29,7 +29,9 @@ std::string RemoteService::ADMOB_BANNER_ADS_KEY() {
 std::string RemoteService::ADMOB_INTERSTITIAL_ADS_KEY() {
   return Account("ADMOB_INTERSTITIAL_ADS_KEY", "admob_interstitial_id");
 }
-std::string RemoteService::ADMOB_ID_KEY() { return Account("ADMOB_ID_KEY", "admob_app_id"); }
+std::string RemoteService::ADMOB_ID_KEY() {
+  return Account("ADMOB_ID_KEY", "admob_app_id");
+}
 std::string RemoteService::ADEX_BANNER_ADS_KEY() {
   return Account("ADEX_BANNER_ADS_KEY", "adex_banner_id");
 }

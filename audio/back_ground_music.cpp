@@ -1,9 +1,9 @@
 #include "audio/back_ground_music.h"
 
-#include "foundation/scene_delegates.h"
-#include "foundation/user_settings.h"
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
+#include "foundation/scene_delegates.h"
+#include "foundation/user_settings.h"
 
 void BackGroundMusic::Awake() {
   Instance = this;

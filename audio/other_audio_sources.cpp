@@ -1,7 +1,7 @@
 #include "audio/other_audio_sources.h"
 
-#include "foundation/user_settings.h"
 #include "engine/run/trace.h"
+#include "foundation/user_settings.h"
 
 #include "foundation/app_random.h"
 

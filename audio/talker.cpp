@@ -1,10 +1,10 @@
 #include "audio/talker.h"
 
-#include "foundation/app_random.h"
-#include "foundation/local_storage.h"
 #include "audio/other_audio_sources.h"
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
+#include "foundation/app_random.h"
+#include "foundation/local_storage.h"
 
 namespace {
 

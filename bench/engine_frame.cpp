@@ -34,7 +34,10 @@ void BM_FrameOfActiveComponents(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_FrameOfActiveComponents)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN);
+BENCHMARK(BM_FrameOfActiveComponents)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Complexity(benchmark::oN);
 
 void BM_FrameOfWaitingRoutines(benchmark::State& state) {
   VirtualClock clock;
@@ -47,7 +50,10 @@ void BM_FrameOfWaitingRoutines(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_FrameOfWaitingRoutines)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN);
+BENCHMARK(BM_FrameOfWaitingRoutines)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -6,12 +6,12 @@
 //   build/release/bench_ui_frame [--benchmark_filter=...]
 
 #include "engine/assets/assets.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas_builder.h"
 #include "engine/core/engine.h"
-#include "engine/ui/image.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/sdl_image_loader.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_builder.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 #include <benchmark/benchmark.h>
@@ -53,7 +53,8 @@ void BuildRow(Scene& scene, int count) {
   GameObject* canvas = CreateCanvas(scene, "Canvas", 0, "background.main");
   GameObject* row = canvas->CreateChild("VideoRow");
   row->transform.Stretch();
-  for (int i = 0; i < count; ++i) AddButton(row, i, {40.0f + static_cast<float>(i) * 460.0f, 390.0f}, {440, 300});
+  for (int i = 0; i < count; ++i)
+    AddButton(row, i, {40.0f + static_cast<float>(i) * 460.0f, 390.0f}, {440, 300});
 }
 
 // Every button on screen at once: a grid filling the canvas.
@@ -64,7 +65,8 @@ void BuildGrid(Scene& scene, int count) {
   float w = 1920.0f / static_cast<float>(columns);
   float h = 1080.0f / static_cast<float>(rows);
   for (int i = 0; i < count; ++i) {
-    AddButton(canvas, i, {static_cast<float>(i % columns) * w, static_cast<float>(i / columns) * h}, {w - 4.0f, h - 4.0f});
+    AddButton(canvas, i, {static_cast<float>(i % columns) * w, static_cast<float>(i / columns) * h},
+              {w - 4.0f, h - 4.0f});
   }
 }
 
@@ -92,10 +94,18 @@ void RunFrames(benchmark::State& state, void (*build)(Scene&, int)) {
   Assets::SetImageLoader(nullptr);
   Assets::Clear();
 }
-void BM_HomeScreenRowFrame(benchmark::State& state) { RunFrames(state, BuildRow); }
-void BM_AllButtonsOnScreenFrame(benchmark::State& state) { RunFrames(state, BuildGrid); }
+void BM_HomeScreenRowFrame(benchmark::State& state) {
+  RunFrames(state, BuildRow);
+}
+void BM_AllButtonsOnScreenFrame(benchmark::State& state) {
+  RunFrames(state, BuildGrid);
+}
 BENCHMARK(BM_HomeScreenRowFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_AllButtonsOnScreenFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AllButtonsOnScreenFrame)
+    ->Arg(50)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 

@@ -5,11 +5,11 @@
 //
 //   bench_video_download CDN_PREFIX VIDEO_PATH DATA_DIR
 
-#include "foundation/songs_constants.h"
-#include "engine/ui/button.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/run/trace.h"
+#include "engine/ui/button.h"
+#include "foundation/songs_constants.h"
 #include "platform/desktop/curl_web.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/fake/fake_services.h"

@@ -1,10 +1,10 @@
 #include "engagement/analytics_script.h"
 
 #include "ads/ad_outlets.h"
-#include "foundation/songs_constants.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/run/trace.h"
+#include "foundation/songs_constants.h"
 #include "platform/analytics.h"
 #include "platform/platform.h"
 

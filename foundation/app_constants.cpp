@@ -18,7 +18,9 @@ const char* ToString(MarketInfo market) {
   return "Google";
 }
 
-float AppConstants::promo_version() { return Services().prefs->GetFloat(PROMO_VERSION_KEY, 1.0f); }
+float AppConstants::promo_version() {
+  return Services().prefs->GetFloat(PROMO_VERSION_KEY, 1.0f);
+}
 
 void AppConstants::set_promo_version(float version) {
   Services().prefs->SetFloat(PROMO_VERSION_KEY, version);

@@ -24,10 +24,10 @@ DateTime DateTime::FromUnixSeconds(int64_t seconds) {
   sys_days day = floor<days>(point);
   year_month_day ymd{day};
   hh_mm_ss<std::chrono::seconds> clock{point - day};
-  return {static_cast<int32_t>(int(ymd.year())), static_cast<int32_t>(unsigned(ymd.month())),
-          static_cast<int32_t>(unsigned(ymd.day())), static_cast<int32_t>(clock.hours().count()),
-          static_cast<int32_t>(clock.minutes().count()),
-          static_cast<int32_t>(clock.seconds().count())};
+  return {
+      static_cast<int32_t>(int(ymd.year())),         static_cast<int32_t>(unsigned(ymd.month())),
+      static_cast<int32_t>(unsigned(ymd.day())),     static_cast<int32_t>(clock.hours().count()),
+      static_cast<int32_t>(clock.minutes().count()), static_cast<int32_t>(clock.seconds().count())};
 }
 
 std::optional<int64_t> DateTime::ToUnixSeconds() const {
@@ -49,7 +49,9 @@ int64_t DateUtils::NowSeconds() {
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-void DateUtils::SetNowSource(std::function<int64_t()> source) { NowSource() = std::move(source); }
+void DateUtils::SetNowSource(std::function<int64_t()> source) {
+  NowSource() = std::move(source);
+}
 
 void DateUtils::SaveDateTime(const std::string& prefix, const DateTime& time) {
   Prefs& prefs = *Services().prefs;

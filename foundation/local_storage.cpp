@@ -1,8 +1,8 @@
 #include "foundation/local_storage.h"
 
+#include "engine/core/log.h"
 #include "foundation/app_constants.h"
 #include "foundation/date_utils.h"
-#include "engine/core/log.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 
@@ -10,12 +10,18 @@
 #include <system_error>
 
 namespace {
-Prefs& Store() { return *Services().prefs; }
+Prefs& Store() {
+  return *Services().prefs;
+}
 }  // namespace
 
-void LocalStorage::UpdateSessionCount() { IncreaseCounter(AppConstants::SESSIONCOUNTER, 1); }
+void LocalStorage::UpdateSessionCount() {
+  IncreaseCounter(AppConstants::SESSIONCOUNTER, 1);
+}
 
-int32_t LocalStorage::GetSessionCount() { return Store().GetInt(AppConstants::SESSIONCOUNTER, 0); }
+int32_t LocalStorage::GetSessionCount() {
+  return Store().GetInt(AppConstants::SESSIONCOUNTER, 0);
+}
 
 void LocalStorage::UpdateDaysSinceInstalled() {
   const std::string& stamp = AppConstants::INSTALLTIMESTAMP;
@@ -37,7 +43,8 @@ bool LocalStorage::HasEverRated() {
 }
 
 void LocalStorage::SetIsAppRated(bool isTrue) {
-  SetCounter(AppConstants::HAS_RATED_APP, isTrue ? AppConstants::BOOL_TRUE : AppConstants::BOOL_FALSE);
+  SetCounter(AppConstants::HAS_RATED_APP,
+             isTrue ? AppConstants::BOOL_TRUE : AppConstants::BOOL_FALSE);
 }
 
 bool LocalStorage::IsRateUsApplicable() {

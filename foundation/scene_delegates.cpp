@@ -1,7 +1,7 @@
 #include "foundation/scene_delegates.h"
 
-#include "foundation/app_constants.h"
 #include "engine/core/scene.h"
+#include "foundation/app_constants.h"
 
 void SceneDelegates::Awake() {
   Instance = this;

@@ -1,8 +1,8 @@
 #include "foundation/user_settings.h"
 
-#include "foundation/app_constants.h"
 #include "audio/back_ground_music.h"
 #include "engine/core/log.h"
+#include "foundation/app_constants.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 

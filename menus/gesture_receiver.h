@@ -4,8 +4,8 @@
 // second press has followed; a press longer than 0.2 s resets everything. Times are real
 // seconds since start-up, untouched by the app's time scale or pauses. Main thread only.
 
-#include "engine/ui/event_handlers.h"
 #include "engine/core/object.h"
+#include "engine/ui/event_handlers.h"
 
 namespace Gesture {
 

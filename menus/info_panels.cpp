@@ -1,7 +1,7 @@
 #include "menus/info_panels.h"
 
-#include "engine/ui/button.h"
 #include "engine/core/log.h"
+#include "engine/ui/button.h"
 #include "ui/dialog_box_creator.h"
 
 void HelpButton::Awake() {

@@ -1,11 +1,11 @@
 #include "menus/main_button.h"
 
+#include "engine/anim/animator.h"
 #include "foundation/scene_delegates.h"
 #include "foundation/shell_calls.h"
 #include "foundation/songs_constants.h"
-#include "shell/user_input.h"
-#include "engine/anim/animator.h"
 #include "menus/option_panel.h"
+#include "shell/user_input.h"
 #include "video/categories_panel.h"
 
 void MainButton::Awake() {

@@ -1,8 +1,8 @@
 #include "menus/option_panel.h"
 
-#include "foundation/scene_delegates.h"
 #include "engine/anim/animator.h"
 #include "engine/run/trace.h"
+#include "foundation/scene_delegates.h"
 
 void OptionPanel::Awake() {
   Instance = this;

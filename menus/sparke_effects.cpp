@@ -1,11 +1,11 @@
 #include "menus/sparke_effects.h"
 
-#include "foundation/app_random.h"
 #include "audio/other_audio_sources.h"
+#include "engine/run/trace.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/input.h"
-#include "engine/run/trace.h"
+#include "foundation/app_random.h"
 #include "video/video_button.h"
 
 #include <algorithm>

@@ -6,11 +6,11 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/event_system.h"
-#include "engine/core/object.h"
 #include "engine/ui/pointer_event_data.h"
-#include "engine/core/scene.h"
 
 #include <memory>
 #include <vector>

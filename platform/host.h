@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <string>
 
-enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+  NotReachable = 0,
+  ReachableViaCarrierDataNetwork = 1,
+  ReachableViaLocalAreaNetwork = 2
+};
 
 class Host {
  public:

@@ -1,9 +1,9 @@
 #include "promo/market_url_helper.h"
 
 #include "ads/ad_outlets.h"
-#include "foundation/app_constants.h"
 #include "engagement/analytics_script.h"
 #include "engine/core/log.h"
+#include "foundation/app_constants.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
 #include "platform/url_opener.h"

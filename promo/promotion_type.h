@@ -8,10 +8,14 @@ enum class PromotionType : int32_t { MoreApps = 0, Promo = 1, RoundPromo = 2, No
 
 inline const char* ToString(PromotionType type) {
   switch (type) {
-    case PromotionType::MoreApps: return "MoreApps";
-    case PromotionType::Promo: return "Promo";
-    case PromotionType::RoundPromo: return "RoundPromo";
-    case PromotionType::None: return "None";
+    case PromotionType::MoreApps:
+      return "MoreApps";
+    case PromotionType::Promo:
+      return "Promo";
+    case PromotionType::RoundPromo:
+      return "RoundPromo";
+    case PromotionType::None:
+      return "None";
   }
   return "None";
 }

@@ -1,6 +1,5 @@
 #include "scenes/app_objects.h"
 
-#include "foundation/user_settings.h"
 #include "audio/back_ground_music.h"
 #include "audio/other_audio_sources.h"
 #include "audio/talker.h"
@@ -8,6 +7,7 @@
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "foundation/user_settings.h"
 #include "promo/market_url_helper.h"
 
 #include <nlohmann/json.hpp>

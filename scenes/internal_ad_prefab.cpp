@@ -1,8 +1,8 @@
 #include "ads/networks/internal_ad.h"
+#include "engine/assets/assets.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/assets/assets.h"
 #include "platform/settings.h"
 #include "scenes/prefabs.h"
 

@@ -1,13 +1,13 @@
 #include "scenes/main_buttons.h"
 
-#include "shell/quit_animator_button.h"
 #include "engine/anim/animator.h"
+#include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/core/object.h"
 #include "menus/main_button.h"
 #include "menus/option_panel.h"
 #include "scenes/ui_builders.h"
+#include "shell/quit_animator_button.h"
 
 #include <memory>
 
@@ -97,5 +97,4 @@ void BuildMainButtons(GameObject* canvas) {
   UiBuilders::PictureButton(tray, "FAQButton", "button.background", {0.5f, 1.0f}, {0.0f, -425.0f},
                             {140.0f, 140.0f}, [mainButton] { mainButton->OnFAQButtonClick(); });
   tray->SetActive(false);
-
 }

@@ -1,6 +1,6 @@
+#include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_builder.h"
-#include "engine/core/scene.h"
 #include "scenes/player_screen.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_prefabs.h"

@@ -1,7 +1,7 @@
 #include "scenes/scenes.h"
 
-#include "foundation/app_constants.h"
 #include "engine/core/scene.h"
+#include "foundation/app_constants.h"
 
 void RegisterScenes() {
   SceneManager::Register(STARTUP_SCENE, BuildStartupScene);

@@ -1,13 +1,12 @@
-#include "foundation/dont_destroy.h"
-#include "shell/load_scene_loading_bar.h"
-#include "shell/my_login.h"
-#include "foundation/scene_delegates.h"
 #include "engine/assets/assets.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_builder.h"
 #include "engine/ui/image.h"
+#include "foundation/dont_destroy.h"
+#include "foundation/scene_delegates.h"
+#include "shell/load_scene_loading_bar.h"
+#include "shell/my_login.h"
 
-#include "shell/user_input.h"
 #include "engine/core/scene.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -15,6 +14,7 @@
 #include "scenes/main_buttons.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_prefabs.h"
+#include "shell/user_input.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/assets/assets.h"
+#include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/core/object.h"
 
 namespace UiBuilders {
 

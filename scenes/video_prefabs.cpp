@@ -2,9 +2,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/assets/assets.h"
+#include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/core/log.h"
 #include "engine/ui/scroll_rect.h"
 #include "menus/helper_2d.h"
 #include "video/categories_panel.h"

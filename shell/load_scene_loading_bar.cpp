@@ -1,10 +1,12 @@
 #include "shell/load_scene_loading_bar.h"
 
-#include "foundation/app_constants.h"
 #include "engine/core/scene.h"
 #include "engine/ui/slider.h"
+#include "foundation/app_constants.h"
 
-void LoadSceneLoadingBar::Start() { StartRoutine("LoadIntro", LoadIntro()); }
+void LoadSceneLoadingBar::Start() {
+  StartRoutine("LoadIntro", LoadIntro());
+}
 
 Routine LoadSceneLoadingBar::LoadIntro() {
   slider->SetValue(0.0f);

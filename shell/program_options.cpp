@@ -13,17 +13,48 @@ struct Option {
 
 const std::map<std::string, Option>& Table() {
   static const std::map<std::string, Option> table = {
-      {"--headless", {false, [](ProgramOptions& o, const std::string&) { return o.headless = true; }}},
+      {"--headless",
+       {false, [](ProgramOptions& o, const std::string&) { return o.headless = true; }}},
       {"--help", {false, [](ProgramOptions& o, const std::string&) { return o.help = true; }}},
       {"-h", {false, [](ProgramOptions& o, const std::string&) { return o.help = true; }}},
-      {"--debug-log", {false, [](ProgramOptions& o, const std::string&) { return o.debugLog = true; }}},
-      {"--data-dir", {true, [](ProgramOptions& o, const std::string& v) { o.dataDir = v; return true; }}},
-      {"--trace", {true, [](ProgramOptions& o, const std::string& v) { o.tracePath = v; return true; }}},
-      {"--script", {true, [](ProgramOptions& o, const std::string& v) { o.scriptPath = v; return true; }}},
+      {"--debug-log",
+       {false, [](ProgramOptions& o, const std::string&) { return o.debugLog = true; }}},
+      {"--data-dir",
+       {true,
+        [](ProgramOptions& o, const std::string& v) {
+          o.dataDir = v;
+          return true;
+        }}},
+      {"--trace",
+       {true,
+        [](ProgramOptions& o, const std::string& v) {
+          o.tracePath = v;
+          return true;
+        }}},
+      {"--script",
+       {true,
+        [](ProgramOptions& o, const std::string& v) {
+          o.scriptPath = v;
+          return true;
+        }}},
       {"--remote-config",
-       {true, [](ProgramOptions& o, const std::string& v) { o.remoteConfigPath = v; return true; }}},
-      {"--size", {true, [](ProgramOptions& o, const std::string& v) { o.size = v; return true; }}},
-      {"--assets", {true, [](ProgramOptions& o, const std::string& v) { o.assetsDir = v; return true; }}},
+       {true,
+        [](ProgramOptions& o, const std::string& v) {
+          o.remoteConfigPath = v;
+          return true;
+        }}},
+      {"--size",
+       {true,
+        [](ProgramOptions& o, const std::string& v) {
+          o.size = v;
+          return true;
+        }}},
+      {"--assets",
+       {true,
+        [](ProgramOptions& o, const std::string& v) {
+          o.assetsDir = v;
+          return true;
+        }}},
       {"--set",
        {true,
         [](ProgramOptions& o, const std::string& v) {

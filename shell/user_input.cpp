@@ -1,10 +1,10 @@
 #include "shell/user_input.h"
 
+#include "engine/core/engine.h"
+#include "engine/run/trace.h"
+#include "engine/ui/input.h"
 #include "foundation/local_storage.h"
 #include "foundation/shell_calls.h"
-#include "engine/core/engine.h"
-#include "engine/ui/input.h"
-#include "engine/run/trace.h"
 #include "menus/option_panel.h"
 #include "platform/host.h"
 #include "platform/platform.h"

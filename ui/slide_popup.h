@@ -6,9 +6,9 @@
 // Main thread only.
 
 #include "engine/anim/animator.h"
-#include "engine/ui/image.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/ui/image.h"
 
 #include <vector>
 

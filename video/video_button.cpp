@@ -1,10 +1,10 @@
 #include "video/video_button.h"
 
-#include "foundation/songs_constants.h"
 #include "audio/talker.h"
-#include "engine/ui/image.h"
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
+#include "engine/ui/image.h"
+#include "foundation/songs_constants.h"
 #include "menus/helper_2d.h"
 #include "platform/host.h"
 #include "platform/permissions.h"

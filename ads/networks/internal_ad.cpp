@@ -32,7 +32,8 @@ void InternalAd::ShowAd() {
     std::uniform_int_distribution<int32_t> pick(0, static_cast<int32_t>(promos.size()) - 1);
     currentElement = pick(Random());
     const PromoInfo& promo = promos[static_cast<size_t>(currentElement)];
-    if (!promo.images.empty() && whiteImage) whiteImage->sprite = Assets::Sprite(promo.images.front());
+    if (!promo.images.empty() && whiteImage)
+      whiteImage->sprite = Assets::Sprite(promo.images.front());
   }
   gameObject()->SetActive(true);
   tsr::ads::AdTrace::Emit(

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/event.h"
-#include "engine/ui/image.h"
 #include "engine/core/object.h"
-#include "ui/slide_popup.h"
+#include "engine/ui/image.h"
 #include "promo/promo_records.h"
+#include "ui/slide_popup.h"
 
 class InternalAd : public SlidePopup {
  public:

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/image.h"
 #include "engine/core/object.h"
+#include "engine/ui/image.h"
 #include "promo/promo_records.h"
 
 struct PromoData {

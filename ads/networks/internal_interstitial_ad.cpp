@@ -28,7 +28,8 @@ void InterstitialAd::CreateInternalAd() {
   internalAdCanvas = view;
   view->onClose.Subscribe(Delegate<>::Function(lifetime.Guard([this] {
     if (OnComplete) OnComplete();
-  }), this));
+  }),
+                                               this));
   view->gameObject()->SetActive(false);
 }
 

@@ -14,8 +14,7 @@ InterestialAd::InterestialAd(CompletionCallback onComplete) {
   Debug::Log("Kidoz Inter");
   if (KidozSdk* sdk = Services().kidoz) {
     const Settings& settings = Settings::Get();
-    sdk->Initialize(settings.String("kidoz_publisher_id"),
-                    settings.String("kidoz_security_token"));
+    sdk->Initialize(settings.String("kidoz_publisher_id"), settings.String("kidoz_security_token"));
     sdk->onInterstitialReady =
         lifetime.Guard([this](const std::string& text) { Interstitial_OnAdLoaded(text); });
     sdk->onInterstitialClosed =

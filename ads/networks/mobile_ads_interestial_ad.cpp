@@ -35,7 +35,9 @@ void MobileAdsInterestialAd::RequestAd() {
   interstitial->LoadAd(network.BuildRequest("interstitial"));
 }
 
-bool MobileAdsInterestialAd::IsAdReady() { return interstitial && interstitial->IsLoaded(); }
+bool MobileAdsInterestialAd::IsAdReady() {
+  return interstitial && interstitial->IsLoaded();
+}
 
 void MobileAdsInterestialAd::ShowAd() {
   if (!network.interShowingLine.empty()) Debug::Log("{}", network.interShowingLine);

@@ -25,7 +25,9 @@ Routine RetryAfter(double seconds, std::weak_ptr<State> weak, uint64_t generatio
 RetryBackoff::RetryBackoff(std::string network, std::string kind)
     : network(std::move(network)), kind(std::move(kind)) {}
 
-RetryBackoff::~RetryBackoff() { Cancel(); }
+RetryBackoff::~RetryBackoff() {
+  Cancel();
+}
 
 void RetryBackoff::Schedule(std::function<void()> retry) {
   uint64_t generation = ++state->generation;

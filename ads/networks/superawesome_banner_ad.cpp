@@ -3,8 +3,8 @@
 #include "ads/ad_ids.h"
 #include "ads/ad_trace.h"
 #include "ads/networks/superawesome_manager.h"
-#include "foundation/tsr_internet.h"
 #include "engine/core/log.h"
+#include "foundation/tsr_internet.h"
 #include "platform/platform.h"
 
 namespace tsr::ads::SuperawesomeAds {
@@ -26,9 +26,8 @@ void BannerAd::RequestAd() {
   AdTrace::Request("superawesome", "banner", std::nullopt, std::nullopt);
   banner->Load(Manager::PlacementId(Manager::SA_BAN_ID()));
   banner->DisableTestMode();
-  banner->SetCallback(lifetime.Guard([this, instance](int32_t, SuperAwesomeEvent event) {
-    OnEvent(instance, event);
-  }));
+  banner->SetCallback(lifetime.Guard(
+      [this, instance](int32_t, SuperAwesomeEvent event) { OnEvent(instance, event); }));
 }
 
 void BannerAd::OnEvent(const SuperAwesomeBanner* instance, SuperAwesomeEvent event) {

@@ -4,15 +4,19 @@
 #include "ads/ad_outlets.h"
 #include "ads/ad_trace.h"
 #include "ads/networks/superawesome_manager.h"
-#include "foundation/tsr_internet.h"
 #include "engine/core/log.h"
+#include "foundation/tsr_internet.h"
 #include "platform/platform.h"
 
 namespace tsr::ads::SuperawesomeAds {
 
 namespace {
-SuperAwesomeSdk* Sdk() { return Services().superAwesome; }
-int32_t Placement() { return Manager::PlacementId(Manager::SA_INT_ID()); }
+SuperAwesomeSdk* Sdk() {
+  return Services().superAwesome;
+}
+int32_t Placement() {
+  return Manager::PlacementId(Manager::SA_INT_ID());
+}
 }  // namespace
 
 InterstitialAd::InterstitialAd(CompletionCallback onComplete) : OnComplete(std::move(onComplete)) {
@@ -28,8 +32,7 @@ InterstitialAd::InterstitialAd(CompletionCallback onComplete) : OnComplete(std::
 }
 
 void InterstitialAd::RequestAd() {
-  if (!TsrInternet::Status() || !AdIds::superAwesomeEnabled || IsAdReady() ||
-      isLoadingInProgress) {
+  if (!TsrInternet::Status() || !AdIds::superAwesomeEnabled || IsAdReady() || isLoadingInProgress) {
     return;
   }
   SuperAwesomeSdk* sdk = Sdk();

@@ -10,8 +10,12 @@
 namespace tsr::ads::SuperawesomeAds {
 
 namespace {
-SuperAwesomeSdk* Sdk() { return Services().superAwesome; }
-int32_t Placement() { return Manager::PlacementId(Manager::SA_VIDEO_ID()); }
+SuperAwesomeSdk* Sdk() {
+  return Services().superAwesome;
+}
+int32_t Placement() {
+  return Manager::PlacementId(Manager::SA_VIDEO_ID());
+}
 }  // namespace
 
 RewardAd::RewardAd(CompletionCallback onComplete, IncompleteCallback onInComplete)
@@ -30,8 +34,7 @@ RewardAd::RewardAd(CompletionCallback onComplete, IncompleteCallback onInComplet
 }
 
 void RewardAd::RequestAd() {
-  if (!TsrInternet::Status() || !AdIds::superAwesomeEnabled || IsAdReady() ||
-      isLoadingInProgress) {
+  if (!TsrInternet::Status() || !AdIds::superAwesomeEnabled || IsAdReady() || isLoadingInProgress) {
     return;
   }
   SuperAwesomeSdk* sdk = Sdk();
@@ -56,10 +59,17 @@ void RewardAd::ShowAd() {
 
 void RewardAd::OnEvent(SuperAwesomeEvent event) {
   switch (event) {
-    case SuperAwesomeEvent::Loaded: OnAdLoaded(); break;
-    case SuperAwesomeEvent::FailedToLoad: OnAdFailedToLoad(); break;
-    case SuperAwesomeEvent::Closed: OnAdClosed(); break;
-    default: break;
+    case SuperAwesomeEvent::Loaded:
+      OnAdLoaded();
+      break;
+    case SuperAwesomeEvent::FailedToLoad:
+      OnAdFailedToLoad();
+      break;
+    case SuperAwesomeEvent::Closed:
+      OnAdClosed();
+      break;
+    default:
+      break;
   }
 }
 

@@ -1,8 +1,8 @@
 #include "engine/anim/animator.h"
 
+#include "engine/core/log.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
-#include "engine/core/log.h"
 #include "engine/ui/ui_system.h"
 
 #include <cmath>

@@ -34,7 +34,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
   if (Missing().count(name)) return nullptr;
   std::shared_ptr<AudioClip> clip = loader ? loader->LoadClip(name) : nullptr;
   if (!clip) {
-    if (!loader) Debug::LogWarning("audio clip '{}' asked for with no audio loader installed", name);
+    if (!loader)
+      Debug::LogWarning("audio clip '{}' asked for with no audio loader installed", name);
     Missing().insert(name);
     return nullptr;
   }
@@ -48,13 +49,19 @@ void SetLoader(AudioLoader* newLoader) {
   if (newLoader != loader) ClearCache();
   loader = newLoader;
 }
-AudioLoader* Loader() { return loader; }
+AudioLoader* Loader() {
+  return loader;
+}
 void SetOutput(AudioOutput* newOutput) {
   if (newOutput != output) ++outputGeneration;
   output = newOutput;
 }
-unsigned OutputGeneration() { return outputGeneration; }
-AudioOutput* Output() { return output; }
+unsigned OutputGeneration() {
+  return outputGeneration;
+}
+AudioOutput* Output() {
+  return output;
+}
 
 void ClearCache() {
   Cache().clear();

@@ -9,7 +9,8 @@
 
 class AudioClip {
  public:
-  AudioClip(std::string clipName, double clipLength) : name(std::move(clipName)), length(clipLength) {}
+  AudioClip(std::string clipName, double clipLength)
+      : name(std::move(clipName)), length(clipLength) {}
   virtual ~AudioClip() = default;
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;

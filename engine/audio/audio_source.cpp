@@ -12,7 +12,8 @@ void AudioSource::Play() {
     return;
   }
   if (!IsActiveAndEnabled()) {
-    Debug::LogWarning("cannot play a disabled audio source ('{}')", gameObject() ? gameObject()->name : "");
+    Debug::LogWarning("cannot play a disabled audio source ('{}')",
+                      gameObject() ? gameObject()->name : "");
     return;
   }
   playing_ = true;
@@ -60,7 +61,9 @@ void AudioSource::Stop() {
   }
 }
 
-bool AudioSource::isPlaying() const { return playing_ && !Frozen() && !Ended(); }
+bool AudioSource::isPlaying() const {
+  return playing_ && !Frozen() && !Ended();
+}
 
 double AudioSource::time() const {
   if (!playing_ || Ended()) return 0.0;
@@ -109,9 +112,13 @@ void AudioSource::OnEnable() {
   if (playOnAwake) Play();
 }
 
-void AudioSource::Update() { Settle(); }
+void AudioSource::Update() {
+  Settle();
+}
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 void AudioSource::OnDestroy() {
   Stop();

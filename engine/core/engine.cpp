@@ -55,7 +55,9 @@ Engine& Engine::Get() {
   return *current;
 }
 
-bool Engine::Exists() { return current != nullptr; }
+bool Engine::Exists() {
+  return current != nullptr;
+}
 
 void Engine::RunFrame() {
   BeginFrame();
@@ -87,7 +89,9 @@ void Engine::Run(const std::string& firstScene, const std::function<int()>& targ
   }
 }
 
-void Engine::Quit() { quitRequested_ = true; }
+void Engine::Quit() {
+  quitRequested_ = true;
+}
 
 template <typename F>
 void Engine::ForEachLiveComponent(F&& f) {
@@ -129,7 +133,8 @@ void Engine::BeginFrame() {
   TimeState::current.frameCount++;
   TimeState::current.unscaledDeltaTime = dt;
   TimeState::current.unscaledTime = now - startNow_;
-  TimeState::current.deltaTime = std::min(dt, Time::maximumDeltaTime) * TimeState::current.timeScale;
+  TimeState::current.deltaTime =
+      std::min(dt, Time::maximumDeltaTime) * TimeState::current.timeScale;
   TimeState::current.time += TimeState::current.deltaTime;
 }
 
@@ -177,8 +182,8 @@ void Engine::RunRoutines() {
   }
   // Frames are freed outside the loop: a routine may have stopped itself.
   std::vector<std::unique_ptr<RoutineEntry>> finished;
-  auto it = std::partition(routines_.begin(), routines_.end(),
-                           [](const auto& e) { return !e->stopped; });
+  auto it =
+      std::partition(routines_.begin(), routines_.end(), [](const auto& e) { return !e->stopped; });
   std::move(it, routines_.end(), std::back_inserter(finished));
   routines_.erase(it, routines_.end());
   finished.clear();
@@ -210,7 +215,8 @@ void Engine::RunDeferredDestroy() {
       if (token->deleted) continue;
       TearDown(component);
       GameObject* owner = component->gameObject_;
-      std::erase_if(owner->components_, [component](const auto& c) { return c.get() == component; });
+      std::erase_if(owner->components_,
+                    [component](const auto& c) { return c.get() == component; });
     }
     for (auto& [object, token] : objects) {
       if (!token->deleted) DestroyNow(object);
@@ -222,7 +228,8 @@ void Engine::RunSceneLoads() {
   if (!asyncLoads_.empty()) {
     auto op = asyncLoads_.front();
     if (op->progress < 0.9f) {
-      op->progress = std::min(0.9f, op->progress + 0.9f / static_cast<float>(backgroundLoadFrames_));
+      op->progress =
+          std::min(0.9f, op->progress + 0.9f / static_cast<float>(backgroundLoadFrames_));
     } else if (op->allowSceneActivation) {
       asyncLoads_.erase(asyncLoads_.begin());
       SwapScene(op->sceneName);
@@ -310,7 +317,8 @@ void Engine::RefreshActivation(GameObject* object) {
     SetEnabledState(c, active && c->enabled_ && !c->destroyPending_);
     if (!active) StopRoutines(c, nullptr);
   }
-  for (size_t i = 0; i < object->children_.size(); ++i) RefreshActivation(object->children_[i].get());
+  for (size_t i = 0; i < object->children_.size(); ++i)
+    RefreshActivation(object->children_[i].get());
 }
 
 void Engine::SetEnabledState(Component* c, bool enabled) {
@@ -390,7 +398,8 @@ std::vector<std::unique_ptr<GameObject>>* Engine::RootListOf(const GameObject* r
 std::unique_ptr<GameObject> Engine::TakeRoot(GameObject* root) {
   auto* list = RootListOf(root);
   if (!list) return nullptr;
-  auto it = std::find_if(list->begin(), list->end(), [root](const auto& r) { return r.get() == root; });
+  auto it =
+      std::find_if(list->begin(), list->end(), [root](const auto& r) { return r.get() == root; });
   auto taken = std::move(*it);
   list->erase(it);
   return taken;
@@ -428,8 +437,8 @@ bool Engine::HasRoutine(const Component* owner, const std::string& name) const {
 
 void Engine::AddInvoke(Component* owner, const std::string& name, double delay, double rate,
                        std::function<void()> call) {
-  invokes_.push_back(std::make_unique<InvokeEntry>(
-      InvokeEntry{owner, name, TimeState::current.time + std::max(0.0, delay), rate, std::move(call)}));
+  invokes_.push_back(std::make_unique<InvokeEntry>(InvokeEntry{
+      owner, name, TimeState::current.time + std::max(0.0, delay), rate, std::move(call)}));
 }
 
 void Engine::CancelInvokes(const Component* owner, const std::string* name) {
@@ -450,7 +459,9 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
   builders_[name] = std::move(builder);
 }
 
-void Engine::RequestLoad(const std::string& name) { pendingLoad_ = name; }
+void Engine::RequestLoad(const std::string& name) {
+  pendingLoad_ = name;
+}
 
 std::shared_ptr<AsyncOperation> Engine::RequestLoadAsync(const std::string& name) {
   auto op = std::make_shared<AsyncOperation>();

@@ -9,9 +9,15 @@ std::atomic<bool> enabled{true};
 std::atomic<bool> forced{false};
 }  // namespace
 
-bool IsEnabled() { return enabled || forced; }
-void SetEnabled(bool on) { enabled = on; }
-void ForceEnabled(bool on) { forced = on; }
+bool IsEnabled() {
+  return enabled || forced;
+}
+void SetEnabled(bool on) {
+  enabled = on;
+}
+void ForceEnabled(bool on) {
+  forced = on;
+}
 
 void WriteLine(std::string_view level, std::string_view line) {
   // One fprintf per line so that lines from several threads never interleave.

@@ -46,7 +46,9 @@ struct Rect {
   Vector2 Size() const { return {width, height}; }
   Vector2 Center() const { return {x + width / 2.0f, y + height / 2.0f}; }
   // Edges included, so a point on the border of two touching rectangles hits both.
-  bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  bool Contains(Vector2 p) const {
+    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+  }
   friend bool operator==(Rect a, Rect b) = default;
 };
 
@@ -71,7 +73,7 @@ struct Affine2D {
   }
   // Applies `rhs` first, then this.
   friend Affine2D operator*(const Affine2D& l, const Affine2D& r) {
-    return {l.a * r.a + l.c * r.b, l.b * r.a + l.d * r.b, l.a * r.c + l.c * r.d,
+    return {l.a * r.a + l.c * r.b, l.b * r.a + l.d * r.b,          l.a * r.c + l.c * r.d,
             l.b * r.c + l.d * r.d, l.a * r.tx + l.c * r.ty + l.tx, l.b * r.tx + l.d * r.ty + l.ty};
   }
   static Affine2D Translate(Vector2 t) { return {1.0f, 0.0f, 0.0f, 1.0f, t.x, t.y}; }
@@ -85,9 +87,15 @@ struct Affine2D {
 };
 
 namespace Mathf {
-inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp01(float v) {
+  return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 inline Color Lerp(Color x, Color y, float t) {
   return {Lerp(x.r, y.r, t), Lerp(x.g, y.g, t), Lerp(x.b, y.b, t), Lerp(x.a, y.a, t)};
 }

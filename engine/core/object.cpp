@@ -18,9 +18,13 @@ bool LifeAlive(const std::shared_ptr<const void>& token) {
 
 // ---- Component ----
 
-Component::~Component() { MarkDeleted(token_); }
+Component::~Component() {
+  MarkDeleted(token_);
+}
 
-RectTransform& Component::transform() const { return gameObject_->transform; }
+RectTransform& Component::transform() const {
+  return gameObject_->transform;
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -35,8 +39,12 @@ bool Component::IsActiveAndEnabled() const {
 void Component::StartRoutine(const std::string& name, Routine routine) {
   Engine::Get().StartRoutine(this, name, std::move(routine));
 }
-void Component::StopRoutine(const std::string& name) { Engine::Get().StopRoutines(this, &name); }
-void Component::StopAllRoutines() { Engine::Get().StopRoutines(this, nullptr); }
+void Component::StopRoutine(const std::string& name) {
+  Engine::Get().StopRoutines(this, &name);
+}
+void Component::StopAllRoutines() {
+  Engine::Get().StopRoutines(this, nullptr);
+}
 bool Component::IsRoutineRunning(const std::string& name) const {
   return Engine::Get().HasRoutine(this, name);
 }
@@ -48,12 +56,18 @@ void Component::InvokeRepeating(const std::string& name, double delay, double ra
                                 std::function<void()> call) {
   Engine::Get().AddInvoke(this, name, delay, rate, std::move(call));
 }
-void Component::CancelInvoke(const std::string& name) { Engine::Get().CancelInvokes(this, &name); }
-void Component::CancelInvoke() { Engine::Get().CancelInvokes(this, nullptr); }
+void Component::CancelInvoke(const std::string& name) {
+  Engine::Get().CancelInvokes(this, &name);
+}
+void Component::CancelInvoke() {
+  Engine::Get().CancelInvokes(this, nullptr);
+}
 bool Component::IsInvoking(const std::string& name) const {
   return Engine::Get().HasInvoke(this, &name);
 }
-bool Component::IsInvoking() const { return Engine::Get().HasInvoke(this, nullptr); }
+bool Component::IsInvoking() const {
+  return Engine::Get().HasInvoke(this, nullptr);
+}
 
 // ---- GameObject ----
 
@@ -139,7 +153,9 @@ void GameObject::SetSiblingIndex(size_t index) {
   list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<size_t>(-1)); }
+void GameObject::SetAsLastSibling() {
+  SetSiblingIndex(static_cast<size_t>(-1));
+}
 
 GameObject* GameObject::Find(const std::string& path) const {
   const GameObject* current = this;

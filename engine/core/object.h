@@ -3,8 +3,8 @@
 // a raw pointer up. Objects are freed only by the frame (Destroy marks them); across frames
 // hold a WeakRef. Main thread only.
 
-#include "engine/ui/rect_transform.h"
 #include "engine/core/routine.h"
+#include "engine/ui/rect_transform.h"
 
 #include <functional>
 #include <memory>

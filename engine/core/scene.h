@@ -18,7 +18,9 @@ class Scene {
 
   // Adds a root object; during a build it joins the world when the build is done.
   GameObject* AddRoot(std::unique_ptr<GameObject> root);
-  GameObject* CreateRoot(std::string rootName) { return AddRoot(GameObject::Create(std::move(rootName))); }
+  GameObject* CreateRoot(std::string rootName) {
+    return AddRoot(GameObject::Create(std::move(rootName)));
+  }
   const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
 
  private:

@@ -11,7 +11,9 @@ Screenshots::Taker& Current() {
 
 namespace Screenshots {
 
-void SetTaker(Taker taker) { Current() = std::move(taker); }
+void SetTaker(Taker taker) {
+  Current() = std::move(taker);
+}
 
 bool Take(const std::string& path, std::string& error) {
   if (!Current()) {

@@ -86,7 +86,8 @@ std::string CheckWaitFor(const std::vector<std::string>& args) {
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i].find('=') != std::string::npos) continue;
     auto n = ScriptRunner::Number(args[i]);
-    if (!n || *n < 0 || i + 1 != args.size()) return "'" + args[i] + "' is neither KEY=VALUE nor a final timeout";
+    if (!n || *n < 0 || i + 1 != args.size())
+      return "'" + args[i] + "' is neither KEY=VALUE nor a final timeout";
   }
   return "";
 }
@@ -119,7 +120,9 @@ void ScriptRunner::RegisterCommand(const std::string& name, ScriptCommand comman
   Table()[name] = std::move(command);
 }
 
-const std::map<std::string, ScriptCommand>& ScriptRunner::Commands() { return Table(); }
+const std::map<std::string, ScriptCommand>& ScriptRunner::Commands() {
+  return Table();
+}
 
 std::optional<double> ScriptRunner::Number(const std::string& text) {
   double value = 0;
@@ -170,13 +173,15 @@ bool ScriptRunner::Parse(const std::string& text, std::vector<ScriptLine>& lines
 void ScriptRunner::Fail(const std::string& message, int exitCode) {
   if (failed_) return;
   failed_ = true;
-  std::string text = "script line " + std::to_string(current_.number) + " (" + current_.command +
-                     "): " + message;
+  std::string text =
+      "script line " + std::to_string(current_.number) + " (" + current_.command + "): " + message;
   StopAllRoutines();
   if (onFinished) onFinished(exitCode, text);
 }
 
-void ScriptRunner::Start() { StartRoutine("script", RunAll()); }
+void ScriptRunner::Start() {
+  StartRoutine("script", RunAll());
+}
 
 Routine ScriptRunner::RunAll() {
   for (const ScriptLine& line : lines_) {
@@ -192,7 +197,6 @@ void RegisterCoreScriptCommands() {
   ScriptRunner::RegisterCommand(
       "wait", {1, 1, "wait SECONDS", [](const auto& args) { return CheckSeconds(args, 0); }, Wait});
   ScriptRunner::RegisterCommand(
-      "wait-for",
-      {1, -1, "wait-for EVENT [KEY=VALUE...] [TIMEOUT]", CheckWaitFor, WaitFor});
+      "wait-for", {1, -1, "wait-for EVENT [KEY=VALUE...] [TIMEOUT]", CheckWaitFor, WaitFor});
   ScriptRunner::RegisterCommand("quit", {0, 0, "quit", nullptr, Quit});
 }

@@ -55,7 +55,11 @@ int AddListener(std::function<void(const nlohmann::json&)> listener) {
   return id;
 }
 
-void RemoveListener(int id) { listeners.erase(id); }
-void ClearListeners() { listeners.clear(); }
+void RemoveListener(int id) {
+  listeners.erase(id);
+}
+void ClearListeners() {
+  listeners.clear();
+}
 
 }  // namespace Trace

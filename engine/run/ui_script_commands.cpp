@@ -1,13 +1,13 @@
 #include "engine/run/ui_script_commands.h"
 
-#include "engine/ui/canvas.h"
 #include "engine/core/engine.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/input.h"
-#include "engine/ui/input_field.h"
 #include "engine/run/screenshots.h"
 #include "engine/run/script.h"
 #include "engine/run/trace.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input.h"
+#include "engine/ui/input_field.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,7 +26,8 @@ std::string Lower(std::string s) {
 std::string JoinPaths(const std::vector<GameObject*>& objects) {
   std::string out;
   for (size_t i = 0; i < objects.size() && i < MAX_NAMED; ++i) {
-    out += (i ? ", " : "") + objects[i]->Path() + (objects[i]->ActiveInHierarchy() ? "" : " (inactive)");
+    out += (i ? ", " : "") + objects[i]->Path() +
+           (objects[i]->ActiveInHierarchy() ? "" : " (inactive)");
   }
   if (objects.size() > MAX_NAMED) out += ", ...";
   return out;
@@ -162,12 +163,15 @@ GameObject* FindScriptObject(const std::string& pathOrName, std::string& error) 
     std::string rest = pathOrName.substr(rootName.size() + 1);
     for (GameObject* root : roots) {
       if (root->IsDestroyed() || root->name != rootName) continue;
-      if (GameObject* found = rest.empty() ? root : root->Find(rest); found && !found->IsDestroyed()) return found;
+      if (GameObject* found = rest.empty() ? root : root->Find(rest);
+          found && !found->IsDestroyed())
+        return found;
     }
   }
   std::vector<GameObject*> named;
   std::vector<GameObject*> similar;
-  std::string lastPart = pathOrName.substr(pathOrName.rfind('/') == std::string::npos ? 0 : pathOrName.rfind('/') + 1);
+  std::string lastPart =
+      pathOrName.substr(pathOrName.rfind('/') == std::string::npos ? 0 : pathOrName.rfind('/') + 1);
   std::string needle = Lower(lastPart);
   for (GameObject* root : roots) {
     Walk(root, [&](GameObject* o) {
@@ -187,8 +191,8 @@ GameObject* FindScriptObject(const std::string& pathOrName, std::string& error) 
     error = "no object '" + pathOrName + "'";
     error += similar.empty() ? "" : " (similar: " + JoinPaths(similar) + ")";
   } else {
-    error = "'" + pathOrName + "' names " + std::to_string(named.size()) + " objects: " + JoinPaths(named) +
-            "; give a path";
+    error = "'" + pathOrName + "' names " + std::to_string(named.size()) +
+            " objects: " + JoinPaths(named) + "; give a path";
   }
   return nullptr;
 }
@@ -198,12 +202,15 @@ void RegisterUIScriptCommands() {
     return [from](const std::vector<std::string>& args) { return CheckNumbers(args, from); };
   };
   ScriptRunner::RegisterCommand("tap", {1, 1, "tap NAME", nullptr, Tap});
-  ScriptRunner::RegisterCommand("tap-at", {2, 2, "tap-at X Y (canvas units from the lower left)", numbers(0), TapAt});
-  ScriptRunner::RegisterCommand("hold", {2, 2, "hold NAME SECONDS", [](const std::vector<std::string>& args) {
-                                           auto s = ScriptRunner::Number(args[1]);
-                                           return s && *s >= 0 ? "" : "'" + args[1] + "' is not a number of seconds";
-                                         },
-                                         Hold});
+  ScriptRunner::RegisterCommand(
+      "tap-at", {2, 2, "tap-at X Y (canvas units from the lower left)", numbers(0), TapAt});
+  ScriptRunner::RegisterCommand(
+      "hold", {2, 2, "hold NAME SECONDS",
+               [](const std::vector<std::string>& args) {
+                 auto s = ScriptRunner::Number(args[1]);
+                 return s && *s >= 0 ? "" : "'" + args[1] + "' is not a number of seconds";
+               },
+               Hold});
   ScriptRunner::RegisterCommand("back", {0, 0, "back", nullptr, Back});
   ScriptRunner::RegisterCommand("pause", {0, 0, "pause", nullptr, PauseApp});
   ScriptRunner::RegisterCommand("resume", {0, 0, "resume", nullptr, ResumeApp});

@@ -4,15 +4,17 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <algorithm>
 #include <strings.h>
+#include <algorithm>
 
 namespace {
 
 // Libraries open at once; fontconfig's configuration is let go when the last one goes.
 int openLibraries = 0;
 
-int Index(FontScript script) { return script == FontScript::Devanagari ? 1 : 0; }
+int Index(FontScript script) {
+  return script == FontScript::Devanagari ? 1 : 0;
+}
 
 }  // namespace
 
@@ -26,9 +28,9 @@ FontLibrary::FontLibrary() {
   for (FontScript script : {FontScript::Latin, FontScript::Devanagari}) {
     for (bool bold : {false, true}) files_[Index(script)][bold] = Match(script, bold);
     if (files_[Index(script)][0].empty()) {
-      Debug::LogError("font '{}' is not installed: install the Debian package {} ({} text will not draw right)",
-                      Family(script), Package(script),
-                      script == FontScript::Devanagari ? "Hindi" : "Latin");
+      Debug::LogError(
+          "font '{}' is not installed: install the Debian package {} ({} text will not draw right)",
+          Family(script), Package(script), script == FontScript::Devanagari ? "Hindi" : "Latin");
     }
   }
 }
@@ -78,7 +80,9 @@ std::string FontLibrary::FilePath(FontScript script, bool bold) const {
   return files_[Index(script)][bold];
 }
 
-bool FontLibrary::HasAnyFont() const { return !files_[0][0].empty() || !files_[1][0].empty(); }
+bool FontLibrary::HasAnyFont() const {
+  return !files_[0][0].empty() || !files_[1][0].empty();
+}
 
 TTF_Font* FontLibrary::Font(FontScript script, int pixelSize, bool bold) {
   if (!ttfStarted_) return nullptr;
@@ -100,7 +104,8 @@ TTF_Font* FontLibrary::Font(FontScript script, int pixelSize, bool bold) {
     return nullptr;
   }
   if (script == FontScript::Devanagari && TTF_SetFontScriptName(font, "Deva") != 0) {
-    Debug::LogWarning("Devanagari shaping is unavailable ({}): Hindi text may draw wrong", TTF_GetError());
+    Debug::LogWarning("Devanagari shaping is unavailable ({}): Hindi text may draw wrong",
+                      TTF_GetError());
   }
   if (bold && FilePath(script, true).empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   open_[key] = font;

@@ -15,7 +15,9 @@ namespace {
 constexpr double DECODE_LIMIT_SECONDS = 20.0;
 
 // Voices are mixer channel numbers plus one, so that 0 means none.
-int Channel(int voice) { return voice - 1; }
+int Channel(int voice) {
+  return voice - 1;
+}
 
 int MixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -42,7 +44,8 @@ class SdlAudioClip : public AudioClip {
 
 }  // namespace
 
-SdlAudio::SdlAudio(bool silent, PathResolver resolve) : resolve_(std::move(resolve)), silent_(silent) {
+SdlAudio::SdlAudio(bool silent, PathResolver resolve)
+    : resolve_(std::move(resolve)), silent_(silent) {
   if (silent_) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (OpenMixer()) return;
   if (!silent_) {
@@ -81,8 +84,9 @@ bool SdlAudio::OpenMixer() {
   freeChannels_.clear();
   for (int c = channelCount_ - 1; c >= 0; --c) freeChannels_.push_back(c);
   *open_ = true;
-  Debug::Log("audio open on '{}' at {} Hz{}", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?",
-             frequency_, silent_ ? " (silent)" : "");
+  Debug::Log("audio open on '{}' at {} Hz{}",
+             SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", frequency_,
+             silent_ ? " (silent)" : "");
   return true;
 }
 

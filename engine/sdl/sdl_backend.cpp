@@ -1,16 +1,16 @@
 #include "engine/sdl/sdl_backend.h"
 
-#include "engine/ui/input.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/run/screenshots.h"
 #include "engine/run/trace.h"
+#include "engine/ui/input.h"
 
 #include <SDL_image.h>
 
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -52,11 +52,13 @@ KeyCode KeyOf(SDL_Keycode key) {
 // this thread right after it is made.
 bool RasterisesInSoftware(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
   using GetString = const unsigned char* (*)(unsigned int);
   auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   constexpr unsigned int GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
-  const char* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER_NAME)) : nullptr;
+  const char* name =
+      getString ? reinterpret_cast<const char*>(getString(GL_RENDERER_NAME)) : nullptr;
   if (!name) return false;
   Debug::Log("GL renderer: {}", name);
   for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
@@ -76,7 +78,8 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
   if (!renderer_) return;
   ui_ = std::make_unique<UIRenderer>(renderer_, fonts_);
   UpdateScreenSize();
-  Screenshots::SetTaker([this](const std::string& path, std::string& error) { return Screenshot(path, error); });
+  Screenshots::SetTaker(
+      [this](const std::string& path, std::string& error) { return Screenshot(path, error); });
 }
 
 void SdlBackend::MoveToBack() {
@@ -122,8 +125,8 @@ void SdlBackend::OpenWindow() {
   videoStarted_ = true;
   int w = options_.width > 0 ? options_.width : DEFAULT_WINDOW_WIDTH;
   int h = options_.height > 0 ? options_.height : DEFAULT_WINDOW_HEIGHT;
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     Debug::LogError("the window cannot be opened: {}", SDL_GetError());
     return;
@@ -137,8 +140,9 @@ void SdlBackend::OpenWindow() {
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);  // it was made over to GL; a plain one again
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                         h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   } else if (!renderer_) {
     Debug::LogWarning("no hardware renderer ({}): drawing in software", SDL_GetError());
@@ -150,7 +154,8 @@ void SdlBackend::OpenWindow() {
     return;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) Debug::Log("drawing with the '{}' renderer", info.name);
+  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    Debug::Log("drawing with the '{}' renderer", info.name);
   // Text input is off until a text field has focus (no on-screen keyboard or IME otherwise).
   SDL_StopTextInput();
   textInputOn_ = false;
@@ -179,7 +184,8 @@ void SdlBackend::UpdateScreenSize() {
     float dpi = 0.0f;
     if (window_) {
       float ddpi = 0.0f;
-      if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0) dpi = ddpi;
+      if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0)
+        dpi = ddpi;
     } else {
       dpi = 96.0f;
     }
@@ -221,7 +227,8 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-        Vector2 p = WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        Vector2 p =
+            WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
         if (event.type == SDL_MOUSEBUTTONDOWN) {
           Input::PushPointerDown(p.x, p.y);
         } else {
@@ -231,7 +238,8 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which != SDL_TOUCH_MOUSEID) {
-        Vector2 p = WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        Vector2 p =
+            WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
         Input::PushPointerMove(p.x, p.y);
       }
       break;
@@ -366,12 +374,14 @@ bool SdlBackend::Screenshot(const std::string& path, std::string& error) {
     return false;
   }
   DrawFrame();
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* shot =
+      SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) {
     error = SDL_GetError();
     return false;
   }
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                 shot->pitch) == 0;
   if (!ok) {
     error = std::string("the frame cannot be read: ") + SDL_GetError();
   } else if (IMG_SavePNG(shot, path.c_str()) != 0) {

@@ -79,7 +79,7 @@ class SdlBackend : public EngineBackend {
   bool minimised_ = false;
   bool textInputOn_ = false;
   bool exposed_ = true;  // the window must be drawn again whatever it shows
-  uint64_t shown_ = 0;    // the signature of the frame last presented
+  uint64_t shown_ = 0;   // the signature of the frame last presented
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;
   std::map<SDL_FingerID, int> fingers_;

@@ -13,9 +13,13 @@ struct SurfaceDeleter {
 
 }  // namespace
 
-SdlImageLoader::SdlImageLoader() { IMG_Init(IMG_INIT_PNG); }
+SdlImageLoader::SdlImageLoader() {
+  IMG_Init(IMG_INIT_PNG);
+}
 
-SdlImageLoader::~SdlImageLoader() { IMG_Quit(); }
+SdlImageLoader::~SdlImageLoader() {
+  IMG_Quit();
+}
 
 std::shared_ptr<Texture> SdlImageLoader::LoadFile(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -32,7 +36,8 @@ std::shared_ptr<Texture> SdlImageLoader::LoadFile(const std::string& path) {
   return FromSurface(converted, path);
 }
 
-std::shared_ptr<Texture> SdlImageLoader::FromSurface(SDL_Surface* surface, const std::string& name) {
+std::shared_ptr<Texture> SdlImageLoader::FromSurface(SDL_Surface* surface,
+                                                     const std::string& name) {
   auto texture = std::make_shared<Texture>(surface->w, surface->h);
   texture->name = name;
   texture->native = std::shared_ptr<void>(surface, SurfaceDeleter{});

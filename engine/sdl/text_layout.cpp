@@ -33,8 +33,8 @@ FontScript TextLayout::ScriptOf(char32_t cp, bool& neutral) {
   bool devanagari = (cp >= 0x0900 && cp <= 0x097F) || (cp >= 0xA8E0 && cp <= 0xA8FF) ||
                     (cp >= 0x1CD0 && cp <= 0x1CFF);
   // The dandas are shared by the Indic scripts; the joiners belong to whatever surrounds them.
-  neutral = cp < 0x41 || (cp >= 0x5B && cp <= 0x60) || (cp >= 0x7B && cp <= 0xBF) ||
-            cp == 0x0964 || cp == 0x0965 || cp == 0x200C || cp == 0x200D || (cp >= 0x2000 && cp <= 0x206F);
+  neutral = cp < 0x41 || (cp >= 0x5B && cp <= 0x60) || (cp >= 0x7B && cp <= 0xBF) || cp == 0x0964 ||
+            cp == 0x0965 || cp == 0x200C || cp == 0x200D || (cp >= 0x2000 && cp <= 0x206F);
   return devanagari ? FontScript::Devanagari : FontScript::Latin;
 }
 
@@ -81,8 +81,8 @@ int TextLayout::MeasureLine(const std::string& utf8, int pixelSize, bool bold) {
 }
 
 // Greedy wrapping on spaces; a word longer than the width stays whole on its own line.
-std::vector<TextLayout::Line> TextLayout::Wrap(const std::string& paragraph, int pixelSize, bool bold,
-                                               int wrapWidth) {
+std::vector<TextLayout::Line> TextLayout::Wrap(const std::string& paragraph, int pixelSize,
+                                               bool bold, int wrapWidth) {
   std::vector<Line> lines;
   if (wrapWidth <= 0) {
     lines.push_back({SplitRuns(paragraph), MeasureLine(paragraph, pixelSize, bold)});
@@ -123,8 +123,9 @@ SDL_Surface* TextLayout::Render(const std::string& utf8, int pixelSize, bool bol
   size_t start = 0;
   for (;;) {
     size_t end = utf8.find('\n', start);
-    auto wrapped = Wrap(utf8.substr(start, end == std::string::npos ? std::string::npos : end - start),
-                        pixelSize, bold, wrapWidth);
+    auto wrapped =
+        Wrap(utf8.substr(start, end == std::string::npos ? std::string::npos : end - start),
+             pixelSize, bold, wrapWidth);
     lines.insert(lines.end(), wrapped.begin(), wrapped.end());
     if (end == std::string::npos) break;
     start = end + 1;
@@ -141,7 +142,8 @@ SDL_Surface* TextLayout::Render(const std::string& utf8, int pixelSize, bool bol
   int width = 1;
   for (const auto& line : lines) width = std::max(width, line.width);
   int height = std::max(1, lineSkip * static_cast<int>(lines.size()));
-  SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* block =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!block) {
     Debug::LogError("no memory for a text picture of {}x{}: {}", width, height, SDL_GetError());
     return nullptr;
@@ -151,7 +153,9 @@ SDL_Surface* TextLayout::Render(const std::string& utf8, int pixelSize, bool bol
   SDL_Color white{255, 255, 255, 255};
   int y = 0;
   for (const auto& line : lines) {
-    int x = align == LineAlign::Left ? 0 : align == LineAlign::Center ? (width - line.width) / 2 : width - line.width;
+    int x = align == LineAlign::Left     ? 0
+            : align == LineAlign::Center ? (width - line.width) / 2
+                                         : width - line.width;
     for (const auto& run : line.runs) {
       TTF_Font* font = fonts_.Font(run.script, pixelSize, bold);
       if (!font || run.utf8.empty()) continue;

@@ -30,7 +30,8 @@ class TextLayout {
   int MeasureLine(const std::string& utf8, int pixelSize, bool bold);
   // The text drawn into a new ARGB8888 surface (caller frees), or null for empty text or
   // without fonts. `wrapWidth` <= 0: lines break only at '\n'.
-  SDL_Surface* Render(const std::string& utf8, int pixelSize, bool bold, int wrapWidth, LineAlign align);
+  SDL_Surface* Render(const std::string& utf8, int pixelSize, bool bold, int wrapWidth,
+                      LineAlign align);
 
  private:
   struct Line {

@@ -1,11 +1,11 @@
 #include "engine/sdl/ui_renderer.h"
 
+#include "engine/core/log.h"
+#include "engine/sdl/sdl_image_loader.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
-#include "engine/core/log.h"
 #include "engine/ui/raw_image.h"
-#include "engine/sdl/sdl_image_loader.h"
 #include "engine/ui/text.h"
 
 #include <algorithm>
@@ -18,9 +18,13 @@ namespace {
 constexpr uint64_t TEXT_KEEP_FRAMES = 300;
 constexpr uint64_t PRUNE_EVERY_FRAMES = 120;
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+Uint8 Byte(float v) {
+  return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f));
+}
 
-SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+SDL_Color ToSdl(Color c) {
+  return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
 
 uint32_t SdlFormat(PixelFormat format) {
   switch (format) {
@@ -50,13 +54,15 @@ LineAlign HorizontalOf(TextAnchor anchor) {
 }
 
 // 0 top, 1 middle, 2 bottom.
-int VerticalOf(TextAnchor anchor) { return static_cast<int>(anchor) / 3; }
+int VerticalOf(TextAnchor anchor) {
+  return static_cast<int>(anchor) / 3;
+}
 
 // Whether six vertices are an upright rectangle whose texture coordinates follow from its
 // corners; gives the rectangle, the texture coordinates of its top-left and bottom-right
 // corners, and the flips.
-bool UprightQuad(const SDL_Vertex* v, int count, SDL_FRect& dst, float& u0, float& u1, float& w0, float& w1,
-                 int& flip) {
+bool UprightQuad(const SDL_Vertex* v, int count, SDL_FRect& dst, float& u0, float& u1, float& w0,
+                 float& w1, int& flip) {
   if (count != 6) return false;
   float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
   for (int i = 1; i < count; ++i) {
@@ -106,7 +112,8 @@ bool IsOpaque(SDL_Surface* surface) {
   if (!surface->format->Amask) return true;
   if (SDL_MUSTLOCK(surface)) return false;
   for (int y = 0; y < surface->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      y * surface->pitch);
     for (int x = 0; x < surface->w; ++x) {
       if ((row[x] & surface->format->Amask) != surface->format->Amask) return false;
     }
@@ -231,8 +238,10 @@ void UIRenderer::DrawGraphic(Graphic& graphic) {
   Rect bounds = graphic.transform().GetWorldRect();
   if (auto* text = dynamic_cast<Text*>(&graphic)) {
     // Unwrapped text may run past its rectangle.
-    float margin = std::max(bounds.width, bounds.height) + 2.0f * static_cast<float>(text->fontSize);
-    bounds = {bounds.x - margin, bounds.y - margin, bounds.width + 2 * margin, bounds.height + 2 * margin};
+    float margin =
+        std::max(bounds.width, bounds.height) + 2.0f * static_cast<float>(text->fontSize);
+    bounds = {bounds.x - margin, bounds.y - margin, bounds.width + 2 * margin,
+              bounds.height + 2 * margin};
   }
   if (bounds.x > visible_.x + visible_.width || bounds.y > visible_.y + visible_.height ||
       bounds.x + bounds.width < visible_.x || bounds.y + bounds.height < visible_.y) {
@@ -302,7 +311,8 @@ void UIRenderer::RenderMesh(const DrawSource& source, SDL_Vertex* v, int count) 
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
     return;
   }
   if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0) {
@@ -355,7 +365,8 @@ void UIRenderer::DrawText(Text& text) {
   float scale = Canvas::ScaleFactor();
   if (scale <= 0.0f) return;
   Rect rect = text.transform().rect();
-  int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
+  int pixelSize =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
   int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(rect.width * scale))) : 0;
   CachedText* cached = TextFor(text, pixelSize, wrapWidth);
   if (!cached) return;
@@ -367,7 +378,9 @@ void UIRenderer::DrawText(Text& text) {
             : horizontal == LineAlign::Center ? rect.x + (rect.width - w) / 2.0f
                                               : rect.x + rect.width - w;
   int vertical = VerticalOf(text.alignment);
-  float y = vertical == 0 ? rect.y + rect.height - h : vertical == 1 ? rect.y + (rect.height - h) / 2.0f : rect.y;
+  float y = vertical == 0   ? rect.y + rect.height - h
+            : vertical == 1 ? rect.y + (rect.height - h) / 2.0f
+                            : rect.y;
   Affine2D toCanvas = text.transform().LocalToWorldMatrix();
   SDL_Color c = ToSdl(text.DrawColor());
   SDL_Vertex bl = Vertex(toCanvas.Apply({x, y}), c, {0.0f, 1.0f});
@@ -401,11 +414,11 @@ SDL_Texture* UIRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
     if (!cached.texture || cached.width != texture->width || cached.height != texture->height ||
         cached.format != format) {
       if (cached.texture) SDL_DestroyTexture(cached.texture);
-      cached.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, texture->width,
-                                         texture->height);
+      cached.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING,
+                                         texture->width, texture->height);
       if (!cached.texture) {
-        Debug::LogError("no texture of {}x{} for '{}': {}", texture->width, texture->height, texture->name,
-                        SDL_GetError());
+        Debug::LogError("no texture of {}x{} for '{}': {}", texture->width, texture->height,
+                        texture->name, SDL_GetError());
         textures_.erase(texture->id);
         return nullptr;
       }

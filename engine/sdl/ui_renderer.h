@@ -5,9 +5,9 @@
 // once per text, size, wrap and alignment and kept as a texture while it is in use. The
 // bars beside a canvas of another aspect stay black. Main thread only.
 
+#include "engine/assets/texture.h"
 #include "engine/sdl/font_library.h"
 #include "engine/sdl/text_layout.h"
-#include "engine/assets/texture.h"
 
 #include <SDL.h>
 
@@ -86,7 +86,8 @@ class UIRenderer {
   // Clears the canvas area to black, once per frame, before anything that does not cover it.
   void ClearOnce();
   void RenderMesh(const DrawSource& source, SDL_Vertex* vertices, int count);
-  const CachedScaled* ScaledFor(const DrawSource& source, const SDL_Rect& src, const SDL_FRect& dst);
+  const CachedScaled* ScaledFor(const DrawSource& source, const SDL_Rect& src,
+                                const SDL_FRect& dst);
   DrawSource SourceFor(const std::shared_ptr<Texture>& texture);
   bool DrawAsRect(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, SDL_Color color);
   void InsetUv(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices);
@@ -101,7 +102,7 @@ class UIRenderer {
   std::unordered_map<std::string, CachedText> texts_;
   std::map<ScaledKey, CachedScaled> scaled_;
   uint64_t frame_ = 0;
-  Rect visible_;  // the canvas area, in canvas units
-  SDL_Rect clip_{};  // the canvas area, in pixels
+  Rect visible_;          // the canvas area, in canvas units
+  SDL_Rect clip_{};       // the canvas area, in pixels
   bool cleared_ = false;  // the canvas area has been cleared (or covered) this frame
 };

@@ -3,9 +3,9 @@
 // listeners. While pressed, its target graphic (by default the Graphic on the same object) is
 // tinted pressedColor; when not interactable, disabledColor, and it ignores taps.
 
+#include "engine/core/object.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/graphic.h"
-#include "engine/core/object.h"
 #include "engine/ui/ui_event.h"
 
 class Button : public Component,

@@ -1,8 +1,8 @@
 #include "engine/ui/canvas.h"
 
 #include "engine/core/engine.h"
-#include "engine/ui/graphic.h"
 #include "engine/core/screen.h"
+#include "engine/ui/graphic.h"
 
 #include <algorithm>
 

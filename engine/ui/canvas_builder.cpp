@@ -1,9 +1,9 @@
 #include "engine/ui/canvas_builder.h"
 
 #include "engine/assets/assets.h"
+#include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/core/scene.h"
 
 GameObject* CreateCanvas(Scene& scene, const std::string& name, int sortOrder,
                          const std::string& backgroundSprite) {

@@ -3,8 +3,8 @@
 // topmost first; presses, clicks, drags, exits and keyboard focus follow from the hits. One
 // per engine (UISystem::events). Main thread only.
 
-#include "engine/ui/key_code.h"
 #include "engine/core/object.h"
+#include "engine/ui/key_code.h"
 #include "engine/ui/pointer_event_data.h"
 
 #include <map>

@@ -2,8 +2,8 @@
 // A sprite drawn in the graphic's rectangle, whole (Simple) or in part (Filled: a wipe from
 // one edge, or a clock sweep about the centre, showing fillAmount of it).
 
-#include "engine/ui/graphic.h"
 #include "engine/assets/texture.h"
+#include "engine/ui/graphic.h"
 
 class Image : public Graphic {
  public:

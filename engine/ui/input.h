@@ -4,8 +4,8 @@
 // GetKeyDown(key) is true during the frame in which the key went down. Main thread only.
 
 #include "engine/core/event.h"
-#include "engine/ui/key_code.h"
 #include "engine/core/math.h"
+#include "engine/ui/key_code.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 // (onEndEdit). characterLimit counts characters (code points), 0 for none. The placeholder
 // shows while the text is empty.
 
-#include "engine/ui/event_handlers.h"
 #include "engine/core/object.h"
+#include "engine/ui/event_handlers.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_event.h"
 

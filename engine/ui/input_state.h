@@ -2,8 +2,8 @@
 // The queue between the backend and the frame, and the per-frame key state that
 // Input::GetKeyDown reads. Part of UISystem.
 
-#include "engine/ui/key_code.h"
 #include "engine/core/math.h"
+#include "engine/ui/key_code.h"
 
 #include <set>
 #include <string>

@@ -2,8 +2,8 @@
 // A texture drawn in the graphic's rectangle, through a rectangle of texture coordinates
 // (the video picture; the renderer re-uploads its pixels when their version changes).
 
-#include "engine/ui/graphic.h"
 #include "engine/assets/texture.h"
+#include "engine/ui/graphic.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "engine/ui/scroll_rect.h"
 
-#include "engine/ui/canvas.h"
 #include "engine/core/time.h"
+#include "engine/ui/canvas.h"
 
 #include <algorithm>
 #include <cmath>

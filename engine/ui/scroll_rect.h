@@ -4,8 +4,8 @@
 // lets the content overshoot its bounds while dragged and springs back; Clamped never lets it
 // leave them. Pointer speed is measured in canvas units per second of real time.
 
-#include "engine/ui/event_handlers.h"
 #include "engine/core/object.h"
+#include "engine/ui/event_handlers.h"
 #include "engine/ui/ui_event.h"
 
 class ScrollRect : public Component,

@@ -4,9 +4,9 @@
 // past half of. The background image shows onSprite or offSprite. onValueChanged is raised
 // when the user changes the value (not by SetIsOn with notify false).
 
+#include "engine/core/object.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/image.h"
-#include "engine/core/object.h"
 #include "engine/ui/ui_event.h"
 
 class SpriteSwitch : public Component,

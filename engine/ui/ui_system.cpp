@@ -2,9 +2,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
-#include "engine/ui/graphic.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/ui/graphic.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 // engine goes. Main thread only; internal to the UI kit.
 
 #include "engine/core/event.h"
+#include "engine/core/object.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_state.h"
-#include "engine/core/object.h"
 
 #include <memory>
 #include <vector>

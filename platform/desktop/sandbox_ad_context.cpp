@@ -15,11 +15,13 @@ SandboxAdContext::SandboxAdContext()
     : random(static_cast<uint32_t>(Settings::Get().Int("sandbox.seed", 1))) {}
 
 double SandboxAdContext::Fill(const std::string& network) const {
-  return std::clamp(static_cast<double>(Settings::Get().Float("sandbox." + network + ".fill", 1.0f)), 0.0, 1.0);
+  return std::clamp(
+      static_cast<double>(Settings::Get().Float("sandbox." + network + ".fill", 1.0f)), 0.0, 1.0);
 }
 
 double SandboxAdContext::Delay(const std::string& network) const {
-  return std::max(0.0, static_cast<double>(Settings::Get().Float("sandbox." + network + ".delay", 1.0f)));
+  return std::max(
+      0.0, static_cast<double>(Settings::Get().Float("sandbox." + network + ".delay", 1.0f)));
 }
 
 uint64_t SandboxAdContext::Load(const std::string& network,

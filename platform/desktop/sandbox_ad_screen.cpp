@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "engine/assets/assets.h"
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input.h"
 #include "engine/ui/text.h"
-#include "engine/core/time.h"
 
 namespace {
 

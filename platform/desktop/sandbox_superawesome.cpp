@@ -94,7 +94,9 @@ void SandboxSuperAwesome::SetInterstitialCallback(SuperAwesomeCallback callback)
   interstitial.callback = std::move(callback);
 }
 
-void SandboxSuperAwesome::LoadInterstitial(int32_t placementId) { Load(interstitial, placementId); }
+void SandboxSuperAwesome::LoadInterstitial(int32_t placementId) {
+  Load(interstitial, placementId);
+}
 
 bool SandboxSuperAwesome::HasInterstitialAdAvailable(int32_t placementId) const {
   return interstitial.available.contains(placementId);
@@ -117,7 +119,9 @@ void SandboxSuperAwesome::SetVideoCallback(SuperAwesomeCallback callback) {
   video.callback = std::move(callback);
 }
 
-void SandboxSuperAwesome::LoadVideo(int32_t placementId) { Load(video, placementId); }
+void SandboxSuperAwesome::LoadVideo(int32_t placementId) {
+  Load(video, placementId);
+}
 
 bool SandboxSuperAwesome::HasVideoAdAvailable(int32_t placementId) const {
   return video.available.contains(placementId);

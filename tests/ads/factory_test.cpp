@@ -28,16 +28,17 @@ TEST(NetworkListTest, SplitsAtEveryBarKeepingEmptyPieces) {
       {"|admob|", {"", "admob", ""}},
       {" admob|Admob", {" admob", "Admob"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(AdNetworkFactoryService::SplitNetworks(c.list), c.names) << c.list;
+  for (const Case& c : cases)
+    EXPECT_EQ(AdNetworkFactoryService::SplitNetworks(c.list), c.names) << c.list;
 }
 
 class FactoryTest : public AdTest {};
 
 TEST_F(FactoryTest, DefaultListsYieldTheirAdaptersInListOrder) {
   auto banners = AdNetworkFactoryService::GetBannerAds(RemoteService::DEFAULT_BANNER_NETWORKS, {});
-  EXPECT_EQ(Names(banners), (std::vector<std::string>{
-                                "tsr.ads.SuperawesomeAds.BannerAd", "tsr.ads.adex.BannerAd",
-                                "tsr.ads.readadex.BannerAd", "tsr.ads.admob.BannerAd"}));
+  EXPECT_EQ(Names(banners),
+            (std::vector<std::string>{"tsr.ads.SuperawesomeAds.BannerAd", "tsr.ads.adex.BannerAd",
+                                      "tsr.ads.readadex.BannerAd", "tsr.ads.admob.BannerAd"}));
   auto interstitials =
       AdNetworkFactoryService::GetInterestialAds(RemoteService::DEFAULT_INTERESTIAL_NETWORKS, {});
   EXPECT_EQ(Names(interstitials),
@@ -45,7 +46,8 @@ TEST_F(FactoryTest, DefaultListsYieldTheirAdaptersInListOrder) {
                 "tsr.ads.SuperawesomeAds.InterstitialAd", "tsr.ads.adex.InterestialAd",
                 "tsr.ads.readadex.InterestialAd", "tsr.ads.admob.InterestialAd",
                 "tsr.ads.KidozAds.InterestialAd", "tsr.ads.InternalAds.InterstitialAd"}));
-  auto rewards = AdNetworkFactoryService::GetRewardAds(RemoteService::DEFAULT_REWARD_NETWORKS, {}, {});
+  auto rewards =
+      AdNetworkFactoryService::GetRewardAds(RemoteService::DEFAULT_REWARD_NETWORKS, {}, {});
   EXPECT_EQ(Names(rewards), (std::vector<std::string>{"tsr.ads.SuperawesomeAds.RewardAd"}));
 }
 

@@ -2,14 +2,14 @@
 
 #include "ads/banner_service.h"
 #include "ads/interestial_service.h"
-#include "ads/remote_service.h"
 #include "ads/networks/internal_interstitial_ad.h"
+#include "ads/remote_service.h"
 #include "tests/ads/ad_fixture.h"
 
 namespace {
 
-using tsr::ads::INTERESTIALTYPE;
 using tsr::ads::InterestialService;
+using tsr::ads::INTERESTIALTYPE;
 
 class InterestialServiceTest : public AdTest {
  protected:
@@ -40,8 +40,8 @@ TEST_F(InterestialServiceTest, OnlineTheFirstReadyAdapterInListOrderIsShownBetwe
   ASSERT_EQ(admob.interstitials.size(), 1u);
   admob.interstitials[0]->FireLoaded();
   std::vector<std::string> order;
-  InterestialService::SubscribeInterestialStatusChange(Delegate<INTERESTIALTYPE>::Function(
-      [&](INTERESTIALTYPE t) {
+  InterestialService::SubscribeInterestialStatusChange(
+      Delegate<INTERESTIALTYPE>::Function([&](INTERESTIALTYPE t) {
         order.push_back(t == INTERESTIALTYPE::SHOW ? "SHOW" : "HIDE");
         if (t == INTERESTIALTYPE::SHOW) {
           EXPECT_EQ(admob.interstitials[0]->showCount, 0);

@@ -103,15 +103,16 @@ TEST_F(InternalAdTest, StoreLinksGoThroughTheStoreHelperOnceItIsPluggedIn) {
   tsr::ads::AdOutlets::openMarketUrl = [&](const std::string& id, PromotionType type) {
     opened.push_back(id + "|" + ToString(type));
   };
-  InternalAdManager* manager = world.engine().AddToActiveScene(GameObject::Create("Promo"))
+  InternalAdManager* manager = world.engine()
+                                   .AddToActiveScene(GameObject::Create("Promo"))
                                    ->AddComponent<InternalAdManager>();
   manager->LoadData();
   ASSERT_EQ(manager->promoData.size(), 3u);
   manager->Show();
   manager->OnClick();
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], manager->promoData[static_cast<size_t>(manager->currentElement)].marketUrl +
-                           "|Promo");
+  EXPECT_EQ(opened[0],
+            manager->promoData[static_cast<size_t>(manager->currentElement)].marketUrl + "|Promo");
   EXPECT_TRUE(world.fakes.urlOpener.openedUrls.empty());
 }
 

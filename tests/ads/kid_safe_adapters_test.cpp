@@ -31,11 +31,11 @@ TEST_F(KidSafeAdapterTest, TabletIdsOnScreensWithADiagonalOverSixAndAHalfInches)
     bool tablet;
   };
   const Case cases[] = {
-      {1920, 1200, 320.0f, true},   // about 7.07 inches
-      {1280, 720, 320.0f, false},   // about 4.59 inches
-      {1950, 0, 300.0f, false},     // exactly 6.5 inches is a phone
-      {1280, 720, 0.0f, true},      // infinite sides
-      {0, 0, 0.0f, false},          // undefined
+      {1920, 1200, 320.0f, true},  // about 7.07 inches
+      {1280, 720, 320.0f, false},  // about 4.59 inches
+      {1950, 0, 300.0f, false},    // exactly 6.5 inches is a phone
+      {1280, 720, 0.0f, true},     // infinite sides
+      {0, 0, 0.0f, false},         // undefined
   };
   for (const Case& c : cases) {
     Manager::ResetForTests();
@@ -185,7 +185,9 @@ TEST_F(KidSafeAdapterTest, KidozSwitchedOffAtConstructionNeverLoadsThatRun) {
 TEST_F(KidSafeAdapterTest, KidozLoadsWithoutAutoShowAndReloadsAfterClose) {
   std::vector<std::string> events;
   tsr::ads::AdOutlets::sendEvent = [&](const std::string& a, const std::string& b,
-                                       const std::string& c) { events.push_back(a + "|" + b + "|" + c); };
+                                       const std::string& c) {
+    events.push_back(a + "|" + b + "|" + c);
+  };
   int closed = 0;
   tsr::ads::KidozAds::InterestialAd ad([&] { ++closed; });
   EXPECT_EQ(kidoz().loads, (std::vector<bool>{false}));
@@ -204,7 +206,9 @@ TEST_F(KidSafeAdapterTest, KidozLoadsWithoutAutoShowAndReloadsAfterClose) {
 TEST_F(KidSafeAdapterTest, SuperAwesomeInterstitialConfiguresItsNetworkAndReportsShows) {
   std::vector<std::string> events;
   tsr::ads::AdOutlets::sendEvent = [&](const std::string& a, const std::string& b,
-                                       const std::string& c) { events.push_back(a + "|" + b + "|" + c); };
+                                       const std::string& c) {
+    events.push_back(a + "|" + b + "|" + c);
+  };
   int closed = 0;
   tsr::ads::SuperawesomeAds::InterstitialAd ad([&] { ++closed; });
   EXPECT_TRUE(sa().interstitialBackButtonEnabled);

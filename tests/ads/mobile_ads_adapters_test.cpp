@@ -45,10 +45,15 @@ TEST_F(MobileAdsAdapterTest, EachFamilyDressesItsRequestsAndUsesItsOwnUnits) {
   };
   const Extras rating = {{"max_ad_content_rating", "G"}};
   const Case cases[] = {
-      {"admob", sdk().banners[0]->requests.at(0), sdk().interstitials[0]->requests.at(0), false, rating},
-      {"adex", sdk().banners[1]->requests.at(0), sdk().interstitials[1]->requests.at(0), true, rating},
-      {"readadex", sdk().banners[2]->requests.at(0), sdk().interstitials[2]->requests.at(0),
-       std::nullopt, {}},
+      {"admob", sdk().banners[0]->requests.at(0), sdk().interstitials[0]->requests.at(0), false,
+       rating},
+      {"adex", sdk().banners[1]->requests.at(0), sdk().interstitials[1]->requests.at(0), true,
+       rating},
+      {"readadex",
+       sdk().banners[2]->requests.at(0),
+       sdk().interstitials[2]->requests.at(0),
+       std::nullopt,
+       {}},
   };
   for (const Case& c : cases) {
     for (const AdRequest* request : {&c.banner, &c.interstitial}) {

@@ -30,7 +30,9 @@ TEST_F(SandboxSdkTest, LoadsAnswerAfterTheirDelayOnlineAndFailOffline) {
   auto interstitial = sdk.CreateInterstitial("ca-app-pub-0/1");
   std::vector<std::string> outcomes;
   interstitial->onAdLoaded = [&] { outcomes.push_back("loaded"); };
-  interstitial->onAdFailedToLoad = [&](const std::string& m) { outcomes.push_back("failed: " + m); };
+  interstitial->onAdFailedToLoad = [&](const std::string& m) {
+    outcomes.push_back("failed: " + m);
+  };
   interstitial->LoadAd({});
   EXPECT_TRUE(outcomes.empty());  // never inside the call
   world.Step(0.9);
@@ -93,7 +95,8 @@ TEST_F(SandboxSdkTest, AShownInterstitialIsALabelledTestAdClosedByItsButtonAfter
 TEST_F(SandboxSdkTest, TheBackKeyClosesAnInterstitialAndAVideoClosesItselfAfterFiveSeconds) {
   SandboxSuperAwesome sdk(*context);
   std::vector<SuperAwesomeEvent> interstitialEvents, videoEvents;
-  sdk.SetInterstitialCallback([&](int32_t, SuperAwesomeEvent e) { interstitialEvents.push_back(e); });
+  sdk.SetInterstitialCallback(
+      [&](int32_t, SuperAwesomeEvent e) { interstitialEvents.push_back(e); });
   sdk.SetVideoCallback([&](int32_t, SuperAwesomeEvent e) { videoEvents.push_back(e); });
   sdk.EnableInterstitialBackButton();
   sdk.DisableVideoCloseButton();

@@ -8,8 +8,8 @@
 
 namespace {
 
-using tsr::appstate::APPSTATETYPE;
 using tsr::appstate::AppStateService;
+using tsr::appstate::APPSTATETYPE;
 using tsr::appstate::EngineAppState;
 using tsr::netStatus::NETSTATUS;
 using tsr::netStatus::NetStatusService;
@@ -65,8 +65,8 @@ TEST_F(SupportServicesTest, TheAppStateHookIsOneComponentThatKeepsEveryCallbackP
   EXPECT_EQ(second, 1);
   hook->onAppPause.Clear();
   // The routine runner is a second object of the same name.
-  auto* runner = dynamic_cast<tsr::routines::EngineRoutine*>(
-      tsr::routines::EngineRoutine::GenericInsance());
+  auto* runner =
+      dynamic_cast<tsr::routines::EngineRoutine*>(tsr::routines::EngineRoutine::GenericInsance());
   ASSERT_NE(runner, nullptr);
   EXPECT_NE(runner->gameObject(), hook->gameObject());
   EXPECT_EQ(runner->gameObject()->name, "GENERIC");

@@ -1,12 +1,12 @@
 #include "ads/ad_ids.h"
 #include "ads/remote_service.h"
+#include "engine/ui/slider.h"
 #include "foundation/app_constants.h"
 #include "foundation/date_utils.h"
 #include "foundation/dont_destroy.h"
 #include "foundation/local_storage.h"
 #include "foundation/scene_delegates.h"
 #include "foundation/songs_constants.h"
-#include "engine/ui/slider.h"
 #include "platform/settings.h"
 #include "tests/support/test_world.h"
 
@@ -28,7 +28,8 @@ std::vector<std::string> SceneLoads(const TestWorld& world) {
 TEST(StartupTest, FirstLaunchCountsTheSessionRecordsTheInstallMomentAndReachesTheMainScene) {
   TestWorld world;
   world.Launch();
-  EXPECT_EQ(SceneLoads(world), (std::vector<std::string>{"StartupScene", "IntroScene", "MainScene"}));
+  EXPECT_EQ(SceneLoads(world),
+            (std::vector<std::string>{"StartupScene", "IntroScene", "MainScene"}));
   EXPECT_EQ(LocalStorage::GetSessionCount(), 1);
   EXPECT_EQ(LocalStorage::GetDaysSinceInstalled(), 0);
   EXPECT_FALSE(LocalStorage::IsRateUsApplicable());
@@ -49,7 +50,8 @@ TEST(StartupTest, LaterLaunchesAgeTheInstallMomentInWholeDays) {
     int64_t secondsLater;
     int expectedDays;
   };
-  const Case cases[] = {{30 * 3600, 1}, {86399, 0}, {86400, 1}, {-25 * 3600, -1}, {10 * 86400 + 5, 10}};
+  const Case cases[] = {
+      {30 * 3600, 1}, {86399, 0}, {86400, 1}, {-25 * 3600, -1}, {10 * 86400 + 5, 10}};
   for (const Case& c : cases) {
     TestWorld world;
     world.Launch();
@@ -98,8 +100,11 @@ TEST(StartupTest, MissingInstallKeysOnALaterStartSetTheInstallMomentThen) {
 
 TEST(StartupTest, InvalidStoredDateTimesReadAsNow) {
   TestWorld world;
-  const DateTime invalid[] = {{2026, 2, 30, 0, 0, 0}, {2026, 13, 1, 0, 0, 0}, {0, 1, 1, 0, 0, 0},
-                              {2026, 1, 1, 24, 0, 0}, {2026, 1, 1, 0, 0, 60}};
+  const DateTime invalid[] = {{2026, 2, 30, 0, 0, 0},
+                              {2026, 13, 1, 0, 0, 0},
+                              {0, 1, 1, 0, 0, 0},
+                              {2026, 1, 1, 24, 0, 0},
+                              {2026, 1, 1, 0, 0, 60}};
   for (const DateTime& d : invalid) {
     DateUtils::SaveDateTime("T_", d);
     EXPECT_EQ(DateUtils::GetDateTime("T_"), DateTime::FromUnixSeconds(world.WallClock()));
@@ -134,7 +139,8 @@ TEST(RemoteSwitchesTest, WithoutRemoteSettingsEverySwitchKeepsItsBuiltInValue) {
   EXPECT_FALSE(Constants::autoDownloadEnabled);
   EXPECT_FLOAT_EQ(Constants::promo_server_version(), 1.0f);
   EXPECT_EQ(RemoteService::BANNER_NETWORKS_KEY(), "superawesome|adex|readadex|admob");
-  EXPECT_EQ(RemoteService::INTERESTIAL_NETWORKS_KEY(), "superawesome|adex|readadex|admob|kidoz|local");
+  EXPECT_EQ(RemoteService::INTERESTIAL_NETWORKS_KEY(),
+            "superawesome|adex|readadex|admob|kidoz|local");
   EXPECT_EQ(RemoteService::REWARD_NETWORKS_KEY(), "superawesome");
   EXPECT_TRUE(AdIds::adexEnabled && AdIds::readAdexEnabled && AdIds::superAwesomeEnabled);
   EXPECT_TRUE(AdIds::kidozEnabled());
@@ -247,8 +253,9 @@ TEST(AdConfigurationTest, AccountValuesComeFromTheBuiltInSettingsInTheirForms) {
   EXPECT_EQ(RemoteService::ADMOB_ID_KEY().find('~') != std::string::npos, true);
   EXPECT_EQ(RemoteService::ADMOB_BANNER_ADS_KEY().find('/') != std::string::npos, true);
   EXPECT_EQ(RemoteService::READ_ADEX_BANNER_ADS_KEY().front(), '/');
-  for (const std::string* id : {&AdIds::saTabBannerId, &AdIds::saMobBannerId, &AdIds::saTabInterstitialId,
-                                &AdIds::saMobInterstitialId, &AdIds::saVideoId}) {
+  for (const std::string* id :
+       {&AdIds::saTabBannerId, &AdIds::saMobBannerId, &AdIds::saTabInterstitialId,
+        &AdIds::saMobInterstitialId, &AdIds::saVideoId}) {
     EXPECT_EQ(id->size(), 5u);
   }
   EXPECT_NE(AdIds::saTabBannerId, AdIds::saMobBannerId);

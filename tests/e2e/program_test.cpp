@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <algorithm>
-#include <cctype>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -32,8 +32,9 @@ std::string Env() {
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() {
-    dir = fs::temp_directory_path() / ("rhymebox-e2e-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("rhymebox-e2e-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -43,14 +44,16 @@ class ProgramTest : public ::testing::Test {
     std::ofstream(dir / "script.txt") << script;
     fs::path trace = dir / "trace.jsonl";
     fs::path errors = dir / "stderr.txt";
-    std::string command = Env() + std::string(RHYMEBOX_BINARY_DIR) + "/rhymebox --headless --data-dir " +
-                          (dir / "data").string() + " --trace " + trace.string() + " --script " +
+    std::string command = Env() + std::string(RHYMEBOX_BINARY_DIR) +
+                          "/rhymebox --headless --data-dir " + (dir / "data").string() +
+                          " --trace " + trace.string() + " --script " +
                           (dir / "script.txt").string() + " " + extra + " 2>" + errors.string();
     RunResult run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) run.trace.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(in, line);)
+      run.trace.push_back(nlohmann::json::parse(line));
     std::ifstream err(errors);
     std::ostringstream text;
     text << err.rdbuf();
@@ -88,8 +91,9 @@ TEST_F(ProgramTest, TwoRunsOnOneDataDirAreSessionOneThenTwo) {
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind("rhymebox debug: ", 0) != 0) continue;
       std::string text = line.substr(16);
-      bool stamp = std::count(text.begin(), text.end(), ':') == 5 &&
-                   std::all_of(text.begin(), text.end(), [](char c) { return c == ':' || std::isdigit(c); });
+      bool stamp =
+          std::count(text.begin(), text.end(), ':') == 5 &&
+          std::all_of(text.begin(), text.end(), [](char c) { return c == ':' || std::isdigit(c); });
       EXPECT_FALSE(stamp) << line;
     }
   }
@@ -110,8 +114,9 @@ TEST_F(ProgramTest, AWaitForThatTimesOutFailsTheRun) {
 }
 
 TEST_F(ProgramTest, QuitAfterEndsARunWithoutAScript) {
-  std::string command = Env() + std::string(RHYMEBOX_BINARY_DIR) + "/rhymebox --headless --data-dir " +
-                        (dir / "data").string() + " --quit-after 0.5";
+  std::string command = Env() + std::string(RHYMEBOX_BINARY_DIR) +
+                        "/rhymebox --headless --data-dir " + (dir / "data").string() +
+                        " --quit-after 0.5";
   EXPECT_EQ(std::system(command.c_str()), 0);
 }
 

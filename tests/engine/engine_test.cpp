@@ -44,7 +44,9 @@ class EngineTest : public ::testing::Test {
     clock.Advance(1.0 / 60.0);
     engine.RunFrame();
   }
-  GameObject* Root(const std::string& name) { return engine.AddToActiveScene(GameObject::Create(name)); }
+  GameObject* Root(const std::string& name) {
+    return engine.AddToActiveScene(GameObject::Create(name));
+  }
 
   VirtualClock clock;
   Engine engine{clock};
@@ -59,7 +61,7 @@ TEST_F(EngineTest, AwakeRunsForEveryComponentBeforeAnyStartAndInactiveObjectsNev
   tree->CreateChild("c")->AddComponent<Recorder>("c");
   engine.AddToActiveScene(std::move(tree));
   Frame();
-  std::vector<std::string> expected = {"a.Awake", "b.Awake", "c.Awake", "a.OnEnable",
+  std::vector<std::string> expected = {"a.Awake",    "b.Awake", "c.Awake", "a.OnEnable",
                                        "c.OnEnable", "a.Start", "c.Start"};
   EXPECT_EQ(journal, expected);
 
@@ -86,8 +88,8 @@ TEST_F(EngineTest, DeactivationDisablesTheSubtreeAndDestroyIsDeferredToTheEndOfT
   EXPECT_FALSE(weak);  // gone for callers at once
   EXPECT_TRUE(journal.empty());
   Frame();
-  EXPECT_EQ(journal, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy", "c.OnDisable",
-                                               "c.OnDestroy"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"p.OnDisable", "p.OnDestroy", "c.OnDisable", "c.OnDestroy"}));
   EXPECT_TRUE(engine.ActiveScene().Roots().empty());
 }
 
@@ -340,7 +342,8 @@ Survivor* Survivor::instance = nullptr;
 
 TEST_F(EngineTest, BackgroundLoadHoldsActivationWithProgressCappedAtNineTenths) {
   engine.RegisterScene("First", [](Scene& s) { s.CreateRoot("keep")->AddComponent<Survivor>(); });
-  engine.RegisterScene("Second", [](Scene& s) { s.CreateRoot("second")->AddComponent<Survivor>(); });
+  engine.RegisterScene("Second",
+                       [](Scene& s) { s.CreateRoot("second")->AddComponent<Survivor>(); });
   std::vector<std::string> loaded;
   auto onLoaded = Delegate<Scene&>::Function([&](Scene& s) { loaded.push_back(s.name); }, this);
   SceneManager::sceneLoaded().Subscribe(onLoaded);

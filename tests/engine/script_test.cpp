@@ -1,5 +1,5 @@
-#include "engine/core/engine.h"
 #include "engine/run/script.h"
+#include "engine/core/engine.h"
 #include "engine/run/trace.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,8 @@ class ScriptRun : public ::testing::Test {
     std::vector<ScriptLine> lines;
     std::string error;
     ASSERT_TRUE(ScriptRunner::Parse(text, lines, error)) << error;
-    auto* runner = engine.AddToActiveScene(GameObject::Create("runner"))->AddComponent<ScriptRunner>();
+    auto* runner =
+        engine.AddToActiveScene(GameObject::Create("runner"))->AddComponent<ScriptRunner>();
     runner->SetScript(lines);
     runner->onFinished = [this](int code, const std::string& message) {
       exitCode = code;

@@ -1,13 +1,13 @@
 // The back key on the home screen and the exit rule by session; the option tray and the
 // main buttons.
 
-#include "shell/user_input.h"
 #include "engine/anim/animator.h"
 #include "engine/ui/button.h"
 #include "menus/button_animator_handler.h"
 #include "menus/info_panels.h"
 #include "menus/main_button.h"
 #include "menus/option_panel.h"
+#include "shell/user_input.h"
 #include "tests/player/player_world.h"
 
 #include <gmock/gmock.h>

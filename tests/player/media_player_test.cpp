@@ -3,10 +3,10 @@
 
 #include "ads/banner_service.h"
 #include "ads/networks/internal_ad.h"
-#include "foundation/songs_constants.h"
 #include "engine/anim/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
+#include "foundation/songs_constants.h"
 #include "menus/main_button.h"
 #include "tests/player/player_world.h"
 #include "video/categories_panel.h"
@@ -220,7 +220,8 @@ TEST_F(PlayerWorld, HomeClosesThePlayerAndGivesTheMainScreenBack) {
   std::vector<std::string> order;
   for (const auto& e : world.Events()) {
     std::string name = e.value("event", "");
-    if (name == "banner_active" || name == "music" || name == "player_closed") order.push_back(name);
+    if (name == "banner_active" || name == "music" || name == "player_closed")
+      order.push_back(name);
   }
   EXPECT_THAT(order, ElementsAre("banner_active", "music", "player_closed"));
   EXPECT_EQ(world.Events("banner_active").at(0).value("on", true), false);

@@ -24,7 +24,8 @@ class RecordingOutput : public AudioOutput {
                     (music ? " music" : ""));
   }
   void SetVolume(int voice, float volume) override {
-    calls.push_back("volume " + std::to_string(voice) + " " + std::to_string(std::lround(volume * 100)));
+    calls.push_back("volume " + std::to_string(voice) + " " +
+                    std::to_string(std::lround(volume * 100)));
   }
   void Pause(int voice) override { calls.push_back("pause " + std::to_string(voice)); }
   void Resume(int voice) override { calls.push_back("resume " + std::to_string(voice)); }
@@ -178,7 +179,8 @@ TEST(SdlAudioTest, DecodesAClipOnceWithItsLengthAndPlaysItOnTheDummyDevice) {
 
     VirtualClock clock;
     Engine engine(clock);
-    auto* source = engine.AddToActiveScene(GameObject::Create("Speaker"))->AddComponent<AudioSource>();
+    auto* source =
+        engine.AddToActiveScene(GameObject::Create("Speaker"))->AddComponent<AudioSource>();
     source->clip = clip;
     source->Play();
     source->music = true;

@@ -1,13 +1,13 @@
 #include "engine/assets/assets.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_builder.h"
 #include "engine/core/engine.h"
-#include "engine/ui/image.h"
-#include "engine/ui/raw_image.h"
 #include "engine/core/screen.h"
 #include "engine/run/screenshots.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/sdl_image_loader.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_builder.h"
+#include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 
 #include <SDL_image.h>
@@ -64,8 +64,9 @@ class RenderTest : public ::testing::Test {
   void Draw() {
     backend_.DrawFrame();
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32,
-                                                       SDL_PIXELFORMAT_ARGB8888);
-    SDL_RenderReadPixels(backend_.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels, frame->pitch);
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    SDL_RenderReadPixels(backend_.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels,
+                         frame->pitch);
     if (frame_) SDL_FreeSurface(frame_);
     frame_ = frame;
   }

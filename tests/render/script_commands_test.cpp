@@ -1,14 +1,14 @@
+#include "engine/core/engine.h"
+#include "engine/run/script.h"
+#include "engine/run/trace.h"
+#include "engine/run/ui_script_commands.h"
+#include "engine/sdl/sdl_backend.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_builder.h"
-#include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input.h"
 #include "engine/ui/input_field.h"
-#include "engine/run/script.h"
-#include "engine/sdl/sdl_backend.h"
 #include "engine/ui/text.h"
-#include "engine/run/trace.h"
-#include "engine/run/ui_script_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,8 @@ class ScriptCommandsTest : public ::testing::Test {
       return -1;
     }
     std::optional<int> code;
-    auto* runner = engine_.AddToActiveScene(GameObject::Create("Script"))->AddComponent<ScriptRunner>();
+    auto* runner =
+        engine_.AddToActiveScene(GameObject::Create("Script"))->AddComponent<ScriptRunner>();
     runner->SetScript(lines);
     runner->onFinished = [&code, this](int exitCode, const std::string& text) {
       code = exitCode;
@@ -104,8 +105,10 @@ class ScriptCommandsTest : public ::testing::Test {
 };
 
 TEST_F(ScriptCommandsTest, TapsByPathByUniqueNameAndAtAPointGoThroughTheInputModel) {
-  EXPECT_EQ(Run("tap Play\ntap Canvas/Left/Item\ntap-at 900 300\ntap-at 1600 300\ntap-at 50 50"), 0) << message;
-  EXPECT_EQ(clicks, (std::vector<std::string>{"Canvas/Play", "Canvas/Left/Item", "Canvas/Right/Item"}));
+  EXPECT_EQ(Run("tap Play\ntap Canvas/Left/Item\ntap-at 900 300\ntap-at 1600 300\ntap-at 50 50"), 0)
+      << message;
+  EXPECT_EQ(clicks,
+            (std::vector<std::string>{"Canvas/Play", "Canvas/Left/Item", "Canvas/Right/Item"}));
   auto taps = Named("tap");
   ASSERT_EQ(taps.size(), 5u);
   EXPECT_EQ(taps[0]["object"], "Canvas/Play");

@@ -40,7 +40,8 @@ class TextLayoutTest : public ::testing::Test {
 };
 
 TEST_F(TextLayoutTest, FindsBothFamiliesThroughFontconfig) {
-  EXPECT_NE(fonts.FilePath(FontScript::Devanagari, false).find("NotoSansDevanagari"), std::string::npos);
+  EXPECT_NE(fonts.FilePath(FontScript::Devanagari, false).find("NotoSansDevanagari"),
+            std::string::npos);
   EXPECT_NE(fonts.FilePath(FontScript::Latin, false).find("DejaVuSans"), std::string::npos);
 }
 
@@ -62,7 +63,8 @@ TEST_F(TextLayoutTest, DevanagariIsShapedIntoConjunctsNotDrawnCodePointByCodePoi
 
 TEST_F(TextLayoutTest, WrapsAtTheWidthAndKeepsGlyphsWhiteWithAlpha) {
   SDL_Surface* one = layout.Render("one two three four five six", 40, false, 0, LineAlign::Left);
-  SDL_Surface* wrapped = layout.Render("one two three four five six", 40, false, 200, LineAlign::Center);
+  SDL_Surface* wrapped =
+      layout.Render("one two three four five six", 40, false, 200, LineAlign::Center);
   ASSERT_TRUE(one && wrapped);
   EXPECT_LE(wrapped->w, 200);
   EXPECT_GE(wrapped->h, one->h * 3);

@@ -1,10 +1,10 @@
+#include "engine/core/engine.h"
+#include "engine/core/screen.h"
+#include "engine/sdl/sdl_backend.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_builder.h"
-#include "engine/core/engine.h"
 #include "engine/ui/image.h"
-#include "engine/core/screen.h"
-#include "engine/sdl/sdl_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,8 @@ void OpenDrawAndTap() {
   backend.DrawFrame();
   Uint32 pixel = 0;
   SDL_Rect centre{480, 270, 1, 1};
-  ASSERT_EQ(SDL_RenderReadPixels(backend.Renderer(), &centre, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0);
+  ASSERT_EQ(SDL_RenderReadPixels(backend.Renderer(), &centre, SDL_PIXELFORMAT_ARGB8888, &pixel, 4),
+            0);
   EXPECT_EQ(pixel & 0xFFFFFF, 0xFF0000u);
 
   int windowId = static_cast<int>(SDL_GetWindowID(backend.Window()));
@@ -110,7 +111,7 @@ TEST(WindowTest, ARealWindowUnderXvfbDrawsAndTakesAMouseTap) {
   // never gives back, some in modules already unloaded at exit where no suppression can name
   // them; our own code's leaks are checked by the headless tests.
   std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-  setenv("ASAN_OPTIONS", (asan.empty() ? "" : asan + ":") .append("detect_leaks=0").c_str(), 1);
+  setenv("ASAN_OPTIONS", (asan.empty() ? "" : asan + ":").append("detect_leaks=0").c_str(), 1);
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   int status = Spawn({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24", self,
                       "--gtest_filter=WindowTest.ARealWindowUnderXvfbDrawsAndTakesAMouseTap"});

@@ -1,6 +1,6 @@
-#include "foundation/songs_constants.h"
 #include "engagement/analytics_script.h"
 #include "engine/ui/button.h"
+#include "foundation/songs_constants.h"
 #include "platform/desktop/jsonl_analytics.h"
 #include "platform/desktop/xdg_url_opener.h"
 #include "promo/market_url_helper.h"

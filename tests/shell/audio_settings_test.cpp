@@ -1,8 +1,8 @@
-#include "foundation/user_settings.h"
 #include "audio/back_ground_music.h"
 #include "audio/other_audio_sources.h"
 #include "audio/talker.h"
 #include "engine/core/log.h"
+#include "foundation/user_settings.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

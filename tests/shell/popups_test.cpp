@@ -1,6 +1,6 @@
 #include "audio/talker.h"
-#include "engine/ui/button.h"
 #include "engine/core/screen.h"
+#include "engine/ui/button.h"
 #include "menus/button_animator_handler.h"
 #include "menus/info_panels.h"
 #include "tests/shell/shell_fixture.h"

@@ -2,9 +2,9 @@
 
 #include "engine/assets/assets.h"
 #include "engine/assets/blank_image_loader.h"
+#include "engine/core/time.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
-#include "engine/core/time.h"
 
 #include <cmath>
 #include <filesystem>

@@ -2,11 +2,11 @@
 // A world with one canvas at the reference resolution, a virtual clock and pointer helpers
 // that work in canvas units (converted to window pixels as the backend would send them).
 
-#include "engine/ui/canvas.h"
 #include "engine/core/engine.h"
+#include "engine/core/screen.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input.h"
-#include "engine/core/screen.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // voice prompts.
 
 #include "engine/assets/assets.h"
-#include "engine/ui/button.h"
 #include "engine/core/screen.h"
+#include "engine/ui/button.h"
 #include "tests/video/video_world.h"
 #include "ui/dialog_box.h"
 

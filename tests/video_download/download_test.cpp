@@ -1,8 +1,8 @@
 // The download of a video through the real web client against a loopback server: every way a
 // transfer can end, and a kill in the middle of writing the file.
 
-#include "foundation/songs_constants.h"
 #include "engine/ui/button.h"
+#include "foundation/songs_constants.h"
 #include "platform/desktop/curl_web.h"
 #include "platform/platform.h"
 #include "scenes/video_prefabs.h"

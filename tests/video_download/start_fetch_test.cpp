@@ -1,11 +1,11 @@
 // The remote-config fetch at start and the script's network switch, against the real web
 // client.
 
+#include "engine/run/net_script_command.h"
 #include "engine/run/script.h"
 #include "platform/desktop/curl_web.h"
 #include "platform/desktop/json_remote_config.h"
 #include "platform/desktop/remote_config_fetch.h"
-#include "engine/run/net_script_command.h"
 #include "platform/platform.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/test_world.h"
