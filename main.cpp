@@ -19,9 +19,11 @@
 #include "engine/sdl/sdl_image_loader.h"
 #include "foundation/app_constants.h"
 #include "foundation/songs_constants.h"
+#include "platform/desktop/atomic_file.h"
 #include "platform/desktop/curl_web.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/desktop_permissions.h"
+#include "platform/desktop/instance_lock.h"
 #include "platform/desktop/json_prefs.h"
 #include "platform/desktop/json_remote_config.h"
 #include "platform/desktop/jsonl_analytics.h"
@@ -38,8 +40,10 @@
 #include "scenes/scenes.h"
 #include "shell/program_options.h"
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -50,6 +54,9 @@
 #endif
 
 namespace {
+
+// The window's last size, "WxH", in the data dir.
+constexpr const char* WINDOW_SIZE_FILE = "window-size";
 
 volatile std::sig_atomic_t stopSignal = 0;
 void OnSignal(int) {
@@ -92,9 +99,25 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ProgramOptions& optio
     std::printf("%s", ProgramOptions::Usage().c_str());
     return 0;
   }
+  if (options.virtualClock && (!options.headless || options.scriptPath.empty())) {
+    std::fprintf(stderr, "rhymebox: --virtual-clock needs --headless and --script\n");
+    return 2;
+  }
+  if (options.version) {
+    std::printf("%s %s\n", DesktopHost::PRODUCT_NAME, DesktopHost::VERSION);
+    return 0;
+  }
   if (options.assetsDir.empty()) options.assetsDir = std::string(RHYMEBOX_SOURCE_DIR) + "/assets";
+  if (std::error_code ec; !std::filesystem::is_directory(options.assetsDir, ec)) {
+    std::fprintf(stderr, "rhymebox: stopped: the assets folder %s does not exist\n",
+                 options.assetsDir.c_str());
+    return 2;
+  }
   if (options.debugLog) Debug::ForceEnabled(true);
-  if (!LoadSettings(options)) return 2;
+  if (!LoadSettings(options)) {
+    std::fprintf(stderr, "rhymebox: stopped: the settings could not be read (see above)\n");
+    return 2;
+  }
 
   RegisterCoreScriptCommands();
   RegisterUIScriptCommands();
@@ -202,10 +225,22 @@ struct Program {
     window.onScreenMetrics = [this](int w, int h, float dpi) {
       services.host.SetScreenMetrics(w, h, dpi);
     };
-    if (!options.size.empty() &&
-        !SdlBackend::ParseSize(options.size, window.width, window.height)) {
-      std::fprintf(stderr, "rhymebox: --size wants WIDTHxHEIGHT, not %s\n", options.size.c_str());
-      return 2;
+    if (!options.size.empty()) {
+      if (!SdlBackend::ParseSize(options.size, window.width, window.height)) {
+        std::fprintf(stderr, "rhymebox: --size wants WIDTHxHEIGHT, not %s\n", options.size.c_str());
+        return 2;
+      }
+    } else if (!options.headless) {
+      // The size the window last had, else one that fits the display.
+      window.width = window.height = 0;
+      std::string text;
+      std::string error;
+      if (AtomicFile::Read(WindowSizePath(), text, error) == AtomicFile::ReadResult::Ok) {
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+          text.pop_back();
+        if (!SdlBackend::ParseSize(text, window.width, window.height))
+          window.width = window.height = 0;
+      }
     }
     backend = std::make_unique<SdlBackend>(window);
     if (!backend->IsOpen()) {
@@ -225,6 +260,14 @@ struct Program {
       if (stopSignal) engine.Quit();
       if (quitAfter > 0 && Time::realtimeSinceStartup() >= quitAfter) engine.Quit();
     });
+    if (options.virtualClock) {
+      // Idle waits are skipped; a video or a transfer runs in real time, so the clock does too.
+      engine.SetSkipWait([this](double seconds) {
+        if (services.videoPlayer.IsBusy() || services.web.GetRunningCount() > 0) return false;
+        clock.Skip(seconds);
+        return true;
+      });
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     return std::nullopt;
@@ -250,10 +293,23 @@ struct Program {
     return exitCode;
   }
 
-  // Tells the components, saves what they stored and closes the trace.
+  std::string WindowSizePath() const {
+    return services.host.PersistentDataPath() + "/" + WINDOW_SIZE_FILE;
+  }
+
+  // Tells the components, saves what they stored and closes the trace. The player lets go of
+  // its media first: libVLC's threads stop before anything they draw into is torn down.
   void ShutDown(int exitCode) {
+    services.videoPlayer.Stop(true);
     engine.NotifyQuit();
     services.prefs.Save();
+    if (int w = 0, h = 0; backend && backend->WindowedSize(w, h)) {
+      std::string error;
+      if (!AtomicFile::Write(WindowSizePath(), std::to_string(w) + "x" + std::to_string(h) + "\n",
+                             error)) {
+        Debug::LogWarning("the window's size is not kept: {}", error);
+      }
+    }
     Trace::Emit("quit", {{"exit_code", exitCode}});
     Trace::Close();
     services.host.onMoveTaskToBack = nullptr;
@@ -261,9 +317,11 @@ struct Program {
   }
 
   DesktopServices& services;
-  RealClock clock;
-  Engine engine;
+  SkippingClock clock;
+  // Declared before the engine so that it outlives the engine's objects, whose pictures it
+  // holds; the engine is destroyed first.
   std::unique_ptr<SdlBackend> backend;
+  Engine engine;
 };
 
 }  // namespace
@@ -272,6 +330,25 @@ int main(int argc, char** argv) {
   ProgramOptions options;
   std::vector<ScriptLine> script;
   if (auto done = ParseCommandLine(argc, argv, options, script)) return *done;
+
+  // One program per data dir: a second one would lose the first one's counts.
+  options.dataDir = DesktopHost::PrepareDataDir(options.dataDir);
+  InstanceLock instance;
+  std::string lockError;
+  switch (instance.Acquire(options.dataDir, lockError)) {
+    case InstanceLock::Result::Acquired:
+      break;
+    case InstanceLock::Result::HeldElsewhere:
+      std::fprintf(stderr,
+                   "rhymebox: rhymebox is already running with the data dir %s; this one stops "
+                   "(close the other one, or use another --data-dir)\n",
+                   options.dataDir.c_str());
+      return 1;
+    case InstanceLock::Result::Failed:
+      std::fprintf(stderr, "rhymebox: cannot use the data directory %s (%s)\n",
+                   options.dataDir.c_str(), lockError.c_str());
+      return 1;
+  }
 
   DesktopServices services(options);
   if (!services.host.DataDirReady()) {

@@ -94,6 +94,7 @@ void InterestialService::ShowInterestial(CompletionCallback onComplete) {
     return;
   }
   adInProgress = true;
+  ++adGeneration;
   Trace::Emit("interstitial_chosen", {{"adapter", chosen->FullTypeName()}, {"online", online}});
   if (online) Broadcast(INTERESTIALTYPE::SHOW);
   chosen->ShowAd();
@@ -101,18 +102,28 @@ void InterestialService::ShowInterestial(CompletionCallback onComplete) {
 
 void InterestialService::OnComplete() {
   Debug::Log("OnComplete2");
-  // Taken out first: the callback may ask for the next ad.
-  CompletionCallback callback = std::move(_OnComplete);
-  _OnComplete = nullptr;
-  if (callback) callback();
-  AfterAdComplete();
+  EndAd(std::move(_OnComplete));
 }
 
 void InterestialService::OnInComplete() {
-  CompletionCallback callback = std::move(_OnInComplete);
+  EndAd(std::move(_OnInComplete));
+}
+
+// The service is idle again before the caller hears of the close, so a caller that asks for
+// the next ad from inside its callback is served. HIDE goes out after the callback unless that
+// callback started another ad, which then owns the screen until its own close.
+void InterestialService::EndAd(CompletionCallback callback) {
+  if (!adInProgress) {
+    // Another adapter of the same SDK hearing the same close (a network listed twice).
+    Debug::Log("an ad close with no ad on screen; ignored");
+    return;
+  }
+  uint64_t ad = ++adGeneration;
+  _OnComplete = nullptr;
   _OnInComplete = nullptr;
+  adInProgress = false;
   if (callback) callback();
-  AfterAdComplete();
+  if (adGeneration == ad) AfterAdComplete();
 }
 
 void InterestialService::AfterAdComplete() {
@@ -134,6 +145,7 @@ void InterestialService::ResetForTests() {
   _OnInComplete = nullptr;
   interestialStatusChange.Clear();
   adInProgress = false;
+  adGeneration = 0;
   started = false;
 }
 

@@ -5,6 +5,7 @@
 // offline only the in-house one. SHOW / HIDE go out around each ad. Starts on first use.
 // Main thread.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,7 @@ class InterestialService {
   static void ShowInterestial(CompletionCallback onComplete);
   static void OnComplete();
   static void OnInComplete();
+  static void EndAd(CompletionCallback callback);
   static void AfterAdComplete();
   static void Broadcast(INTERESTIALTYPE type);
 
@@ -48,6 +50,9 @@ class InterestialService {
   static inline CompletionCallback _OnInComplete;
   static inline Event<INTERESTIALTYPE> interestialStatusChange;
   static inline bool adInProgress = false;
+  // Bumped by every ad shown and every close, so a close can tell whether its callback
+  // started the next ad.
+  static inline uint64_t adGeneration = 0;
   static inline bool started = false;
 };
 

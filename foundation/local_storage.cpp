@@ -6,7 +6,9 @@
 #include "platform/platform.h"
 #include "platform/prefs.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -67,7 +69,11 @@ void LocalStorage::DeleteFolder(const std::string& path) {
 
 void LocalStorage::IncreaseCounter(const std::string& key, int32_t val) {
   if (key.empty()) return;
-  Store().SetInt(key, Store().GetInt(key, 0) + val);
+  // Saturates at the ends of the 32-bit range instead of wrapping.
+  int64_t sum = int64_t{Store().GetInt(key, 0)} + val;
+  sum = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                            std::numeric_limits<int32_t>::max());
+  Store().SetInt(key, static_cast<int32_t>(sum));
   Store().Save();
 }
 

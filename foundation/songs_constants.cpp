@@ -5,6 +5,8 @@
 #include "platform/remote_config.h"
 #include "platform/settings.h"
 
+#include <algorithm>
+
 namespace SongsActivity {
 namespace {
 const std::string PROMO_SERVER_VERSION_KEY = "promo_version_key";
@@ -26,7 +28,10 @@ void Constants::Initialize() {
   const RemoteConfig& remote = *Services().remoteConfig;
   SONGS_CDN_PREFIX = remote.GetString(SONGS_CDN_PREFIX_KEY, SONGS_CDN_PREFIX);
   DISABLE_ADS = remote.GetBool(DISABLE_ADS_KEY, DISABLE_ADS);
-  SHOW_AD_AFTER_ITRRATION = remote.GetInt(SHOW_AD_AFTER_ITRRATION_KEY, SHOW_AD_AFTER_ITRRATION);
+  // At least one video between two interstitials: 0 or less would ask for an ad again from
+  // inside the previous ad's close.
+  SHOW_AD_AFTER_ITRRATION =
+      std::max(1, remote.GetInt(SHOW_AD_AFTER_ITRRATION_KEY, SHOW_AD_AFTER_ITRRATION));
   EU_USER = remote.GetBool(EU_USER_KEY, EU_USER);
   autoDownloadEnabled = remote.GetBool("auto_download_enabled", autoDownloadEnabled);
   set_promo_server_version(remote.GetFloat(PROMO_SERVER_VERSION_KEY, promo_server_version()));

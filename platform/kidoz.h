@@ -1,10 +1,11 @@
 #pragma once
 // The kid-safe ad SDK of the "kidoz" network: one interstitial. Main thread only; every
-// event is raised on the main thread. Assigning a handler subscribes it, resetting it
-// unsubscribes. Each event passes a text (a status or reason) from the SDK.
+// event is raised on the main thread and reaches every subscriber, in subscription order.
+// Each event passes a text (a status or reason) from the SDK.
 
-#include <functional>
 #include <string>
+
+#include "engine/core/event.h"
 
 class KidozSdk {
  public:
@@ -17,7 +18,7 @@ class KidozSdk {
   // Shows the loaded interstitial; raises onInterstitialClosed when the user closes it.
   virtual void ShowInterstitial() = 0;
 
-  std::function<void(const std::string& text)> onInterstitialReady;
-  std::function<void(const std::string& text)> onInterstitialClosed;
-  std::function<void(const std::string& text)> onInterstitialLoadFailed;
+  Event<const std::string&> onInterstitialReady;
+  Event<const std::string&> onInterstitialClosed;
+  Event<const std::string&> onInterstitialLoadFailed;
 };

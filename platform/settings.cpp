@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "platform/json_document.h"
 
 Settings& Settings::Get() {
   static Settings settings;
@@ -24,9 +25,10 @@ bool Settings::MergeFile(const std::string& path) {
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  nlohmann::json document = nlohmann::json::parse(buffer.str(), nullptr, false);
+  std::string error;
+  nlohmann::json document = JsonDocument::Parse(buffer.str(), error);
   if (document.is_discarded()) {
-    Debug::LogWarning("settings: \"{}\" is not valid JSON; ignored", path);
+    Debug::LogWarning("settings: \"{}\" is {}; ignored", path, error);
     return false;
   }
   if (!document.is_object()) {
@@ -47,7 +49,8 @@ bool Settings::MergeAssignment(const std::string& assignment) {
   }
   std::string key = assignment.substr(0, equals);
   std::string text = assignment.substr(equals + 1);
-  nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+  std::string error;
+  nlohmann::json value = JsonDocument::Parse(text, error);
   if (value.is_discarded() || text.empty()) value = text;
   values[key] = std::move(value);
   Debug::Log("settings: {} = {}", key, Describe(key));

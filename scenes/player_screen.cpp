@@ -13,6 +13,9 @@
 namespace {
 
 constexpr Vector2 BUTTON_SIZE{170.0f, 170.0f};
+// The banner shows along the bottom edge while a video plays (up to 130 units of the 1080
+// high canvas); the next video's picture sits clear above it.
+constexpr float NEXT_PICTURE_Y = 250.0f;
 
 Image* StretchedImage(GameObject* parent, const std::string& name, Color color) {
   GameObject* object = parent->CreateChild(name);
@@ -71,7 +74,7 @@ void BuildControls(GameObject* screenObject, MediaPlayerUI* screen) {
   GameObject* next = panel->CreateChild("NextVideoDisplay");
   next->transform.anchorMin = {1.0f, 0.0f};
   next->transform.anchorMax = {1.0f, 0.0f};
-  next->transform.anchoredPosition = {-200.0f, 150.0f};
+  next->transform.anchoredPosition = {-200.0f, NEXT_PICTURE_Y};
   next->transform.sizeDelta = {280.0f, 158.0f};
   auto* nextImage = next->AddComponent<Image>();
   nextImage->preserveAspect = true;
@@ -82,7 +85,7 @@ void BuildControls(GameObject* screenObject, MediaPlayerUI* screen) {
   GameObject* label = panel->CreateChild("NextVideoText");
   label->transform.anchorMin = {1.0f, 0.0f};
   label->transform.anchorMax = {1.0f, 0.0f};
-  label->transform.anchoredPosition = {-200.0f, 265.0f};
+  label->transform.anchoredPosition = {-200.0f, NEXT_PICTURE_Y + 115.0f};
   label->transform.sizeDelta = {280.0f, 60.0f};
   auto* text = label->AddComponent<Text>();
   text->text = "Next";
@@ -105,6 +108,8 @@ MediaPlayerUI* BuildPlayerScreen(GameObject* canvas) {
   GameObject* screenObject = built.get();
   screenObject->transform.Stretch();
   auto* projector = screenObject->AddComponent<RawImage>();
+  // Videos of any shape keep it, with black bars over the backdrop.
+  projector->preserveAspect = true;
   projector->SetEnabled(false);
   auto* adapter = screenObject->AddComponent<VideoPlayerManager>();
   auto* screen = screenObject->AddComponent<MediaPlayerUI>();

@@ -39,7 +39,9 @@ const char* const FAQ_TEXT =
     "Open Settings from the menu (a grown-up holds a button to get there) and choose to erase "
     "all videos. They download again when tapped.\n\n"
     "What about ads?\n"
-    "Ads are requested as child-directed and shown only between videos, never during one.";
+    "Ads are requested as child-directed. While a video plays, a small banner may show at the "
+    "top of the screen, clear of the player's buttons; from the second time the app is opened, a "
+    "full-screen ad may come between two videos.";
 
 const char* const LOVE_TEXT =
     "Thank you for singing along!\n\n"

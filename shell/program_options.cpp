@@ -17,6 +17,10 @@ const std::map<std::string, Option>& Table() {
        {false, [](ProgramOptions& o, const std::string&) { return o.headless = true; }}},
       {"--help", {false, [](ProgramOptions& o, const std::string&) { return o.help = true; }}},
       {"-h", {false, [](ProgramOptions& o, const std::string&) { return o.help = true; }}},
+      {"--virtual-clock",
+       {false, [](ProgramOptions& o, const std::string&) { return o.virtualClock = true; }}},
+      {"--version",
+       {false, [](ProgramOptions& o, const std::string&) { return o.version = true; }}},
       {"--debug-log",
        {false, [](ProgramOptions& o, const std::string&) { return o.debugLog = true; }}},
       {"--data-dir",
@@ -116,7 +120,10 @@ std::string ProgramOptions::Usage() {
          "  --set KEY=VALUE        override a built-in setting (repeatable)\n"
          "  --size WxH             the window's (or the headless picture's) size, e.g. 1280x720\n"
          "  --assets DIR           the assets folder\n"
+         "  --virtual-clock        headless with a script: waits and timers jump over idle time\n"
+         "                         instead of sleeping (real time while a video or download runs)\n"
          "  --debug-log            keep the diagnostic log on\n"
+         "  --version              print the version\n"
          "  --help                 show this text\n";
 }
 

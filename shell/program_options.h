@@ -7,6 +7,8 @@
 struct ProgramOptions {
   bool headless = false;
   bool help = false;
+  bool version = false;
+  bool virtualClock = false;  // skip idle waits (headless with a script only)
   bool debugLog = false;
   std::string dataDir;
   std::string tracePath;

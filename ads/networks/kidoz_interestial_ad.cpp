@@ -15,12 +15,16 @@ InterestialAd::InterestialAd(CompletionCallback onComplete) {
   if (KidozSdk* sdk = Services().kidoz) {
     const Settings& settings = Settings::Get();
     sdk->Initialize(settings.String("kidoz_publisher_id"), settings.String("kidoz_security_token"));
-    sdk->onInterstitialReady =
-        lifetime.Guard([this](const std::string& text) { Interstitial_OnAdLoaded(text); });
-    sdk->onInterstitialClosed =
-        lifetime.Guard([this](const std::string& text) { Interstitial_OnAdClosed(text); });
-    sdk->onInterstitialLoadFailed =
-        lifetime.Guard([this](const std::string& text) { Interstitial_OnAdFailedToLoad(text); });
+    // Every adapter subscribes (a list may name "kidoz" twice). The handlers stay with the SDK,
+    // which may outlive the adapter; once it is gone they do nothing.
+    using Handler = Delegate<const std::string&>;
+    sdk->onInterstitialReady.Subscribe(Handler::Function(
+        lifetime.Guard([this](const std::string& text) { Interstitial_OnAdLoaded(text); }), this));
+    sdk->onInterstitialClosed.Subscribe(Handler::Function(
+        lifetime.Guard([this](const std::string& text) { Interstitial_OnAdClosed(text); }), this));
+    sdk->onInterstitialLoadFailed.Subscribe(Handler::Function(
+        lifetime.Guard([this](const std::string& text) { Interstitial_OnAdFailedToLoad(text); }),
+        this));
   }
   OnComplete = std::move(onComplete);
   RequestAd();

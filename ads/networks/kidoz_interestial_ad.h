@@ -11,6 +11,8 @@ namespace tsr::ads::KidozAds {
 class InterestialAd : public IInterestialAd {
  public:
   explicit InterestialAd(CompletionCallback onComplete);
+  InterestialAd(const InterestialAd&) = delete;
+  InterestialAd& operator=(const InterestialAd&) = delete;
 
   void ShowAd() override;
   bool IsAdReady() override { return isAdReady; }

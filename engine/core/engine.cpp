@@ -60,18 +60,20 @@ bool Engine::Exists() {
 }
 
 void Engine::RunFrame() {
+  RunDeferredDestroy();  // asked between frames
   BeginFrame();
-  if (backend_) backend_->PollEvents();
-  for (auto& pump : pumps_) pump();
-  MainThread::Drain();
+  PollWindowEvents();
+  RunPlatformPumps();
+  RunUIInput();
+  RunMainThreadQueue();
   RunFixedSteps();
   RunUpdate();
   RunRoutines();
   RunDelayedCalls();
-  for (auto& step : animationSteps_) step();
-  RunDeferredDestroy();
+  RunAnimators();
   RunSceneLoads();
-  if (backend_) backend_->Render();
+  RunDeferredDestroy();
+  Render();
 }
 
 void Engine::Run(const std::string& firstScene, const std::function<int()>& targetFrameRate) {
@@ -85,6 +87,10 @@ void Engine::Run(const std::string& firstScene, const std::function<int()>& targ
     next += duration_cast<steady_clock::duration>(duration<double>(1.0 / fps));
     auto now = steady_clock::now();
     if (next < now - milliseconds(100)) next = now;  // fell behind: do not try to catch up
+    if (skipWait_ && skipWait_(std::max(0.0, duration<double>(next - now).count()))) {
+      next = now;
+      continue;
+    }
     std::this_thread::sleep_until(next);
   }
 }
@@ -136,6 +142,26 @@ void Engine::BeginFrame() {
   TimeState::current.deltaTime =
       std::min(dt, Time::maximumDeltaTime) * TimeState::current.timeScale;
   TimeState::current.time += TimeState::current.deltaTime;
+}
+
+void Engine::PollWindowEvents() {
+  if (backend_) backend_->PollEvents();
+}
+
+void Engine::RunPlatformPumps() {
+  // A pump may add another; a copy keeps the running one in place.
+  for (size_t i = 0; i < pumps_.size(); ++i) {
+    auto pump = pumps_[i];
+    pump();
+  }
+}
+
+void Engine::RunUIInput() {
+  if (uiInputStep_) uiInputStep_();
+}
+
+void Engine::RunMainThreadQueue() {
+  MainThread::Drain();
 }
 
 void Engine::RunFixedSteps() {
@@ -203,6 +229,14 @@ void Engine::RunDelayedCalls() {
     call();
   }
   std::erase_if(invokes_, [](const auto& e) { return e->cancelled; });
+}
+
+void Engine::RunAnimators() {
+  if (animationStep_) animationStep_();
+}
+
+void Engine::Render() {
+  if (backend_) backend_->Render();
 }
 
 void Engine::RunDeferredDestroy() {
@@ -293,7 +327,7 @@ void Engine::JoinAll(const std::vector<GameObject*>& roots) {
     c->Awake();
   }
   for (GameObject* root : roots) {
-    if (!root->IsDestroyed()) RefreshActivation(root);
+    if (!root->destroyPending_) RefreshActivation(root);
   }
 }
 
@@ -303,7 +337,7 @@ void Engine::AwakeComponent(Component* c) {
     c->registryIndex_ = components_.size();
     components_.push_back(c);
     c->Awake();
-    if (c->IsDestroyed()) return;
+    if (c->destroyPending_) return;
   }
   GameObject* o = c->gameObject_;
   SetEnabledState(c, o->live_ && c->enabled_ && !c->destroyPending_ && o->ActiveInHierarchy());
@@ -334,10 +368,8 @@ void Engine::SetEnabledState(Component* c, bool enabled) {
 void Engine::MarkDestroy(GameObject* object) {
   if (object->destroyPending_) return;
   object->destroyPending_ = true;
-  object->token_->alive = false;
   for (const auto& c : object->components_) {
     c->destroyPending_ = true;
-    c->token_->alive = false;
     StopRoutines(c.get(), nullptr);
     CancelInvokes(c.get(), nullptr);
   }
@@ -349,13 +381,13 @@ void Engine::MarkDestroy(GameObject* object) {
 void Engine::MarkDestroy(Component* component) {
   if (component->destroyPending_) return;
   component->destroyPending_ = true;
-  component->token_->alive = false;
   StopRoutines(component, nullptr);
   CancelInvokes(component, nullptr);
   destroyComponents_.emplace_back(component, component->token_);
 }
 
 void Engine::TearDown(Component* c) {
+  c->token_->alive = false;
   StopRoutines(c, nullptr);
   CancelInvokes(c, nullptr);
   SetEnabledState(c, false);

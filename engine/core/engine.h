@@ -31,13 +31,17 @@ class Engine {
   static Engine& Get();
   static bool Exists();
 
-  // One frame, in this order: input and platform events, the main-thread queue, fixed steps,
-  // Start and Update, routines, delayed calls, animations, deferred destroy, scene loads,
-  // render.
+  // One frame, in this order: destroys asked between frames, the window's events, platform
+  // pumps, UI input, the main-thread queue, fixed steps, Start and Update, routines, delayed
+  // calls, animators and fades, scene loads, deferred destroy, render. A destroy asked for in
+  // any step is carried out before the next frame's first step.
   void RunFrame();
 
   // Loads the first scene and runs frames until Quit, sleeping to the target frame rate.
   void Run(const std::string& firstScene, const std::function<int()>& targetFrameRate);
+  // Asked before each sleep between two frames of Run, with its length in seconds: true when
+  // the wait was skipped instead (the clock moved on by itself), so the next frame runs at once.
+  void SetSkipWait(std::function<bool(double seconds)> skip) { skipWait_ = std::move(skip); }
   void Quit();
   bool QuitRequested() const { return quitRequested_; }
   // Raises OnApplicationQuit on every live component.
@@ -47,10 +51,12 @@ class Engine {
   bool IsApplicationPaused() const { return paused_; }
 
   void SetBackend(EngineBackend* backend) { backend_ = backend; }
-  // Work run in the "input and platform events" step (web polling, fake SDK clocks).
+  // Work run in the "platform pumps" step, in the order added (web polling, fake SDK clocks).
   void AddPlatformPump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
-  // Work run in the "animations" step (animators, cross-fades).
-  void AddAnimationStep(std::function<void()> step) { animationSteps_.push_back(std::move(step)); }
+  // The UI kit's two steps: dispatch of queued pointer and key events ("UI input") and the
+  // animators and fades. One of each; set when the UI first starts.
+  void SetUIInputStep(std::function<void()> step) { uiInputStep_ = std::move(step); }
+  void SetAnimationStep(std::function<void()> step) { animationStep_ = std::move(step); }
   // Frames that a background scene load takes to reach 0.9.
   void SetBackgroundLoadFrames(int frames) { backgroundLoadFrames_ = frames < 1 ? 1 : frames; }
 
@@ -102,12 +108,18 @@ class Engine {
   };
 
   void BeginFrame();
+  void PollWindowEvents();
+  void RunPlatformPumps();
+  void RunUIInput();
+  void RunMainThreadQueue();
   void RunFixedSteps();
   void RunUpdate();
   void RunRoutines();
   void RunDelayedCalls();
-  void RunDeferredDestroy();
+  void RunAnimators();
   void RunSceneLoads();
+  void RunDeferredDestroy();
+  void Render();
   void SwapScene(const std::string& name);
   void DestroyNow(GameObject* object);
   void TearDown(GameObject* object);
@@ -119,7 +131,9 @@ class Engine {
   Clock& clock_;
   EngineBackend* backend_ = nullptr;
   std::vector<std::function<void()>> pumps_;
-  std::vector<std::function<void()>> animationSteps_;
+  std::function<void()> uiInputStep_;
+  std::function<void()> animationStep_;
+  std::function<bool(double)> skipWait_;
 
   std::unique_ptr<Scene> activeScene_;
   std::vector<std::unique_ptr<GameObject>> persistent_;

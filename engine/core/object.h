@@ -16,9 +16,11 @@ class Component;
 class GameObject;
 class Engine;
 
-// Shared by an object and its WeakRefs; expires when the object is destroyed.
+// Shared by an object and its WeakRefs; expires when the object is destroyed. Destroy is
+// deferred: the object stays alive (and reachable through its WeakRefs) until the frame carries
+// the destroy out, before the next frame's first step.
 struct LifeToken {
-  bool alive = true;     // false once marked for destruction
+  bool alive = true;     // false once the destroy is carried out (OnDestroy has run)
   bool deleted = false;  // true once freed
 };
 
@@ -27,7 +29,7 @@ class WeakRef {
  public:
   WeakRef() = default;
   WeakRef(T* object);  // NOLINT: implicit on purpose, like a pointer
-  // The object, or nullptr once it has been destroyed (or marked for it).
+  // The object, or nullptr once it has been destroyed.
   T* Get() const { return (ptr_ && token_ && token_->alive) ? ptr_ : nullptr; }
   T* operator->() const { return Get(); }
   explicit operator bool() const { return Get() != nullptr; }

@@ -16,6 +16,20 @@ class RealClock : public Clock {
   double Now() const override;
 };
 
+// The wall clock plus every wait that was skipped rather than slept: a headless scripted run
+// jumps over its idle waits (see Engine::SetSkipWait).
+class SkippingClock : public Clock {
+ public:
+  double Now() const override { return real_.Now() + skipped_; }
+  void Skip(double seconds) {
+    if (seconds > 0.0) skipped_ += seconds;
+  }
+
+ private:
+  RealClock real_;
+  double skipped_ = 0.0;
+};
+
 // A clock that moves only when told: tests and reproducible runs.
 class VirtualClock : public Clock {
  public:

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Libraries open at once; fontconfig's configuration is let go when the last one goes.
-int openLibraries = 0;
-
 int Index(FontScript script) {
   return script == FontScript::Devanagari ? 1 : 0;
 }
@@ -19,7 +16,6 @@ int Index(FontScript script) {
 }  // namespace
 
 FontLibrary::FontLibrary() {
-  ++openLibraries;
   if (TTF_Init() != 0) {
     Debug::LogError("the font renderer does not start: {}", TTF_GetError());
     return;
@@ -38,8 +34,9 @@ FontLibrary::FontLibrary() {
 FontLibrary::~FontLibrary() {
   for (auto& [key, font] : open_) TTF_CloseFont(font);
   open_.clear();
+  // fontconfig is not finalised: it is process-wide and other libraries in the process
+  // (libVLC's text renderer) may still hold its configuration.
   if (ttfStarted_) TTF_Quit();
-  if (--openLibraries == 0) FcFini();
 }
 
 const char* FontLibrary::Family(FontScript script) {

@@ -8,6 +8,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -101,6 +102,31 @@ SdlBackend::~SdlBackend() {
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlBackend::FitToDisplay(int usableWidth, int usableHeight, int& width, int& height) {
+  if (width <= 0 || height <= 0) {
+    // Room is left for the window's frame and the desktop around it.
+    width = usableWidth * 9 / 10;
+    height = width * 9 / 16;
+    if (height > usableHeight * 9 / 10) {
+      height = usableHeight * 9 / 10;
+      width = height * 16 / 9;
+    }
+    return;
+  }
+  if (width <= usableWidth && height <= usableHeight) return;
+  double scale = std::min(static_cast<double>(usableWidth) / width,
+                          static_cast<double>(usableHeight) / height);
+  width = std::max(16, static_cast<int>(width * scale));
+  height = std::max(16, static_cast<int>(height * scale));
+}
+
+bool SdlBackend::WindowedSize(int& width, int& height) const {
+  if (!window_ || windowedWidth_ <= 0 || windowedHeight_ <= 0) return false;
+  width = windowedWidth_;
+  height = windowedHeight_;
+  return true;
+}
+
 bool SdlBackend::ParseSize(const std::string& text, int& width, int& height) {
   size_t x = text.find('x');
   if (x == std::string::npos) return false;
@@ -123,8 +149,17 @@ void SdlBackend::OpenWindow() {
     return;
   }
   videoStarted_ = true;
-  int w = options_.width > 0 ? options_.width : DEFAULT_WINDOW_WIDTH;
-  int h = options_.height > 0 ? options_.height : DEFAULT_WINDOW_HEIGHT;
+  int w = options_.width;
+  int h = options_.height;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    FitToDisplay(usable.w, usable.h, w, h);
+  } else if (w <= 0 || h <= 0) {
+    w = DEFAULT_WINDOW_WIDTH;
+    h = DEFAULT_WINDOW_HEIGHT;
+  }
+  windowedWidth_ = w;
+  windowedHeight_ = h;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
@@ -269,6 +304,9 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
 void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+      }
       UpdateScreenSize();
       exposed_ = true;
       break;

@@ -21,7 +21,8 @@ class SdlBackend : public EngineBackend {
  public:
   struct Options {
     bool headless = false;
-    // The headless surface's size; the window's first size.
+    // The headless surface's size; the window's first size (0 x 0: a 16:9 window that fits the
+    // display). A window never opens larger than the display's usable area.
     int width = 1920;
     int height = 1080;
     std::string title = "rhymebox";
@@ -41,6 +42,13 @@ class SdlBackend : public EngineBackend {
   bool IsHeadless() const { return options_.headless; }
   // "WxH" such as "1280x720"; false for anything else.
   static bool ParseSize(const std::string& text, int& width, int& height);
+
+  // The window's size in screen points when it is not full screen (the last such size while it
+  // is); false headless.
+  bool WindowedSize(int& width, int& height) const;
+  // The largest 16:9 size within nine tenths of a usable area, or `wanted` shrunk (keeping its
+  // shape) to fit inside the area; wanted 0 x 0 asks for the former.
+  static void FitToDisplay(int usableWidth, int usableHeight, int& width, int& height);
 
   // Minimises the window; headless, sends the app to the background.
   void MoveToBack();
@@ -82,5 +90,7 @@ class SdlBackend : public EngineBackend {
   uint64_t shown_ = 0;   // the signature of the frame last presented
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;
+  int windowedWidth_ = 0;
+  int windowedHeight_ = 0;
   std::map<SDL_FingerID, int> fingers_;
 };

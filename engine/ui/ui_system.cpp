@@ -27,8 +27,8 @@ UISystem* UISystem::Get() {
   }
   auto created = std::make_shared<UISystem>();
   instance = created;
-  Engine::Get().AddPlatformPump([created] { created->RunInputStep(); });
-  Engine::Get().AddAnimationStep([created] { created->RunAnimationStep(); });
+  Engine::Get().SetUIInputStep([created] { created->RunInputStep(); });
+  Engine::Get().SetAnimationStep([created] { created->RunAnimationStep(); });
   return created.get();
 }
 

@@ -4,9 +4,12 @@
 #include <net/if.h>
 #include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -42,15 +45,24 @@ NetworkReachability ScanInterfaces() {
 
 }  // namespace
 
-DesktopHost::DesktopHost(const std::string& dataDir) {
+DesktopHost::DesktopHost(const std::string& dataDir) : dataPath(PrepareDataDir(dataDir)) {}
+
+std::string DesktopHost::PrepareDataDir(const std::string& dataDir) {
   std::filesystem::path path = dataDir.empty() ? DefaultDataDir() : dataDir;
   std::error_code ec;
   path = std::filesystem::absolute(path, ec).lexically_normal();
   std::string text = path.string();
   while (text.size() > 1 && text.back() == '/') text.pop_back();
-  dataPath = text;
-  std::filesystem::create_directories(dataPath, ec);
-  if (ec) Debug::LogError("host: cannot create the data dir \"{}\": {}", dataPath, ec.message());
+  // Component by component, so that every directory made here is the user's alone.
+  std::filesystem::path partial;
+  for (const auto& part : std::filesystem::path(text)) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+      Debug::LogError("host: cannot create the data dir \"{}\": {}", text, std::strerror(errno));
+      break;
+    }
+  }
+  return text;
 }
 
 std::string DesktopHost::DefaultDataDir() {

@@ -19,6 +19,11 @@ class DesktopHost : public Host {
   // `dataDir` empty: DefaultDataDir(). The directory is created with its parents.
   explicit DesktopHost(const std::string& dataDir = "");
 
+  // The absolute data dir for `dataDir` ("" for the default), created with its missing
+  // parents, each private to the user (0700); an existing directory keeps its mode. A failure
+  // is logged; DataDirReady then says false.
+  static std::string PrepareDataDir(const std::string& dataDir);
+
   // $XDG_DATA_HOME/rhymebox when XDG_DATA_HOME is an absolute path, else
   // ~/.local/share/rhymebox.
   static std::string DefaultDataDir();

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "platform/desktop/atomic_file.h"
+#include "platform/json_document.h"
 
 namespace {
 
@@ -52,31 +54,47 @@ std::optional<int32_t> IntFromJson(const nlohmann::json& value) {
   return std::nullopt;
 }
 
-// Reads the document into `values`; returns the reason when it is not of our shape.
-std::string Parse(const std::string& text, std::map<std::string, MemoryPrefs::Value>& values) {
-  nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-  if (document.is_discarded()) return "not valid JSON";
-  if (!document.is_object()) return "not a JSON object";
-  auto section = [&](const char* name, auto convert) -> std::string {
+struct ParseResult {
+  // Why the whole document is unusable; empty when it could be read.
+  std::string fatal;
+  // One line per value left out because its type or shape is wrong.
+  std::vector<std::string> dropped;
+};
+
+// Reads the document into `values`, keeping every value of the right type.
+ParseResult Parse(const std::string& text, std::map<std::string, MemoryPrefs::Value>& values) {
+  ParseResult result;
+  nlohmann::json document = JsonDocument::Parse(text, result.fatal);
+  if (document.is_discarded()) return result;
+  if (!document.is_object()) {
+    result.fatal = "not a JSON object";
+    return result;
+  }
+  auto section = [&](const char* name, auto convert) {
     auto it = document.find(name);
-    if (it == document.end()) return "";
-    if (!it->is_object()) return std::string("\"") + name + "\" is not an object";
+    if (it == document.end()) return;
+    if (!it->is_object()) {
+      result.dropped.push_back(std::string("\"") + name + "\" is not an object");
+      return;
+    }
     for (const auto& [key, value] : it->items()) {
       auto converted = convert(value);
-      if (!converted) return std::string("\"") + name + "\" holds a bad value for \"" + key + "\"";
-      if (!values.emplace(key, *converted).second) return "\"" + key + "\" is held twice";
+      if (!converted) {
+        result.dropped.push_back(std::string("\"") + name + "\" holds a bad value for \"" + key +
+                                 "\"");
+      } else if (!values.emplace(key, *converted).second) {
+        result.dropped.push_back("\"" + key + "\" is held twice; the one in \"" + name +
+                                 "\" is left out");
+      }
     }
-    return "";
   };
-  std::string reason = section("ints", IntFromJson);
-  if (reason.empty()) reason = section("floats", FloatFromJson);
-  if (reason.empty()) {
-    reason = section("strings", [](const nlohmann::json& value) -> std::optional<std::string> {
-      if (!value.is_string()) return std::nullopt;
-      return value.get<std::string>();
-    });
-  }
-  return reason;
+  section("ints", IntFromJson);
+  section("floats", FloatFromJson);
+  section("strings", [](const nlohmann::json& value) -> std::optional<std::string> {
+    if (!value.is_string()) return std::nullopt;
+    return value.get<std::string>();
+  });
+  return result;
 }
 
 std::string Serialize(const std::map<std::string, MemoryPrefs::Value>& values) {
@@ -119,27 +137,33 @@ void JsonPrefs::Load() {
       break;
   }
   std::map<std::string, Value> loaded;
-  std::string reason = Parse(text, loaded);
-  if (!reason.empty()) {
-    MoveAside(reason);
+  ParseResult parsed = Parse(text, loaded);
+  if (!parsed.fatal.empty()) {
+    MoveAside(parsed.fatal, "starting empty");
     return;
   }
   ReplaceValues(std::move(loaded));
   Debug::Log("prefs: {} values from \"{}\"", Values().size(), path);
+  if (parsed.dropped.empty()) return;
+  for (const std::string& line : parsed.dropped) Debug::LogWarning("prefs: {}; dropped", line);
+  MoveAside(std::to_string(parsed.dropped.size()) + " bad values", "keeping the others");
+  // The values kept go straight back to disk, so nothing more is lost if the run ends early.
+  if (!AtomicFile::Write(path, Serialize(Values()), error)) {
+    Debug::LogError("prefs: not saved: {}", error);
+  }
 }
 
-void JsonPrefs::MoveAside(const std::string& reason) {
+void JsonPrefs::MoveAside(const std::string& reason, const char* outcome) {
   std::error_code ec;
   for (int n = 1;; ++n) {
     std::string aside = path + ".corrupt-" + std::to_string(n);
     if (std::filesystem::exists(aside, ec)) continue;
     if (std::rename(path.c_str(), aside.c_str()) == 0) {
-      Debug::LogWarning("prefs: \"{}\" is unreadable ({}); kept as \"{}\", starting empty", path,
-                        reason, aside);
+      Debug::LogWarning("prefs: \"{}\" is damaged ({}); kept as \"{}\", {}", path, reason, aside,
+                        outcome);
     } else {
-      Debug::LogError(
-          "prefs: \"{}\" is unreadable ({}) and could not be moved aside; starting empty", path,
-          reason);
+      Debug::LogError("prefs: \"{}\" is damaged ({}) and could not be moved aside; {}", path,
+                      reason, outcome);
     }
     return;
   }

@@ -2,8 +2,9 @@
 // The preferences store of the desktop program: "prefs.json" in the data dir, shaped
 // {"ints":{...},"floats":{...},"strings":{...}} with every key in one map only. Writes stay
 // in memory until Save(), which replaces the file atomically and skips the write when
-// nothing changed. A file that does not parse or has another shape is kept aside as
-// "prefs.json.corrupt-<N>" and the store starts empty. Main thread only.
+// nothing changed. A file that does not parse is kept aside as "prefs.json.corrupt-<N>" and the
+// store starts empty; a file with some values of the wrong type or shape is kept aside too,
+// but every other value is loaded (and written back at once). Main thread only.
 
 #include <string>
 
@@ -20,7 +21,7 @@ class JsonPrefs : public MemoryPrefs {
 
  private:
   void Load();
-  void MoveAside(const std::string& reason);
+  void MoveAside(const std::string& reason, const char* outcome);
 
   std::string path;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "platform/desktop/atomic_file.h"
+#include "platform/json_document.h"
 
 namespace {
 
@@ -28,9 +29,11 @@ std::optional<nlohmann::json> ReadDocument(const std::string& path, const char* 
     case AtomicFile::ReadResult::Ok:
       break;
   }
-  nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+  std::string reason;
+  nlohmann::json document = JsonDocument::Parse(text, reason);
   if (document.is_discarded() || !document.is_object()) {
-    Debug::LogWarning("remote config: {} \"{}\" is not a JSON object; ignored", what, path);
+    Debug::LogWarning("remote config: {} \"{}\" is {}; ignored", what, path,
+                      reason.empty() ? "not a JSON object" : reason);
     return std::nullopt;
   }
   return document;
@@ -53,9 +56,11 @@ std::string JsonRemoteConfig::CachePath(const std::string& dataDir) {
 }
 
 bool JsonRemoteConfig::SaveCachedDocument(const std::string& dataDir, const std::string& text) {
-  nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+  std::string reason;
+  nlohmann::json document = JsonDocument::Parse(text, reason);
   if (document.is_discarded() || !document.is_object()) {
-    Debug::LogWarning("remote config: fetched document is not a JSON object; cache kept");
+    Debug::LogWarning("remote config: fetched document is {}; cache kept",
+                      reason.empty() ? "not a JSON object" : reason);
     return false;
   }
   std::string error;

@@ -12,9 +12,7 @@ void SandboxKidoz::Initialize(const std::string& publisherId, const std::string&
 void SandboxKidoz::LoadInterstitial(bool autoShow) {
   if (loading) return;
   if (!initialized) {
-    context.After(0.3, [this] {
-      if (onInterstitialLoadFailed) onInterstitialLoadFailed("Not initialised");
-    });
+    context.After(0.3, [this] { onInterstitialLoadFailed.Invoke("Not initialised"); });
     return;
   }
   loading = true;
@@ -22,10 +20,10 @@ void SandboxKidoz::LoadInterstitial(bool autoShow) {
     loading = false;
     ready = ok;
     if (!ok) {
-      if (auto handler = onInterstitialLoadFailed) handler(message);
+      onInterstitialLoadFailed.Invoke(message);
       return;
     }
-    if (auto handler = onInterstitialReady) handler("ready");
+    onInterstitialReady.Invoke("ready");
     if (autoShow) ShowInterstitial();
   });
 }
@@ -36,7 +34,6 @@ void SandboxKidoz::ShowInterstitial() {
     return;
   }
   ready = false;
-  SandboxAdScreen::Show("kidoz", "Interstitial", {}, [this] {
-    if (auto handler = onInterstitialClosed) handler("closed");
-  });
+  SandboxAdScreen::Show("kidoz", "Interstitial", {},
+                        [this] { onInterstitialClosed.Invoke("closed"); });
 }

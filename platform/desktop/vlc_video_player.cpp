@@ -123,6 +123,13 @@ bool VlcVideoPlayer::HasMedia() const {
   return state_ == MediaState::PARSING || state_ == MediaState::OPEN;
 }
 
+bool VlcVideoPlayer::IsBusy() const {
+  if (state_ == MediaState::PARSING) return true;
+  if (state_ != MediaState::OPEN || paused_) return false;
+  libvlc_state_t vlcState = libvlc_media_player_get_state(player_);
+  return vlcState == libvlc_Opening || vlcState == libvlc_Buffering || vlcState == libvlc_Playing;
+}
+
 bool VlcVideoPlayer::IsPlaying() const {
   return state_ == MediaState::OPEN && !paused_ && libvlc_media_player_is_playing(player_);
 }

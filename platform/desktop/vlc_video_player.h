@@ -38,6 +38,8 @@ class VlcVideoPlayer : public VideoPlayer {
 
   // Whether libVLC started; without it every Play reports an error.
   bool IsAvailable() const { return player_ != nullptr; }
+  // Whether libVLC is at work in real time: opening, buffering or playing a media.
+  bool IsBusy() const;
 
   void SetPath(const std::string& path) override { path_ = path; }
   const std::string& Path() const override { return path_; }

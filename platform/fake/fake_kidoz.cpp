@@ -18,14 +18,14 @@ void FakeKidoz::ShowInterstitial() {
 
 void FakeKidoz::FireReady() {
   ready = true;
-  if (onInterstitialReady) onInterstitialReady("ready");
+  onInterstitialReady.Invoke("ready");
 }
 
 void FakeKidoz::FireClosed() {
-  if (onInterstitialClosed) onInterstitialClosed("closed");
+  onInterstitialClosed.Invoke("closed");
 }
 
 void FakeKidoz::FireLoadFailed(const std::string& text) {
   ready = false;
-  if (onInterstitialLoadFailed) onInterstitialLoadFailed(text);
+  onInterstitialLoadFailed.Invoke(text);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ads/banner_service.h"
 #include "ads/interestial_service.h"
 #include "ads/networks/internal_interstitial_ad.h"
@@ -126,6 +128,24 @@ TEST_F(InterestialServiceTest, ARequestWhileAnAdIsOnScreenIsAnsweredAtOnceAndNoC
   InterestialService::ShowAdIfApplicable([&] { ++first; });
   LocalView()->OnClose();
   EXPECT_EQ(first, 2);
+}
+
+TEST_F(InterestialServiceTest, ACallerThatAsksAgainFromItsCallbackIsServedAndHideComesOnce) {
+  SetLists("", "local");
+  int calls = 0;
+  std::function<void()> askAgain = [&] {
+    if (++calls == 1) InterestialService::ShowAdIfApplicable(askAgain);
+  };
+  InterestialService::ShowAdIfApplicable(askAgain);
+  LocalView()->OnClose();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(InterestialService::IsShowing());
+  EXPECT_TRUE(LocalView()->gameObject()->ActiveSelf());
+  EXPECT_EQ(StatusEvents(), (std::vector<std::string>{"SHOW", "SHOW"}));
+  LocalView()->OnClose();
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(InterestialService::IsShowing());
+  EXPECT_EQ(StatusEvents(), (std::vector<std::string>{"SHOW", "SHOW", "HIDE"}));
 }
 
 TEST_F(InterestialServiceTest, TheRewardListBuildsRewardedAdaptersThatLoad) {

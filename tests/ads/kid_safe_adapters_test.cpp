@@ -203,6 +203,22 @@ TEST_F(KidSafeAdapterTest, KidozLoadsWithoutAutoShowAndReloadsAfterClose) {
   EXPECT_EQ(events, (std::vector<std::string>{"read_ad|Showing|tsr.ads.KidozAds.InterestialAd"}));
 }
 
+TEST_F(KidSafeAdapterTest, TwoKidozAdaptersBothHearTheSdkAndNeitherStaysLoading) {
+  int closed = 0;
+  tsr::ads::KidozAds::InterestialAd first([&] { ++closed; });
+  tsr::ads::KidozAds::InterestialAd second([&] { ++closed; });
+  EXPECT_EQ(kidoz().initializations.size(), 2u);
+  kidoz().FireReady();
+  EXPECT_TRUE(first.IsAdReady());
+  EXPECT_TRUE(second.IsAdReady());
+  EXPECT_FALSE(first.IsLoadingInProgress());
+  EXPECT_FALSE(second.IsLoadingInProgress());
+  first.ShowAd();
+  kidoz().FireClosed();
+  EXPECT_FALSE(first.IsAdReady());
+  EXPECT_FALSE(second.IsAdReady());
+}
+
 TEST_F(KidSafeAdapterTest, SuperAwesomeInterstitialConfiguresItsNetworkAndReportsShows) {
   std::vector<std::string> events;
   tsr::ads::AdOutlets::sendEvent = [&](const std::string& a, const std::string& b,

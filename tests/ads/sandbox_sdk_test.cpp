@@ -73,7 +73,8 @@ TEST_F(SandboxSdkTest, TheFillRateDecidesAndTheSeedRepeatsTheOutcomes) {
 TEST_F(SandboxSdkTest, AShownInterstitialIsALabelledTestAdClosedByItsButtonAfterTwoSeconds) {
   SandboxKidoz sdk(*context);
   int closed = 0;
-  sdk.onInterstitialClosed = [&](const std::string&) { ++closed; };
+  sdk.onInterstitialClosed.Subscribe(
+      Delegate<const std::string&>::Function([&](const std::string&) { ++closed; }));
   sdk.Initialize("1234", "token");
   sdk.LoadInterstitial(false);
   world.Step(1.1);

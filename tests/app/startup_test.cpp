@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -85,6 +86,13 @@ TEST(StartupTest, PauseAndResumeAreNoNewSession) {
   world.engine().SetApplicationPaused(false);
   world.Step(1.0);
   EXPECT_EQ(LocalStorage::GetSessionCount(), 1);
+}
+
+TEST(StartupTest, ASessionCountAtTheIntMaximumStaysThere) {
+  TestWorld world;
+  world.fakes.prefs.SetInt("SessionCounter", std::numeric_limits<int32_t>::max());
+  world.Launch();
+  EXPECT_EQ(LocalStorage::GetSessionCount(), std::numeric_limits<int32_t>::max());
 }
 
 TEST(StartupTest, MissingInstallKeysOnALaterStartSetTheInstallMomentThen) {
@@ -177,6 +185,15 @@ TEST(RemoteSwitchesTest, RemoteValuesAreReadOnceAndWrongTypesKeepTheDefault) {
   // The kidoz switch is read afresh each time.
   remote.Set("kidoz_enabled_key", false);
   EXPECT_FALSE(AdIds::kidozEnabled());
+}
+
+TEST(RemoteSwitchesTest, AdIterationIsAtLeastOneVideo) {
+  for (auto [remoteValue, expected] : {std::pair{0, 1}, {-3, 1}, {1, 1}, {4, 4}}) {
+    TestWorld world;
+    world.fakes.remoteConfig.Set("ad_itration", remoteValue);
+    world.Launch();
+    EXPECT_EQ(Constants::SHOW_AD_AFTER_ITRRATION, expected) << "remote " << remoteValue;
+  }
 }
 
 // ---- scene flow ----

@@ -85,9 +85,10 @@ TEST_F(EngineTest, DeactivationDisablesTheSubtreeAndDestroyIsDeferredToTheEndOfT
 
   WeakRef<Recorder> weak(parent);
   Destroy(root);
-  EXPECT_FALSE(weak);  // gone for callers at once
+  EXPECT_TRUE(weak);  // alive until the frame carries the destroy out
   EXPECT_TRUE(journal.empty());
   Frame();
+  EXPECT_FALSE(weak);
   EXPECT_EQ(journal,
             (std::vector<std::string>{"p.OnDisable", "p.OnDestroy", "c.OnDisable", "c.OnDestroy"}));
   EXPECT_TRUE(engine.ActiveScene().Roots().empty());
@@ -385,6 +386,87 @@ TEST_F(EngineTest, SceneLoadedIsRaisedAfterAwakeAndOnEnableAndBeforeStart) {
   Frame();
   EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "loaded", "r.Start"}));
   SceneManager::sceneLoaded().Unsubscribe(onLoaded);
+}
+
+// Records every step of the frame it takes part in.
+class StepBackend : public EngineBackend {
+ public:
+  void PollEvents() override { journal.push_back("window events"); }
+  void Render() override { journal.push_back("render"); }
+};
+
+class Stepper : public Component {
+ public:
+  explicit Stepper(std::string tag = "") : tag_(std::move(tag)) {}
+
+ protected:
+  void Start() override { journal.push_back(tag_ + "Start"); }
+  void FixedUpdate() override { journal.push_back(tag_ + "FixedUpdate"); }
+  void Update() override { journal.push_back(tag_ + "Update"); }
+  void OnDestroy() override { journal.push_back(tag_ + "OnDestroy"); }
+  void OnApplicationQuit() override { journal.push_back(tag_ + "OnApplicationQuit"); }
+
+ private:
+  std::string tag_;
+};
+
+Routine EveryFrame() {
+  for (;;) {
+    journal.push_back("routine");
+    co_await NextFrame();
+  }
+}
+
+TEST_F(EngineTest, AFrameRunsItsStepsInTheWrittenOrderAndADestroyAskedOnSceneLoadEndsIt) {
+  StepBackend backend;
+  engine.SetBackend(&backend);
+  engine.AddPlatformPump([] { journal.push_back("platform pump"); });
+  engine.SetUIInputStep([] { journal.push_back("UI input"); });
+  engine.SetAnimationStep([] { journal.push_back("animators"); });
+  engine.RegisterScene("S", [](Scene&) {});
+  GameObject* holder = Root("stepper");
+  DontDestroyOnLoad(holder);
+  auto* stepper = holder->AddComponent<Stepper>();
+  GameObject* victimObject = Root("victim");
+  DontDestroyOnLoad(victimObject);
+  WeakRef<Stepper> weakVictim(victimObject->AddComponent<Stepper>("v."));
+  clock.Advance(Time::fixedDeltaTime);
+  engine.RunFrame();  // starts both
+
+  stepper->StartRoutine("R", EveryFrame());
+  stepper->Invoke("I", 0.0, [] { journal.push_back("delayed call"); });
+  MainThread::Post([] { journal.push_back("main-thread queue"); });
+  bool aliveInHandler = false;
+  auto onLoaded = Delegate<Scene&>::Function(
+      [&](Scene&) {
+        journal.push_back("scene loaded");
+        Destroy(victimObject);
+        aliveInHandler = static_cast<bool>(weakVictim);
+      },
+      this);
+  SceneManager::sceneLoaded().Subscribe(onLoaded);
+  SceneManager::LoadScene("S");
+  journal.clear();
+  clock.Advance(Time::fixedDeltaTime);
+  engine.RunFrame();
+  EXPECT_EQ(journal, (std::vector<std::string>{
+                         "window events", "platform pump", "UI input", "main-thread queue",
+                         "FixedUpdate", "v.FixedUpdate", "Update", "v.Update", "routine",
+                         "delayed call", "animators", "scene loaded", "v.OnDestroy", "render"}));
+  EXPECT_TRUE(aliveInHandler);
+  EXPECT_FALSE(weakVictim);
+
+  journal.clear();
+  clock.Advance(Time::fixedDeltaTime);
+  engine.RunFrame();
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"window events", "platform pump", "UI input", "FixedUpdate",
+                                      "Update", "routine", "animators", "render"}));
+  journal.clear();
+  engine.NotifyQuit();
+  EXPECT_EQ(journal, (std::vector<std::string>{"OnApplicationQuit"}));
+  SceneManager::sceneLoaded().Unsubscribe(onLoaded);
+  engine.SetBackend(nullptr);
 }
 
 TEST_F(EngineTest, InstantiateBuildsAFreshCopyThatJoinsTheWorldAtOnce) {

@@ -63,7 +63,8 @@ TEST_F(FakesTest, AnswersOfAFakeThatIsGoneAreDropped) {
   {
     auto kidoz = std::make_unique<FakeKidoz>();
     kidoz->outcomes.interstitial = FakeLoadOutcome::Loaded;
-    kidoz->onInterstitialReady = [&](const std::string&) { ++answers; };
+    kidoz->onInterstitialReady.Subscribe(
+        Delegate<const std::string&>::Function([&](const std::string&) { ++answers; }));
     kidoz->LoadInterstitial(false);
     FakePermissions permissions;
     permissions.autoAnswer = PermissionAnswer::Granted;

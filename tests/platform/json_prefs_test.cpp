@@ -116,20 +116,15 @@ TEST(JsonPrefs, FailedSaveReportsFalseAndKeepsTheChangesForTheNextSave) {
 }
 
 TEST(JsonPrefs, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
-  const char* bad[] = {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  const std::string bad[] = {
       "",
-      "{\"ints\":{\"a\":1}",                             // torn
-      "[1, 2]",                                          // not an object
-      "{\"ints\":[1]}",                                  // map not an object
-      "{\"ints\":{\"a\":\"1\"}}",                        // wrong type
-      "{\"ints\":{\"a\":1.5}}",                          // not an integer
-      "{\"ints\":{\"a\":4294967296}}",                   // out of int32 range
-      "{\"floats\":{\"a\":true}}",                       //
-      "{\"strings\":{\"a\":5}}",                         //
-      "{\"ints\":{\"a\":1},\"strings\":{\"a\":\"b\"}}",  // one key in two maps
+      "{\"ints\":{\"a\":1}",  // torn
+      "[1, 2]",               // not an object
+      "{\"ints\":" + deep + "}",
   };
-  for (const char* text : bad) {
-    SCOPED_TRACE(text);
+  for (const std::string& text : bad) {
+    SCOPED_TRACE(text.substr(0, 40));
     TempDir dir;
     WriteText(dir / "prefs.json", text);
     WriteText(dir / "prefs.json.corrupt-1", "an older one");
@@ -138,6 +133,37 @@ TEST(JsonPrefs, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json"));
     EXPECT_EQ(ReadText(dir / "prefs.json.corrupt-1"), "an older one");
     EXPECT_EQ(ReadText(dir / "prefs.json.corrupt-2"), text);
+  }
+}
+
+TEST(JsonPrefs, ABadValueIsDroppedAndEveryValueOfTheRightTypeIsKept) {
+  // The session count, install year and rated flag survive whatever else is wrong.
+  const std::string good = "\"SessionCounter\":7,\"InstallTimeStamp_year\":2026,\"hasratedapp\":1";
+  struct Case {
+    std::string text;
+    size_t kept;
+  };
+  const Case cases[] = {
+      {"{\"ints\":{" + good + ",\"a\":\"1\"}}", 3},                          // wrong type
+      {"{\"ints\":{" + good + ",\"a\":1.5}}", 3},                            // not an integer
+      {"{\"ints\":{" + good + ",\"a\":4294967296}}", 3},                     // out of range
+      {"{\"ints\":{" + good + "},\"floats\":{\"a\":true,\"f\":0.5}}", 4},    // bad float
+      {"{\"ints\":{" + good + "},\"strings\":{\"a\":5,\"s\":\"x\"}}", 4},    // bad string
+      {"{\"ints\":{" + good + "},\"floats\":[1]}", 3},                       // map not an object
+      {"{\"ints\":{" + good + "},\"strings\":{\"hasratedapp\":\"b\"}}", 3},  // key held twice
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TempDir dir;
+    WriteText(dir / "prefs.json", c.text);
+    JsonPrefs prefs(dir.path.string());
+    EXPECT_EQ(prefs.Values().size(), c.kept);
+    EXPECT_EQ(prefs.GetInt("SessionCounter"), 7);
+    EXPECT_EQ(prefs.GetInt("InstallTimeStamp_year"), 2026);
+    EXPECT_EQ(prefs.GetInt("hasratedapp"), 1);
+    EXPECT_EQ(ReadText(dir / "prefs.json.corrupt-1"), c.text);
+    // What was kept is on disk again at once.
+    EXPECT_EQ(JsonPrefs(dir.path.string()).Values(), prefs.Values());
   }
 }
 

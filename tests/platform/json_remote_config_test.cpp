@@ -20,14 +20,18 @@ TEST(JsonRemoteConfig, OverrideReplacesCachedValuesKeyByKey) {
 }
 
 TEST(JsonRemoteConfig, UnreadableDocumentsAreIgnored) {
+  // Well-formed, but deep enough to overflow the stack of a recursive reader or copy.
+  const std::string deep =
+      "{\"n\": 2, \"x\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
   struct Case {
     const char* cache;     // nullptr: no file
     const char* override;  // nullptr: no file
     int expected;
   };
   const Case cases[] = {
-      {"not json", R"({"n": 2})", 2}, {"[1, 2, 3]", nullptr, -1},    {R"({"n": 1})", "{\"n\": ", 1},
-      {R"({"n": 1})", nullptr, 1},    {nullptr, "\"a string\"", -1},
+      {"not json", R"({"n": 2})", 2}, {"[1, 2, 3]", nullptr, -1},
+      {R"({"n": 1})", "{\"n\": ", 1}, {R"({"n": 1})", nullptr, 1},
+      {nullptr, "\"a string\"", -1},  {R"({"n": 1})", deep.c_str(), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.cache ? c.cache : "-") + " / " + (c.override ? c.override : "-"));

@@ -20,10 +20,14 @@ TEST_F(SettingsTest, FilesMergeOverEarlierValuesAndBadFilesChangeNothing) {
   WriteText(dir / "user.json", R"({"cdn_host": "https://b.example", "fill": 0.25})");
   WriteText(dir / "broken.json", R"({"cdn_host": )");
   WriteText(dir / "array.json", R"(["cdn_host"])");
+  // Deep enough to overflow the stack of a recursive reader or copy.
+  WriteText(dir / "deep.json",
+            "{\"cdn_host\":" + std::string(200000, '[') + std::string(200000, ']') + "}");
   ASSERT_TRUE(settings.MergeFile(dir / "base.json"));
   ASSERT_TRUE(settings.MergeFile(dir / "user.json"));
   EXPECT_FALSE(settings.MergeFile(dir / "broken.json"));
   EXPECT_FALSE(settings.MergeFile(dir / "array.json"));
+  EXPECT_FALSE(settings.MergeFile(dir / "deep.json"));
   EXPECT_FALSE(settings.MergeFile(dir / "missing.json"));
   EXPECT_EQ(settings.String("cdn_host"), "https://b.example");
   EXPECT_FLOAT_EQ(settings.Float("fill"), 0.25f);

@@ -47,6 +47,23 @@ TEST_F(PlayerWorld, TapOnADownloadedVideoOpensThePlayerAndPlaysItsFile) {
   EXPECT_TRUE(screen->NextvideoDisplayText->ActiveSelf());
 }
 
+TEST_F(PlayerWorld, NoPlayerControlLiesInTheBottomBannerStrip) {
+  LaunchWith(2);
+  Tap(VIDEOS[0]);
+  world.Step(0.5);
+  // A bottom banner takes the full width and up to 130 of the canvas's 1080 units.
+  constexpr float BANNER_TOP = 130.0f;
+  std::vector<GameObject*> controls = {Screen()->NextvideoDisplay, Screen()->NextvideoDisplayText};
+  for (const char* name : {"PlayerHome", "PlayerRandom", "PlayerPrevious", "PlayerNext",
+                           "PlayerPlay", "PlayerPause"}) {
+    controls.push_back(world.Find(name));
+  }
+  for (GameObject* control : controls) {
+    ASSERT_NE(control, nullptr);
+    EXPECT_GE(control->transform.GetWorldRect().y, BANNER_TOP) << control->name;
+  }
+}
+
 TEST_F(PlayerWorld, ShortVideoEndRunsOnIntoTheNextOnceAndWrapsToTheFirst) {
   // 20 s videos: no once-a-second report sees 98.5 % before the media ends.
   LaunchWith(2, 20000);

@@ -131,6 +131,25 @@ TEST_F(GraphicsTest, RawImageDrawsItsUvRectangle) {
   EXPECT_EQ(mesh[2].uv, (Vector2{1.0f, 0.0f}));
 }
 
+TEST_F(GraphicsTest, APreservedAspectRawImageLetterboxesItsPictureInsteadOfStretchingIt) {
+  GameObject* o = Box("video", {960, 540}, {1920, 1080}, nullptr, false);
+  auto* raw = o->AddComponent<RawImage>();
+  raw->preserveAspect = true;
+  struct Case {
+    int width, height;
+    Rect bounds;
+  };
+  const Case cases[] = {
+      {640, 480, {240, 0, 1440, 1080}},  // 4:3: bars left and right
+      {1000, 200, {0, 348, 1920, 384}},  // 5:1: bars above and below
+      {1280, 720, {0, 0, 1920, 1080}},   // 16:9 fills the screen
+  };
+  for (const Case& c : cases) {
+    raw->texture = std::make_shared<Texture>(c.width, c.height);
+    EXPECT_EQ(Bounds(raw->BuildMesh()), c.bounds) << c.width << "x" << c.height;
+  }
+}
+
 TEST_F(GraphicsTest, CrossFadeAlphaRunsOnScaledOrRealTimeAndLeavesTheColourAlone) {
   auto* scaled = Box("a", {100, 100}, {10, 10})->GetComponent<Image>();
   auto* real = Box("b", {200, 100}, {10, 10})->GetComponent<Image>();
