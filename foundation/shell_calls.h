@@ -23,6 +23,8 @@ void PlayBackgroundMusic();
 // Stops whatever voice prompt is talking.
 void StopVoicePrompt();
 void PlayOnExitingApp();
+void PlayOnRateUsShown();
+void PlayOnUpdateAvailable();
 
 // ---- user settings ----
 bool GetAutoPlayVal();
@@ -39,14 +41,31 @@ void AskYesNo(const std::string& body, const std::string& yes, const std::string
               std::function<void(bool first)> answer);
 // The hold-to-continue gate: `done` gets true after a completed hold, false on close.
 void OpenGate(std::function<void(bool completed)> done);
+// Which button answered a question: the first option, the second, or the close button.
+enum class Answer { First, Second, Close };
+// A question of the feedback kind with two options and a close button.
+void AskFeedbackQuestion(const std::string& body, const std::string& first,
+                         const std::string& second, std::function<void(Answer)> answer);
+// A plain notice with two options and no close button.
+void AskSimpleQuestion(const std::string& body, const std::string& first, const std::string& second,
+                       std::function<void(Answer)> answer);
 
 // ---- the option tray's panels and the rating flow ----
 void OpenSettingsPopup();
 void OpenLovePanel();
 void OpenFAQPanel();
 void OpenMoreAppsPanel();
+// Starts the rating flow without a completion callback.
 void StartRatingProcess();
 // A rating flow with a completion callback is running.
 bool IsRatingInProgress();
+// Ends the running rating flow (its callback hears true).
+void CompleteRatingProcess();
+// Shows or hides the home screen's rate-us button, for good until changed again.
+void ShowRateUsButton(bool shown);
+
+// ---- store links ----
+// Opens the store page of `storeId` without an analytics event.
+void OpenStorePage(const std::string& storeId);
 
 }  // namespace ShellCalls

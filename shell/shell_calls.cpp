@@ -6,14 +6,17 @@
 #include "audio/other_audio_sources.h"
 #include "audio/talker.h"
 #include "engagement/analytics_script.h"
+#include "engagement/rate_us_process.h"
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
 #include "foundation/app_constants.h"
 #include "foundation/user_settings.h"
 #include "menus/button_animator_handler.h"
 #include "menus/info_panels.h"
+#include "menus/main_button.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
+#include "promo/market_url_helper.h"
 #include "ui/dialog_box_creator.h"
 #include "ui/panel_counter.h"
 
@@ -60,6 +63,14 @@ void PlayOnExitingApp() {
   if (Talker::Instance()) Talker::Instance()->PlayOnExitingApp();
 }
 
+void PlayOnRateUsShown() {
+  if (Talker::Instance()) Talker::Instance()->PlayOnRateUsShown();
+}
+
+void PlayOnUpdateAvailable() {
+  if (Talker::Instance()) Talker::Instance()->PlayOnUpdateAvailable();
+}
+
 bool GetAutoPlayVal() {
   if (usersettings::UserSettings::Instance)
     return usersettings::UserSettings::Instance->GetAutoPlayVal();
@@ -100,6 +111,50 @@ void AskYesNo(const std::string& body, const std::string& yes, const std::string
       DialogBoxType::Info, false);
 }
 
+namespace {
+
+void Ask(const std::string& body, const std::string& first, const std::string& second,
+         bool showClose, DialogBoxType type, std::function<void(Answer)> answer) {
+  if (!DialogBoxCreator::Instance) {
+    Debug::LogWarning("no dialog box creator; \"{}\" is not asked", body);
+    if (answer) answer(showClose ? Answer::Close : Answer::Second);
+    return;
+  }
+  DialogCallback callback = [answer](ButtonClickType click) {
+    if (!answer) return;
+    switch (click) {
+      case ButtonClickType::OPTION1:
+        answer(Answer::First);
+        break;
+      case ButtonClickType::OPTION2:
+        answer(Answer::Second);
+        break;
+      case ButtonClickType::CLOSE:
+        answer(Answer::Close);
+        break;
+    }
+  };
+  if (showClose) {
+    DialogBoxCreator::Instance->CreateNewDialogBox(body, first, second, true, std::move(callback),
+                                                   type);
+  } else {
+    DialogBoxCreator::Instance->CreateNewDialogBox(body, first, second, std::move(callback), type,
+                                                   false);
+  }
+}
+
+}  // namespace
+
+void AskFeedbackQuestion(const std::string& body, const std::string& first,
+                         const std::string& second, std::function<void(Answer)> answer) {
+  Ask(body, first, second, true, DialogBoxType::Feedback, std::move(answer));
+}
+
+void AskSimpleQuestion(const std::string& body, const std::string& first, const std::string& second,
+                       std::function<void(Answer)> answer) {
+  Ask(body, first, second, false, DialogBoxType::Simple, std::move(answer));
+}
+
 void OpenGate(std::function<void(bool completed)> done) {
   if (!ButtonAnimatorHandler::Instance) {
     // No gate, no guarded action: a child must not get through by its absence.
@@ -126,10 +181,32 @@ void OpenMoreAppsPanel() {
   Trace::Emit("panel_unavailable", {{"panel", "more_apps"}});
 }
 void StartRatingProcess() {
-  Trace::Emit("panel_unavailable", {{"panel", "rate_us"}});
+  if (RateUsProcess::Instance) {
+    RateUsProcess::Instance->OnStartRatingProcess(nullptr);
+  } else {
+    Trace::Emit("panel_unavailable", {{"panel", "rate_us"}});
+  }
 }
+
 bool IsRatingInProgress() {
-  return false;
+  return RateUsProcess::Instance && RateUsProcess::Instance->IsRatingInProgress();
+}
+
+void CompleteRatingProcess() {
+  if (RateUsProcess::Instance) RateUsProcess::Instance->OnComplete(true);
+}
+
+void ShowRateUsButton(bool shown) {
+  Trace::Emit("rate_us_button", {{"shown", shown}});
+  if (MainButton::Instance) MainButton::Instance->ShowRateUs(shown);
+}
+
+void OpenStorePage(const std::string& storeId) {
+  if (MarketURLHelper::Instance) {
+    MarketURLHelper::Instance->OpenMarketUrl(storeId, PromotionType::None);
+  } else {
+    Debug::LogWarning("no store link helper; the store page of {} is not opened", storeId);
+  }
 }
 
 }  // namespace ShellCalls
