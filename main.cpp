@@ -40,6 +40,7 @@
 #include "platform/settings.h"
 #include "scenes/scenes.h"
 #include "shell/program_options.h"
+#include "shell/shell_calls.h"
 
 #include <csignal>
 #include <cstdio>
@@ -250,6 +251,7 @@ struct Program {
 
   // Runs the scenes (and the script, if any) until something asks to quit.
   int Run(const ProgramOptions& options, std::vector<ScriptLine> script) {
+    InstallShellCalls();
     RegisterScenes();
     int exitCode = 0;
     if (!options.scriptPath.empty()) {
