@@ -38,6 +38,7 @@
 #include "scenes/scenes.h"
 #include "shell/asset_location.h"
 #include "shell/program_options.h"
+#include "shell/shell_calls.h"
 
 #include <csignal>
 #include <cstdio>
@@ -246,6 +247,7 @@ struct Program {
 
   // Runs the scenes (and the script, if any) until something asks to quit.
   int Run(const ProgramOptions& options, std::vector<ScriptLine> script) {
+    InstallShellCalls();
     RegisterScenes();
     int exitCode = 0;
     if (!options.scriptPath.empty()) {
