@@ -126,6 +126,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ProgramOptions& optio
     return 2;
   }
   options.assetsDir = assets;
+  // Debug lines only with --debug-log: stderr carries warnings and errors.
+  Debug::SetEnabled(false);
   if (options.debugLog) Debug::ForceEnabled(true);
   if (!LoadSettings(options)) {
     std::fprintf(stderr, "rhymebox: stopped: the settings could not be read (see above)\n");
@@ -159,20 +161,22 @@ struct DesktopServices {
       : host(options.dataDir),
         prefs(host.PersistentDataPath()),
         remoteConfig(host.PersistentDataPath(), options.remoteConfigPath),
-        videoPlayer(PlayerOptions(options)),
+        audio(options.headless),
+        videoPlayer(PlayerOptions(options, audio)),
         analytics(host.PersistentDataPath()),
         urlOpener(Settings::Get().String("store_web_url")),
         review([this](const std::string& url) { return urlOpener.Open(url); }, host.PackageId()),
         push(host.PersistentDataPath()),
-        audio(options.headless),
         mobileAds(sandboxAds),
         superAwesome(sandboxAds),
         kidoz(sandboxAds) {}
 
-  static VlcVideoPlayer::Options PlayerOptions(const ProgramOptions& options) {
-    // Headless there is no sound card: audio goes to a dummy output.
+  static VlcVideoPlayer::Options PlayerOptions(const ProgramOptions& options,
+                                               const SdlAudio& audio) {
+    // Headless, or on a desktop without a sound device (already said once), the videos'
+    // sound goes to a dummy output.
     VlcVideoPlayer::Options player;
-    player.sound = !options.headless;
+    player.sound = !options.headless && !audio.IsSilent();
     return player;
   }
 
@@ -223,6 +227,7 @@ struct DesktopServices {
   JsonPrefs prefs;
   JsonRemoteConfig remoteConfig;
   CurlWeb web;
+  SdlAudio audio;
   VlcVideoPlayer videoPlayer;
   DesktopPermissions permissions;
   RemoteConfigFetch remoteConfigFetch;
@@ -231,7 +236,6 @@ struct DesktopServices {
   StorePageReview review;
   InboxPush push;
   SdlImageLoader images;
-  SdlAudio audio;
   // The ad SDKs of our own: test ads with the fill rates and delays of the settings.
   SandboxAdContext sandboxAds;
   SandboxMobileAds mobileAds;

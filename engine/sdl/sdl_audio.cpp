@@ -6,10 +6,27 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// ALSA's library prints its own errors on stderr (a dozen lines on a machine without a sound
+// card) unless given a handler; this one drops them. Whether a device opened is told by SDL.
+void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  // Kept loaded: the handler must stay set for every later user of the library (libVLC too).
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!alsa) return;
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+    set(&DropAlsaMessage);
+  }
+}
 
 // Longer files are streamed when played rather than decoded into memory at load.
 constexpr double DECODE_LIMIT_SECONDS = 20.0;
@@ -47,6 +64,7 @@ class SdlAudioClip : public AudioClip {
 SdlAudio::SdlAudio(bool silent, PathResolver resolve)
     : resolve_(std::move(resolve)), silent_(silent) {
   if (silent_) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!silent_) QuietAlsa();
   if (OpenMixer()) return;
   if (!silent_) {
     Debug::LogWarning("no sound device ({}): sounds play silently", Mix_GetError());

@@ -61,7 +61,7 @@ TEST(PlayerEndToEnd, DownloadsPlaysRunsOnWithAutoplayAndExitsThroughTheGate) {
   std::string command =
       "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RHYMEBOX_SOURCE_DIR
       "/tests/lsan.supp:fast_unwind_on_malloc=0 " RHYMEBOX_BINARY_DIR
-      "/rhymebox --headless --data-dir " +
+      "/rhymebox --headless --virtual-clock --data-dir " +
       (dir / "data").string() + " --trace " + (dir / "trace.jsonl").string() + " --script " +
       (dir / "script.txt").string() +
       " --set cdn_host=http://127.0.0.1:" + std::to_string(cdn.Port()) + " 2>" +

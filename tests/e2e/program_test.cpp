@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -45,8 +48,8 @@ class ProgramTest : public ::testing::Test {
     fs::path trace = dir / "trace.jsonl";
     fs::path errors = dir / "stderr.txt";
     std::string command = Env() + std::string(RHYMEBOX_BINARY_DIR) +
-                          "/rhymebox --headless --data-dir " + (dir / "data").string() +
-                          " --trace " + trace.string() + " --script " +
+                          "/rhymebox --headless --virtual-clock --data-dir " +
+                          (dir / "data").string() + " --trace " + trace.string() + " --script " +
                           (dir / "script.txt").string() + " " + extra + " 2>" + errors.string();
     RunResult run;
     int status = std::system(command.c_str());
@@ -118,6 +121,44 @@ TEST_F(ProgramTest, QuitAfterEndsARunWithoutAScript) {
                         "/rhymebox --headless --data-dir " + (dir / "data").string() +
                         " --quit-after 0.5";
   EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST_F(ProgramTest, ASecondProgramOnTheSameDataDirSaysSoAndStops) {
+  fs::create_directories(dir / "data");
+  int held = ::open((dir / "data" / "rhymebox.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  RunResult run = Launch(TOUR);
+  ::close(held);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("rhymebox is already running with the data dir"), std::string::npos)
+      << run.errors;
+  EXPECT_TRUE(run.trace.empty());
+  EXPECT_FALSE(fs::exists(dir / "data" / "prefs.json"));
+}
+
+TEST_F(ProgramTest, ANewDataDirIsPrivateAndStderrHoldsNoDebugLines) {
+  RunResult run = Launch(TOUR, "--data-dir " + (dir / "new" / "data").string());
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  for (const fs::path& created : {dir / "new", dir / "new" / "data"}) {
+    EXPECT_EQ(fs::status(created).permissions() & fs::perms::all, fs::perms::owner_all) << created;
+  }
+  EXPECT_EQ(run.errors.find("debug:"), std::string::npos) << run.errors;
+}
+
+TEST_F(ProgramTest, VersionAndAMissingAssetsFolderAreAnsweredBeforeStarting) {
+  std::string out = (dir / "out.txt").string();
+  std::string binary = std::string(RHYMEBOX_BINARY_DIR) + "/rhymebox";
+  ASSERT_EQ(std::system((binary + " --version >" + out).c_str()), 0);
+  std::ifstream version(out);
+  std::string line;
+  std::getline(version, line);
+  EXPECT_EQ(line, "rhymebox 1.34");
+
+  RunResult run = Launch(TOUR, "--assets " + (dir / "no-such-folder").string());
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.errors.find("stopped: the assets folder"), std::string::npos) << run.errors;
+  EXPECT_TRUE(run.trace.empty());
 }
 
 TEST_F(ProgramTest, AnUnknownOptionPrintsTheUsage) {

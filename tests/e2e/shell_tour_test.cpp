@@ -24,8 +24,8 @@ TEST(ShellTourTest, ThePopupsTourGreetsShowsHelpAndFaqAndLeavesThroughTheGate) {
       "cd " + dir.string() +
       " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" +
       RHYMEBOX_SOURCE_DIR + "/tests/lsan.supp " + RHYMEBOX_BINARY_DIR +
-      "/rhymebox --headless --data-dir data --trace trace.jsonl --script " + RHYMEBOX_SOURCE_DIR +
-      "/tools/popups.script 2>stderr.txt";
+      "/rhymebox --headless --virtual-clock --data-dir data --trace trace.jsonl --script " +
+      RHYMEBOX_SOURCE_DIR + "/tools/popups.script 2>stderr.txt";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   std::ifstream errors(dir / "stderr.txt");

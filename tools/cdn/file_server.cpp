@@ -187,18 +187,23 @@ void FileServer::Serve(const httplib::Request& req, httplib::Response& res) {
     return;
   }
 
+  std::optional<uint64_t> stallAfter = options_.stallAfter;
+  if (stallAfter && options_.stallFirst) {
+    std::lock_guard lock(stalledMutex_);
+    if (stalledBodies_[resolved.path]++ >= *options_.stallFirst) stallAfter.reset();
+  }
   // `offset` counts the body bytes already sent in this response.
   res.set_content_provider(
       length, ContentTypeOf(resolved.path),
-      [this, file, first](size_t offset, size_t left, httplib::DataSink& sink) {
+      [this, file, first, stallAfter](size_t offset, size_t left, httplib::DataSink& sink) {
         size_t chunk = std::min(left, READ_CHUNK_BYTES);
-        if (options_.stallAfter && offset >= *options_.stallAfter) {
+        if (stallAfter && offset >= *stallAfter) {
           // Silence with the connection open, until the program stops.
           while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
           return false;
         }
         if (options_.cutAfter && offset >= *options_.cutAfter) return false;  // closes
-        if (options_.stallAfter) chunk = std::min<uint64_t>(chunk, *options_.stallAfter - offset);
+        if (stallAfter) chunk = std::min<uint64_t>(chunk, *stallAfter - offset);
         if (options_.cutAfter) chunk = std::min<uint64_t>(chunk, *options_.cutAfter - offset);
         std::vector<char> buffer(chunk);
         ssize_t got = pread(file->fd, buffer.data(), chunk, static_cast<off_t>(first + offset));

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@ struct FileServerOptions {
   std::vector<std::string> fail404Globs;
   // Send this many body bytes, then nothing more while keeping the connection open.
   std::optional<uint64_t> stallAfter;
+  // Only the first this many bodies of each path stall; later ones are sent whole.
+  std::optional<uint64_t> stallFirst;
   // Announce the full length, send this many body bytes, then close the connection.
   std::optional<uint64_t> cutAfter;
   // One line per request on stderr.
@@ -45,6 +49,8 @@ class FileServer {
   std::string root_;
   FileServerOptions options_;
   std::atomic<bool> stopping_{false};
+  std::mutex stalledMutex_;
+  std::map<std::string, uint64_t> stalledBodies_;  // by path, under stalledMutex_
 };
 
 // The content type of a file name: .mp4 .json .png .jpg, else binary.

@@ -24,6 +24,7 @@ constexpr const char* USAGE =
     "  --port N            listen on port N (default: a free port)\n"
     "  --fail-404 GLOB     answer 404 for URL paths matching GLOB, e.g. '*.mp4' (repeatable)\n"
     "  --stall-after BYTES send BYTES of each body, then nothing, keeping the connection open\n"
+    "  --stall-first N     with --stall-after: only the first N bodies of each file stall\n"
     "  --cut-after BYTES   announce the full length, send BYTES of each body, then close\n"
     "  --log               one line per request on stderr\n"
     "  --help              this text\n";
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--stall-after") {
       if (!ParseCount(value, count)) return Fail("--stall-after needs a byte count");
       options.stallAfter = count;
+      ++i;
+    } else if (arg == "--stall-first") {
+      if (!ParseCount(value, count)) return Fail("--stall-first needs a count");
+      options.stallFirst = count;
       ++i;
     } else if (arg == "--cut-after") {
       if (!ParseCount(value, count)) return Fail("--cut-after needs a byte count");
