@@ -46,6 +46,16 @@ void OpenLovePanel();
 void OpenFAQPanel();
 void OpenMoreAppsPanel();
 void StartRatingProcess();
+// The videos on the device have changed (a download finished, or all were erased).
+void OnStoredVideosChanged();
+
+// ---- downloads ----
+// Stops every running video download, so that none writes a file after this returns.
+// Returns how many were stopped.
+int StopAllDownloads();
+// The day's watch time is used up: the limit's voice prompt and its dialog, from which a
+// parent can grant more time through the gate.
+void ShowWatchLimitReached();
 // A rating flow with a completion callback is running.
 bool IsRatingInProgress();
 

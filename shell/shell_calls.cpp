@@ -10,12 +10,16 @@
 #include "engine/run/trace.h"
 #include "foundation/app_constants.h"
 #include "foundation/user_settings.h"
+#include "foundation/watch_limit.h"
 #include "menus/button_animator_handler.h"
 #include "menus/info_panels.h"
+#include "menus/settings_popup.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "ui/dialog_box_creator.h"
 #include "ui/panel_counter.h"
+#include "video/set_video_buttons.h"
+#include "video/video_button.h"
 
 namespace ShellCalls {
 
@@ -28,6 +32,9 @@ bool StoredSettingOn(const std::string& key) {
   if (!prefs) return true;
   return prefs->GetInt(key, AppConstants::BOOL_TRUE) == AppConstants::BOOL_TRUE;
 }
+
+const std::string WATCH_LIMIT_TEXT = "That's all for today!";
+const std::string WATCH_LIMIT_GRANT = std::to_string(WatchLimit::GRANT_MINUTES) + " more minutes";
 
 }  // namespace
 
@@ -110,10 +117,44 @@ void OpenGate(std::function<void(bool completed)> done) {
   ButtonAnimatorHandler::Instance->OpenButtonHandler(std::move(done));
 }
 
-// The settings popup, the more-apps panel and the rating flow are not in this build yet.
 void OpenSettingsPopup() {
-  Trace::Emit("panel_unavailable", {{"panel", "settings"}});
+  if (SettingsPopup::Instance) {
+    SettingsPopup::Instance->Open();
+  } else {
+    Debug::LogWarning("no settings popup in this scene");
+  }
 }
+
+void OnStoredVideosChanged() {
+  if (SettingsPopup::Instance) SettingsPopup::Instance->RefreshStorageLine();
+}
+
+void ShowWatchLimitReached() {
+  if (Talker::Instance()) Talker::Instance()->PlayOnWatchLimitReached();
+  if (!DialogBoxCreator::Instance) {
+    Debug::LogWarning("no dialog box creator; the watch limit is not explained");
+    return;
+  }
+  DialogBoxCreator::Instance->CreateNewDialogBox(
+      WATCH_LIMIT_TEXT, "OK", WATCH_LIMIT_GRANT,
+      [](ButtonClickType click) {
+        if (click != ButtonClickType::OPTION2) return;
+        OpenGate([](bool completed) {
+          if (completed && WatchLimit::Instance) WatchLimit::Instance->Grant();
+        });
+      },
+      DialogBoxType::Info, false);
+}
+
+int StopAllDownloads() {
+  int stopped = 0;
+  for (const WeakRef<VideoButton>& button : SetVideoButtons::buttons) {
+    if (VideoButton* video = button.Get(); video && video->CancelDownload()) ++stopped;
+  }
+  return stopped;
+}
+
+// The more-apps panel and the rating flow are not in this build yet.
 void OpenLovePanel() {
   if (LovePanel::Instance) LovePanel::Instance->Open();
 }
