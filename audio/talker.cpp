@@ -68,6 +68,9 @@ void Talker::PlayMoreAppsAudio() {
 void Talker::PlayOnRateUsShown() {
   StartSingle("onRateUsShown", GetRandomAudioClip(onRateUsShown));
 }
+void Talker::PlayOnWatchLimitReached() {
+  StartSingle("onWatchLimitReached", GetRandomAudioClip(onWatchLimitReached));
+}
 void Talker::PlayOnMainSceneOpened() {
   StopRoutine(PROMPT_ROUTINE);
 }
