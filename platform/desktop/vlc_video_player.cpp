@@ -126,8 +126,10 @@ bool VlcVideoPlayer::HasMedia() const {
 bool VlcVideoPlayer::IsBusy() const {
   if (state_ == MediaState::PARSING) return true;
   if (state_ != MediaState::OPEN || paused_) return false;
+  // NothingSpecial: asked to play, and libVLC's input has not started yet.
   libvlc_state_t vlcState = libvlc_media_player_get_state(player_);
-  return vlcState == libvlc_Opening || vlcState == libvlc_Buffering || vlcState == libvlc_Playing;
+  return vlcState == libvlc_NothingSpecial || vlcState == libvlc_Opening ||
+         vlcState == libvlc_Buffering || vlcState == libvlc_Playing;
 }
 
 bool VlcVideoPlayer::IsPlaying() const {

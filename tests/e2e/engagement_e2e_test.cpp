@@ -87,9 +87,10 @@ class EngagementProgram : public ::testing::Test {
     fs::path trace = dir / "trace.jsonl";
     fs::remove(trace);
     ProgramRun run;
-    run.exitCode = Shell(Env() + Program() + " --headless --data-dir " + Data() + " --trace " +
-                         trace.string() + " --script " + (dir / "script.txt").string() + size +
-                         " 2>" + (dir / "stderr.txt").string());
+    run.exitCode =
+        Shell(Env() + Program() + " --headless --virtual-clock --data-dir " + Data() + " --trace " +
+              trace.string() + " --script " + (dir / "script.txt").string() + size + " 2>" +
+              (dir / "stderr.txt").string());
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);)
       run.trace.push_back(nlohmann::json::parse(line));

@@ -65,7 +65,8 @@ class ParentsEndToEnd : public ::testing::Test {
         "cd " + dir.string() +
         " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" +
         RHYMEBOX_SOURCE_DIR + "/tests/lsan.supp:fast_unwind_on_malloc=0 " + RHYMEBOX_BINARY_DIR +
-        "/rhymebox --headless --data-dir data --trace trace.jsonl --script script.txt"
+        "/rhymebox --headless --virtual-clock --data-dir data --trace trace.jsonl --script "
+        "script.txt"
         " --set cdn_host=http://127.0.0.1:" +
         std::to_string(cdn->Port()) + " " + extra + " 2>stderr.txt";
     ProgramRun run;
