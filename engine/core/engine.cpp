@@ -71,7 +71,7 @@ void Engine::RunFrame() {
   for (auto& step : animationSteps_) step();
   RunDeferredDestroy();
   RunSceneLoads();
-  if (backend_) backend_->Render();
+  RunRender();
 }
 
 void Engine::Run(const std::string& firstScene, const std::function<int()>& targetFrameRate) {
@@ -244,6 +244,14 @@ void Engine::RunSceneLoads() {
   }
 }
 
+void Engine::RunRender() {
+  if (backend_) backend_->Render();
+  if (!sceneShown_) {
+    sceneShown_ = true;
+    Trace::Emit("scene_shown", {{"scene", activeScene_->name}});
+  }
+}
+
 void Engine::SwapScene(const std::string& name) {
   auto builder = builders_.find(name);
   if (builder == builders_.end()) {
@@ -267,6 +275,7 @@ void Engine::SwapScene(const std::string& name) {
   std::vector<GameObject*> roots;
   for (const auto& r : activeScene_->roots_) roots.push_back(r.get());
   JoinAll(roots);
+  sceneShown_ = false;
   Trace::Emit("scene_loaded", {{"scene", name}});
   sceneLoaded_.Invoke(*activeScene_);
 }

@@ -33,7 +33,7 @@ class Engine {
 
   // One frame, in this order: input and platform events, the main-thread queue, fixed steps,
   // Start and Update, routines, delayed calls, animations, deferred destroy, scene loads,
-  // render.
+  // render. The first frame rendered of each loaded scene is traced as "scene_shown".
   void RunFrame();
 
   // Loads the first scene and runs frames until Quit, sleeping to the target frame rate.
@@ -108,6 +108,7 @@ class Engine {
   void RunDelayedCalls();
   void RunDeferredDestroy();
   void RunSceneLoads();
+  void RunRender();
   void SwapScene(const std::string& name);
   void DestroyNow(GameObject* object);
   void TearDown(GameObject* object);
@@ -128,6 +129,7 @@ class Engine {
   std::string pendingLoad_;
   std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
   int backgroundLoadFrames_ = 6;
+  bool sceneShown_ = true;  // the active scene has been rendered at least once
 
   std::vector<Component*> components_;  // awake components, null where destroyed
   bool componentsHaveHoles_ = false;

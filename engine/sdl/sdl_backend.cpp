@@ -354,16 +354,12 @@ void SdlBackend::DrawFrame() {
 }
 
 void SdlBackend::Render() {
-  if (!renderer_) return;
-  if (!window_) {
-    if (options_.drawEveryFrame) DrawFrame();
-    return;
-  }
-  if (minimised_ || !ui_) return;
+  if (!renderer_ || !ui_ || minimised_) return;
+  if (!window_ && !options_.drawEveryFrame) return;
   uint64_t signature = ui_->Signature();
   if (!exposed_ && signature == shown_) return;
   DrawFrame();
-  SDL_RenderPresent(renderer_);
+  if (window_) SDL_RenderPresent(renderer_);
   shown_ = signature;
   exposed_ = false;
 }

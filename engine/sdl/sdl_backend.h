@@ -25,7 +25,7 @@ class SdlBackend : public EngineBackend {
     int width = 1920;
     int height = 1080;
     std::string title = "rhymebox";
-    // Headless: draw every frame anyway (benchmarks).
+    // Headless: draw each frame as a window would, without presenting it (benchmarks).
     bool drawEveryFrame = false;
     // Told the drawable size in pixels and the display's dots per inch whenever they change.
     std::function<void(int width, int height, float dpi)> onScreenMetrics = nullptr;
