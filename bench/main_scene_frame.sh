@@ -16,7 +16,7 @@ bench/make_catalogue.sh "$WORK/c12" 12
 bench/make_catalogue.sh "$WORK/c500" 500
 for bin in $BINS; do
   for catalogue in c12 c500; do
-    ms=$(SDL_AUDIODRIVER=dummy "${bin#*=}" --assets "$WORK/$catalogue" --benchmark_format=json "$@" |
+    ms=$(SDL_AUDIODRIVER=dummy "${bin#*=}" --assets "$WORK/$catalogue" --benchmark_format=json "$@" 2>/dev/null |
       jq '.benchmarks[0].real_time')
     echo "${bin%%=*} ${catalogue#c} $ms"
   done
