@@ -36,7 +36,9 @@
 #include "platform/platform.h"
 #include "platform/settings.h"
 #include "scenes/scenes.h"
+#include "shell/asset_location.h"
 #include "shell/program_options.h"
+#include "shell/shell_calls.h"
 
 #include <csignal>
 #include <cstdio>
@@ -92,7 +94,20 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ProgramOptions& optio
     std::printf("%s", ProgramOptions::Usage().c_str());
     return 0;
   }
-  if (options.assetsDir.empty()) options.assetsDir = std::string(RHYMEBOX_SOURCE_DIR) + "/assets";
+  std::string assets =
+      AssetLocation::Find(options.assetsDir, AssetLocation::ProgramDir(), RHYMEBOX_SOURCE_DIR);
+  if (assets.empty()) {
+    if (!options.assetsDir.empty()) {
+      std::fprintf(stderr, "rhymebox: the assets folder %s does not exist\n",
+                   options.assetsDir.c_str());
+    } else {
+      std::fprintf(stderr,
+                   "rhymebox: cannot find the assets (looked in ../share/rhymebox beside the "
+                   "program); name them with --assets DIR\n");
+    }
+    return 2;
+  }
+  options.assetsDir = assets;
   if (options.debugLog) Debug::ForceEnabled(true);
   if (!LoadSettings(options)) return 2;
 
@@ -232,6 +247,7 @@ struct Program {
 
   // Runs the scenes (and the script, if any) until something asks to quit.
   int Run(const ProgramOptions& options, std::vector<ScriptLine> script) {
+    InstallShellCalls();
     RegisterScenes();
     int exitCode = 0;
     if (!options.scriptPath.empty()) {
