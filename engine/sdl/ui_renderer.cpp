@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -216,6 +217,7 @@ bool UIRenderer::DrawChanges(bool partial, bool everything) {
     DrawAll();
     drew = true;
   } else if (std::vector<SDL_Rect> areas = ChangedAreas(); !areas.empty()) {
+    redraw_.clear();
     if (partial) {
       ++drawn_;
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -234,6 +236,7 @@ bool UIRenderer::DrawChanges(bool partial, bool everything) {
 
 void UIRenderer::DrawAll() {
   ++drawn_;
+  redraw_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // Nothing is drawn over the bars beside the canvas: they are filled black, and the canvas
@@ -270,7 +273,10 @@ void UIRenderer::DrawItems(const SDL_Rect& area) {
 
 std::vector<SDL_Rect> UIRenderer::ChangedAreas() const {
   std::vector<SDL_Rect> areas;
-  if (items_.size() == shown_.size()) {
+  for (const DrawItem& item : items_) {
+    if (redraw_.count(item.graphic)) AddArea(areas, item.bounds, canvasPixels_);
+  }
+  if (areas.empty() && items_.size() == shown_.size()) {
     bool same = true;
     for (size_t i = 0; i < items_.size() && same; ++i) same = items_[i].digest == shown_[i].digest;
     if (same) return areas;
@@ -445,7 +451,17 @@ void UIRenderer::DrawListed(DrawItem& item) {
   } else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) {
     source = SourceFor(raw->texture);
   }
+  scaledPending_ = ScaledPending::None;
   RenderMesh(source, vertices, item.count);
+  // Drawn directly at a size that will be drawn from a scaled copy next time, or from a copy
+  // just made but only in part: drawn again whole next frame, so it looks the same all over.
+  SDL_Rect onCanvas;
+  SDL_Rect covered;
+  bool whole = !SDL_IntersectRect(&item.bounds, &canvasPixels_, &onCanvas) ||
+               (SDL_IntersectRect(&onCanvas, &clip_, &covered) && covered.w == onCanvas.w &&
+                covered.h == onCanvas.h);
+  if (scaledPending_ == ScaledPending::Later || (scaledPending_ == ScaledPending::Made && !whole))
+    redraw_.insert(item.graphic);
 }
 
 // An upright rectangle (the common case: pictures, wipe fills, text) is copied as a rectangle:
@@ -523,10 +539,12 @@ const UIRenderer::CachedScaled* UIRenderer::ScaledFor(const DrawSource& source, 
   entry.lastUsed = frame_;
   if (added) {
     entry.firstSeen = frame_;
+    scaledPending_ = ScaledPending::Later;
     return nullptr;  // a size seen once may be a passing animation
   }
   if (entry.texture) return &entry;
   if (entry.firstSeen == frame_ || entry.failed) return nullptr;
+  scaledPending_ = ScaledPending::Made;
   SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, source.surface->format->format);
   if (scaled && SDL_SoftStretchLinear(source.surface, &src, scaled, nullptr) == 0) {
     entry.texture = SDL_CreateTextureFromSurface(renderer_, scaled);

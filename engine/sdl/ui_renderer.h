@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class Graphic;
@@ -138,6 +139,11 @@ class UIRenderer {
   int shownWidth_ = -1;
   int shownHeight_ = -1;
   std::vector<SDL_Rect> lastDrawn_;
+  // Graphics to draw again whole next frame (see DrawListed); scaledPending_ is how
+  // ScaledFor tells it.
+  std::unordered_set<const Graphic*> redraw_;
+  enum class ScaledPending { None, Later, Made };
+  ScaledPending scaledPending_ = ScaledPending::None;
   uint64_t frame_ = 0;  // draw lists built
   uint64_t drawn_ = 0;
   Rect visible_;             // the canvas area, in canvas units
