@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,7 +35,8 @@ class Engine {
   // One frame, in this order: destroys asked between frames, the window's events, platform
   // pumps, UI input, the main-thread queue, fixed steps, Start and Update, routines, delayed
   // calls, animators and fades, scene loads, deferred destroy, render. A destroy asked for in
-  // any step is carried out before the next frame's first step.
+  // any step is carried out before the next frame's first step. The first frame rendered of
+  // each loaded scene is traced as "scene_shown".
   void RunFrame();
 
   // Loads the first scene and runs frames until Quit, sleeping to the target frame rate.
@@ -57,7 +59,8 @@ class Engine {
   // animators and fades. One of each; set when the UI first starts.
   void SetUIInputStep(std::function<void()> step) { uiInputStep_ = std::move(step); }
   void SetAnimationStep(std::function<void()> step) { animationStep_ = std::move(step); }
-  // Frames that a background scene load takes to reach 0.9.
+  // Frames that a background scene load takes to reach 0.9. A scene is built when it is
+  // activated, so by default it is ready in the frame it is asked for; tests may stretch it.
   void SetBackgroundLoadFrames(int frames) { backgroundLoadFrames_ = frames < 1 ? 1 : frames; }
 
   // The active scene's roots followed by the persistent roots.
@@ -119,7 +122,7 @@ class Engine {
   void RunAnimators();
   void RunSceneLoads();
   void RunDeferredDestroy();
-  void Render();
+  void RunRender();
   void SwapScene(const std::string& name);
   void DestroyNow(GameObject* object);
   void TearDown(GameObject* object);
@@ -141,7 +144,9 @@ class Engine {
   Event<Scene&> sceneLoaded_;
   std::string pendingLoad_;
   std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
-  int backgroundLoadFrames_ = 6;
+  int backgroundLoadFrames_ = 1;
+  bool sceneShown_ = true;                // the active scene has been rendered at least once
+  uint64_t sceneSwapFrame_ = UINT64_MAX;  // the frame that activated it
 
   std::vector<Component*> components_;  // awake components, null where destroyed
   bool componentsHaveHoles_ = false;
