@@ -449,10 +449,11 @@ TEST_F(EngineTest, AFrameRunsItsStepsInTheWrittenOrderAndADestroyAskedOnSceneLoa
   journal.clear();
   clock.Advance(Time::fixedDeltaTime);
   engine.RunFrame();
-  EXPECT_EQ(journal, (std::vector<std::string>{
-                         "window events", "platform pump", "UI input", "main-thread queue",
-                         "FixedUpdate", "v.FixedUpdate", "Update", "v.Update", "routine",
-                         "delayed call", "animators", "scene loaded", "v.OnDestroy", "render"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"window events", "platform pump", "UI input",
+                                               "main-thread queue", "FixedUpdate", "v.FixedUpdate",
+                                               "Update", "v.Update", "routine", "delayed call",
+                                               "animators", "scene loaded", "v.OnDestroy"}));
+  // The scene activated in this frame is first drawn in the next, after its Start.
   EXPECT_TRUE(aliveInHandler);
   EXPECT_FALSE(weakVictim);
 
