@@ -20,6 +20,7 @@
 #include "foundation/app_constants.h"
 #include "foundation/songs_constants.h"
 #include "platform/desktop/curl_web.h"
+#include "platform/desktop/desktop_file_service.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/desktop_permissions.h"
 #include "platform/desktop/json_prefs.h"
@@ -148,6 +149,7 @@ struct DesktopServices {
     services.videoPlayer = &videoPlayer;
     services.permissions = &permissions;
     services.analytics = &analytics;
+    services.files = &files;
     // Headless runs keep the recording opener: nothing pops up in a browser.
     if (!options.headless) services.urlOpener = &urlOpener;
     services.mobileAds = &mobileAds;
@@ -181,6 +183,7 @@ struct DesktopServices {
   RemoteConfigFetch remoteConfigFetch;
   JsonlAnalytics analytics;
   XdgUrlOpener urlOpener;
+  DesktopFileService files;
   SdlImageLoader images;
   SdlAudio audio;
   // The ad SDKs of our own: test ads with the fill rates and delays of the settings.

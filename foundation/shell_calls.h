@@ -23,6 +23,15 @@ void PlayBackgroundMusic();
 // Stops whatever voice prompt is talking.
 void StopVoicePrompt();
 void PlayOnExitingApp();
+void PlayMoreAppsAudio();
+
+// ---- the player ----
+// The full-screen player is open.
+bool IsVideoPlayerOpen();
+
+// ---- cross-promotion ----
+// The catalogue has loaded apps to show: from now on the more-apps button may be shown.
+void SetMoreAppsLoaded();
 
 // ---- user settings ----
 bool GetAutoPlayVal();

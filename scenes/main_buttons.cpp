@@ -6,6 +6,8 @@
 #include "engine/ui/image.h"
 #include "menus/main_button.h"
 #include "menus/option_panel.h"
+#include "promo/promo_icon_manger.h"
+#include "scenes/promo_prefabs.h"
 #include "scenes/ui_builders.h"
 #include "shell/quit_animator_button.h"
 
@@ -60,10 +62,9 @@ void BuildMainButtons(GameObject* canvas) {
   mainButton->rateUs = UiBuilders::AddEnterExitAnimator(rateUs->gameObject());
   rateUs->gameObject()->SetActive(false);
 
-  Button* more = UiBuilders::PictureButton(root, "MoreAppsButton", "button.more_apps", {0.0f, 0.0f},
-                                           {110.0f, 110.0f}, BUTTON_SIZE,
-                                           [mainButton] { mainButton->OnMoreAppsButtonClick(); });
-  mainButton->MoreAppsButton = more->gameObject();
+  PromoIconManger* moreApps =
+      BuildMoreAppsIcon(root, [mainButton] { mainButton->OnMoreAppsButtonClick(); });
+  mainButton->MoreAppsButton = moreApps->gameObject()->GetChild(0);
 
   // The options button carries the tray: it opens and closes it.
   GameObject* trayRoot = root->CreateChild("OptionTray");

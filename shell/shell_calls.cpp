@@ -12,10 +12,13 @@
 #include "foundation/user_settings.h"
 #include "menus/button_animator_handler.h"
 #include "menus/info_panels.h"
+#include "menus/main_button.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
+#include "promo/more_apps_panel.h"
 #include "ui/dialog_box_creator.h"
 #include "ui/panel_counter.h"
+#include "video/media_player_ui.h"
 
 namespace ShellCalls {
 
@@ -58,6 +61,18 @@ void StopVoicePrompt() {
 
 void PlayOnExitingApp() {
   if (Talker::Instance()) Talker::Instance()->PlayOnExitingApp();
+}
+
+void PlayMoreAppsAudio() {
+  if (Talker::Instance()) Talker::Instance()->PlayMoreAppsAudio();
+}
+
+bool IsVideoPlayerOpen() {
+  return MediaPlayerUI::Instance && MediaPlayerUI::Instance->isVideoPlayerOpened;
+}
+
+void SetMoreAppsLoaded() {
+  if (MainButton::Instance) MainButton::Instance->moreAppsLoaded = true;
 }
 
 bool GetAutoPlayVal() {
@@ -110,7 +125,7 @@ void OpenGate(std::function<void(bool completed)> done) {
   ButtonAnimatorHandler::Instance->OpenButtonHandler(std::move(done));
 }
 
-// The settings popup, the more-apps panel and the rating flow are not in this build yet.
+// The settings popup and the rating flow are not in this build yet.
 void OpenSettingsPopup() {
   Trace::Emit("panel_unavailable", {{"panel", "settings"}});
 }
@@ -123,7 +138,7 @@ void OpenFAQPanel() {
 }
 
 void OpenMoreAppsPanel() {
-  Trace::Emit("panel_unavailable", {{"panel", "more_apps"}});
+  if (MoreAppsPanel::Instance) MoreAppsPanel::Instance->Open();
 }
 void StartRatingProcess() {
   Trace::Emit("panel_unavailable", {{"panel", "rate_us"}});
