@@ -6,9 +6,9 @@
 #include "engine/ui/image.h"
 #include "menus/main_button.h"
 #include "menus/option_panel.h"
+#include "menus/settings_animator_button.h"
 #include "promo/promo_icon_manger.h"
 #include "scenes/promo_prefabs.h"
-#include "menus/settings_animator_button.h"
 #include "scenes/ui_builders.h"
 #include "shell/quit_animator_button.h"
 

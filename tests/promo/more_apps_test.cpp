@@ -20,7 +20,7 @@ TEST_F(PromoWorld, FirstStartFetchesCachesEverythingShowsTheButtonAndATapOpensTh
   EXPECT_EQ(world.fakes.files.files.at(CatalogueFile()), text);
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(Cached(Thumb(i))) << i;
-    EXPECT_TRUE(Cached(Image(i))) << i;
+    EXPECT_TRUE(Cached(PromoImageUrl(i))) << i;
   }
   EXPECT_EQ(LocalVersion(), 2.0f);
   EXPECT_TRUE(ButtonShown());
@@ -52,10 +52,10 @@ TEST_F(PromoWorld, LaterStartsReadTheCacheOfflineAndAVersionBumpFetchesOnlyTheCa
   web.SetOnline(true);
   SetServerVersion(3);
   const size_t catalogueFetches = Requests(SongsActivity::Constants::JSON_FILE_LINK);
-  const size_t pictureFetches = Requests(Image(0));
+  const size_t pictureFetches = Requests(PromoImageUrl(0));
   Launch();
   EXPECT_EQ(Requests(SongsActivity::Constants::JSON_FILE_LINK), catalogueFetches + 1);
-  EXPECT_EQ(Requests(Image(0)), pictureFetches) << "cached pictures are not fetched again";
+  EXPECT_EQ(Requests(PromoImageUrl(0)), pictureFetches) << "cached pictures are not fetched again";
   EXPECT_EQ(LocalVersion(), 3.0f);
 }
 
@@ -95,18 +95,18 @@ TEST_F(PromoWorld, TheVersionWaitsUntilTheCatalogueAndEveryPictureAreCached) {
 TEST_F(PromoWorld, ACachedPictureThatDoesNotDecodeIsDeletedAndFetchedAgainNextStart) {
   ServeApps(1);
   Launch();
-  world.fakes.files.files[PictureFile(Image(0))] = "garbage";
+  world.fakes.files.files[PictureFile(PromoImageUrl(0))] = "garbage";
   Restart();
-  const size_t fetches = Requests(Image(0));
+  const size_t fetches = Requests(PromoImageUrl(0));
   Launch();
-  EXPECT_FALSE(Cached(Image(0)));
+  EXPECT_FALSE(Cached(PromoImageUrl(0)));
   EXPECT_EQ(ItemCount(), 1u);
-  EXPECT_EQ(Requests(Image(0)), fetches);
+  EXPECT_EQ(Requests(PromoImageUrl(0)), fetches);
 
   Restart();
   Launch();
-  EXPECT_EQ(Requests(Image(0)), fetches + 1);
-  EXPECT_TRUE(Cached(Image(0)));
+  EXPECT_EQ(Requests(PromoImageUrl(0)), fetches + 1);
+  EXPECT_TRUE(Cached(PromoImageUrl(0)));
 }
 
 TEST_F(PromoWorld, WithCrossPromotionOffNothingIsFetchedOrShown) {
@@ -186,12 +186,12 @@ TEST_F(PromoWorld, HostilePictureLinksNeverWriteOutsideTheCacheNorOverTheCatalog
 
 TEST_F(PromoWorld, PicturesTooLargeOrNotPicturesAreRefusedAndNotCached) {
   ServeApps(3);
-  web.Respond(Image(0), std::string(JsonManager::MAX_PICTURE_BYTES + 1, 'x'), 1 << 20);
-  web.Respond(Image(1), PngBytes(100000, 100000));
-  web.Respond(Image(2), "<html>not found</html>");
+  web.Respond(PromoImageUrl(0), std::string(JsonManager::MAX_PICTURE_BYTES + 1, 'x'), 1 << 20);
+  web.Respond(PromoImageUrl(1), PngBytes(100000, 100000));
+  web.Respond(PromoImageUrl(2), "<html>not found</html>");
   Launch();
   for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(Cached(Image(i))) << i;
+    EXPECT_FALSE(Cached(PromoImageUrl(i))) << i;
     EXPECT_EQ(
         Item(static_cast<size_t>(i))->GetComponent<OtherAppsPromoUIManger>()->PromoImage->texture,
         nullptr)

@@ -48,7 +48,7 @@ class PromoWorld : public ::testing::Test {
   static std::string Thumb(int i) {
     return std::string(CDN) + "moreapps/t" + std::to_string(i) + ".png";
   }
-  static std::string Image(int i) {
+  static std::string PromoImageUrl(int i) {
     return std::string(CDN) + "moreapps/p" + std::to_string(i) + ".png";
   }
   static std::string Store(int i) { return "market://details?id=app" + std::to_string(i); }
@@ -56,7 +56,7 @@ class PromoWorld : public ::testing::Test {
   static nlohmann::json App(int i) {
     return {{"Name", "app" + std::to_string(i)},
             {"ThumbnailLink", Thumb(i)},
-            {"ImageLink", Image(i)},
+            {"ImageLink", PromoImageUrl(i)},
             {"StoreLink", {{"Google", Store(i)}, {"Apple", ""}, {"Amazon", ""}}}};
   }
   // Serves a catalogue of `apps` with every picture.
