@@ -269,6 +269,8 @@ void JsonManager::ShowPromoItems(const Textures& textures) {
   for (size_t index = 0; index < _AllAppsData.AppsData.size(); ++index) {
     GameObject* item = Instantiate(ItemModel, ItemParent);
     if (!item) continue;
+    // Unique, so that a script can tap one.
+    item->name += std::to_string(index + 1);
     if (auto* ui = item->GetComponent<OtherAppsPromoUIManger>()) {
       ui->LoadPromoImage(index < textures.size() ? textures[index] : nullptr,
                          _AllAppsData.AppsData[index].GetLink());
