@@ -365,6 +365,10 @@ BoxParts BuildBoxFrame(GameObject* root, Image*& backdrop, Vector2 size) {
 
 }  // namespace
 
+std::shared_ptr<const AnimatorController> PopupSlideController() {
+  return SlideController();
+}
+
 std::unique_ptr<GameObject> BuildDialogBoxModel() {
   auto root = GameObject::Create("DialogBox");
   root->transform.Stretch();
