@@ -54,8 +54,12 @@ void VideoButton::Start() {
 }
 
 void VideoButton::OnDestroy() {
-  if (request_ != nullptr && !request_->IsDone()) request_->Abort();
+  AbortDownload();
   request_.reset();
+}
+
+void VideoButton::AbortDownload() {
+  if (request_ != nullptr && !request_->IsDone()) request_->Abort();
 }
 
 void VideoButton::SetValues() {
@@ -64,8 +68,8 @@ void VideoButton::SetValues() {
     if (image != nullptr) slider->sprite = image->sprite;
     slider->gameObject()->SetActive(false);
   }
-  // A download cut off by a crash or kill leaves only its partial file; it never counts.
-  VideoFile::RemovePartial(GetVideoFilePath() + PARTIAL_SUFFIX);
+  // A partial file left by a download that was cut off never counts; it is kept so that the
+  // next download of this video can go on from it.
   if (CheckIfExist(GetVideoFilePath())) {
     action = CurrentAction::Play;
   } else {
@@ -172,7 +176,7 @@ void VideoButton::OnPermissionDialogClosed(bool denied) {
 }
 
 void VideoButton::BeginDownload() {
-  StartRoutine(DOWNLOAD_ROUTINE, StartVideoDownload());
+  StartRoutineWhileInactive(DOWNLOAD_ROUTINE, StartVideoDownload());
 }
 
 void VideoButton::AutoDownloadHandler() {
@@ -199,11 +203,19 @@ Routine VideoButton::StartVideoDownload() {
   SetAction(CurrentAction::Play);
   const std::string url = SongsActivity::Constants::SONGS_CDN_PREFIX + "/" + videoUrl;
   Trace::Emit("download_started", {{"name", identicalFileName}, {"url", url}});
+  const std::string file = GetVideoFilePath();
   Web* web = Services().web;
-  if (web != nullptr) request_ = web->Get(url);
-  if (slider != nullptr) slider->gameObject()->SetActive(true);
+  if (web != nullptr) {
+    request_ =
+        web->Download(url, {file, file + PARTIAL_SUFFIX, file + PARTIAL_SUFFIX + RESUME_SUFFIX});
+  }
+  if (slider != nullptr) {
+    slider->fillAmount = 1.0f;
+    slider->gameObject()->SetActive(true);
+  }
   reportedStep_ = -1;
 
+  // The body streams into the partial file on a worker; this only reads what it published.
   while (request_ != nullptr && !request_->IsDone()) {
     float progress = request_->Progress();
     if (slider != nullptr) slider->fillAmount = 1.0f - progress;
@@ -212,6 +224,18 @@ Routine VideoButton::StartVideoDownload() {
   }
 
   std::string error = request_ == nullptr ? "no web client" : request_->Error();
+  DownloadFailure failure = request_ == nullptr ? DownloadFailure::Network : request_->Failure();
+  if (failure == DownloadFailure::NoSpace || failure == DownloadFailure::Disk) {
+    // The body could not be kept: the download has removed what it had written.
+    request_.reset();
+    PopUp::PopIn(TOAST_NO_SPACE);
+    HideOverlay();
+    isDownloading = false;
+    SetAction(CurrentAction::Download);
+    Debug::Log("VideoButton: cannot store {}: {}", identicalFileName, error);
+    Trace::Emit("download_failed", {{"name", identicalFileName}, {"reason", error}});
+    co_return;
+  }
   if (!error.empty()) {
     request_.reset();
     SetAction(CurrentAction::Download);
@@ -227,42 +251,22 @@ Routine VideoButton::StartVideoDownload() {
   }
   if (slider != nullptr) slider->fillAmount = 0.0f;
   ReportProgress(1.0f);
-
-  co_await WaitForSeconds(0.2);
-  std::error_code folderError;
-  std::filesystem::create_directories(GetVideoFolderPath(), folderError);
-  int32_t maxAttemps = 2;
-  bool isDone = false;
-  const size_t bytes = request_->Bytes().size();
-  while (maxAttemps > 0) {
-    --maxAttemps;
-    if (WriteFile(GetVideoFilePath(), request_->Bytes())) {
-      isDone = true;
-      break;
-    }
-    co_await WaitForSeconds(0.2);
-  }
-  // The body is as large as the video: let it go as soon as it is on disk.
+  const int64_t bytes = request_->Size();
+  const int64_t resumedFrom = request_->ResumedFrom();
   request_.reset();
 
-  if (isDone) {
-    co_await WaitForSeconds(0.3);
-    SetAction(CurrentAction::Play);
-    PopUp::PopIn(TOAST_DOWNLOADED);
-    isReadyToPlay = true;
-    if (PlaylistHandler::Instance != nullptr) PlaylistHandler::Instance->RefreshList();
-    if (MediaPlayerUI::Instance != nullptr) MediaPlayerUI::Instance->ShowReferenceButtonImage();
-    HideOverlay();
-    isDownloading = false;
-    Trace::Emit("download_done",
-                {{"name", identicalFileName}, {"bytes", bytes}, {"file", GetVideoFilePath()}});
-    co_return;
-  }
-  PopUp::PopIn(TOAST_NO_SPACE);
+  // The file was synced and moved into place by the download itself.
+  co_await WaitForSeconds(0.2);
+  co_await WaitForSeconds(0.3);
+  SetAction(CurrentAction::Play);
+  PopUp::PopIn(TOAST_DOWNLOADED);
+  isReadyToPlay = true;
+  if (PlaylistHandler::Instance != nullptr) PlaylistHandler::Instance->RefreshList();
+  if (MediaPlayerUI::Instance != nullptr) MediaPlayerUI::Instance->ShowReferenceButtonImage();
   HideOverlay();
   isDownloading = false;
-  // Nothing half-written stays behind, and the badge comes back so that a tap tries again.
-  VideoFile::RemovePartial(GetVideoFilePath() + PARTIAL_SUFFIX);
-  SetAction(CurrentAction::Download);
-  Trace::Emit("download_failed", {{"name", identicalFileName}, {"reason", "write failed"}});
+  Trace::Emit("download_done", {{"name", identicalFileName},
+                                {"bytes", bytes},
+                                {"resumed_from", resumedFrom},
+                                {"file", file}});
 }
