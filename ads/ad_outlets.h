@@ -1,8 +1,8 @@
 #pragma once
-// Where the ad layer's analytics events and store links leave it: the analytics component and
-// the store-link helper. Without them (a test world without scenes) an event only reaches the
-// debug log and a store id opens the Google market link through the platform's URL opener.
-// A test may route both elsewhere.
+// Where the ad layer's analytics events and store links leave it. The shell routes both to the
+// analytics component and the store-link helper at start-up; a test may route them elsewhere.
+// Unrouted, an event only reaches the debug log and a store id opens the Google market link
+// through the platform's URL opener. Main thread only.
 
 #include <functional>
 #include <string>
@@ -20,6 +20,11 @@ class AdOutlets {
   static void SendEvent(const std::string& name, const std::string& parameter,
                         const std::string& value);
   static void OpenMarketUrl(const std::string& marketId, PromotionType type);
+
+  // What an unrouted event and store link do.
+  static void LogEvent(const std::string& name, const std::string& parameter,
+                       const std::string& value);
+  static void OpenGoogleMarket(const std::string& marketId);
 
   static inline EventSender sendEvent;
   static inline MarketOpener openMarketUrl;

@@ -1,6 +1,5 @@
 #include "engagement/analytics_script.h"
 
-#include "ads/ad_outlets.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/run/trace.h"
@@ -17,15 +16,9 @@ void AnalyticsScript::Awake() {
   Instance = this;
   stopwatch = std::chrono::steady_clock::now();
   pool_ = std::make_unique<WorkerPool>(WORKER_THREADS);
-  WeakRef<AnalyticsScript> self(this);
-  tsr::ads::AdOutlets::sendEvent = [self](const std::string& a, const std::string& b,
-                                          const std::string& c) {
-    if (AnalyticsScript* script = self.Get()) script->SendEvent(a, b, c);
-  };
 }
 
 void AnalyticsScript::OnDestroy() {
-  if (Instance == this) tsr::ads::AdOutlets::sendEvent = nullptr;
   pool_.reset();  // lets the queued events reach the service first
   if (Instance == this) Instance = nullptr;
 }

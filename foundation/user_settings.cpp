@@ -1,8 +1,7 @@
 #include "foundation/user_settings.h"
 
-#include "audio/back_ground_music.h"
-#include "engine/core/log.h"
 #include "foundation/app_constants.h"
+#include "foundation/shell_calls.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 
@@ -49,14 +48,10 @@ void UserSettings::Init() {
 
 void UserSettings::SetBGMusicVal(bool isTrue) {
   isBGMuiscOn = isTrue;
-  if (BackGroundMusic* music = BackGroundMusic::Instance) {
-    if (isTrue) {
-      music->ResumeBackGroundMusic();
-    } else {
-      music->PauseBackGroundMusic();
-    }
+  if (isTrue) {
+    ShellCalls::PlayBackgroundMusic();
   } else {
-    Debug::Log("music switch changed with no background music in the scene");
+    ShellCalls::PauseBackgroundMusic();
   }
   BGMusic = AsInt(isTrue);
   Store().SetInt(BGMUSIC_KEY, BGMusic);

@@ -8,6 +8,8 @@
 class CustomButton : public Component {
  public:
   virtual void OnClickHandle();
+  // A control that sounds its own tap (a video button); the shared tap effect stays quiet.
+  virtual bool HasOwnTapSound() const { return false; }
 
  protected:
   void Awake() override { BindClick(); }

@@ -5,8 +5,6 @@
 #include "foundation/shell_calls.h"
 #include "foundation/songs_constants.h"
 #include "menus/option_panel.h"
-#include "shell/user_input.h"
-#include "video/categories_panel.h"
 
 void MainButton::Awake() {
   Instance = this;
@@ -40,10 +38,7 @@ void MainButton::OnMainSceneLoad() {
   if (showRateus) ToggleButton(rateUs, false);
   ToggleButton(options, true);
   if (OptionPanel::Instance) OptionPanel::Instance->HidePanel();
-  if (CategoriesPanel::Instance) {
-    CategoriesPanel::Instance->isCategoryPanelShowing = true;
-    CategoriesPanel::Instance->ShowPanel();
-  }
+  ShellCalls::ShowCatalogue();
   ToggleButton(exitButton, true);
   // Last, so that its entry animation plays last.
   if (showRateus) ToggleButton(rateUs, true);
@@ -54,7 +49,7 @@ void MainButton::HideAllButtons() {
   HideRoundPromo();
   ToggleButton(exitButton, false);
   ToggleButton(options, false);
-  if (CategoriesPanel::Instance) CategoriesPanel::Instance->isCategoryPanelShowing = false;
+  ShellCalls::MarkCatalogueHidden();
   if (OptionPanel::Instance) OptionPanel::Instance->HidePanel();
 }
 
@@ -81,7 +76,7 @@ void MainButton::HideOptionsPanel() {
 
 void MainButton::OnBackButtonClick() {
   ShellCalls::PlayButtonClick();
-  if (UserInput::Instance) UserInput::Instance->OnEscapePress();
+  ShellCalls::PressBack();
 }
 
 void MainButton::OnSettingsButtonClick() {
@@ -101,5 +96,8 @@ void MainButton::OnMoreAppsButtonClick() {
 }
 
 void MainButton::OnRateUsButtonClick() {
-  ShellCalls::StartRatingProcess();
+  // Rating leads to the store: a grown-up's control, behind the gate.
+  ShellCalls::OpenGate([](bool completed) {
+    if (completed) ShellCalls::StartRatingProcess();
+  });
 }

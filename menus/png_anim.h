@@ -3,7 +3,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
-#include "video/video_button.h"
+#include "foundation/button_type.h"
 
 class PngAnim : public Component {
  public:

@@ -6,9 +6,18 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/input.h"
 #include "foundation/app_random.h"
-#include "video/video_button.h"
+#include "menus/custom_button.h"
 
 #include <algorithm>
+
+namespace {
+
+bool HasOwnTapSound(const GameObject* object) {
+  const CustomButton* button = object->GetComponent<CustomButton>();
+  return button && button->HasOwnTapSound();
+}
+
+}  // namespace
 
 void SparkeEffects::Start() {
   pointerData = PointerEventData{};
@@ -25,7 +34,7 @@ void SparkeEffects::Update() {
   if (std::find(panels.begin(), panels.end(), &top->transform) != panels.end()) {
     ShowStar(Canvas::ScreenToCanvas(pointerData.position));
     clip = sparkleClick;
-  } else if (top->GetComponent<Button>() && !top->GetComponent<VideoButton>()) {
+  } else if (top->GetComponent<Button>() && !HasOwnTapSound(top)) {
     clip = buttonClick;
     volume = 0.5f;
   } else {

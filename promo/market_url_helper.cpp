@@ -1,6 +1,5 @@
 #include "promo/market_url_helper.h"
 
-#include "ads/ad_outlets.h"
 #include "engagement/analytics_script.h"
 #include "engine/core/log.h"
 #include "foundation/app_constants.h"
@@ -22,17 +21,10 @@ void Open(const std::string& url) {
 
 void MarketURLHelper::Awake() {
   Instance = this;
-  // The ad layer's store links leave through here too.
-  WeakRef<MarketURLHelper> self(this);
-  tsr::ads::AdOutlets::openMarketUrl = [self](const std::string& id, PromotionType type) {
-    if (MarketURLHelper* helper = self.Get()) helper->OpenMarketUrl(id, type);
-  };
 }
 
 void MarketURLHelper::OnDestroy() {
-  if (Instance != this) return;
-  Instance = nullptr;
-  tsr::ads::AdOutlets::openMarketUrl = nullptr;
+  if (Instance == this) Instance = nullptr;
 }
 
 std::string MarketURLHelper::AMAZON_MARKET_PREURL() {

@@ -4,6 +4,7 @@
 #include "audio/other_audio_sources.h"
 #include "audio/talker.h"
 #include "engagement/analytics_script.h"
+#include "engagement/my_push.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -87,4 +88,5 @@ void BuildAppServices(GameObject* app) {
   BuildTalker(app->CreateChild("Talker"));
   app->CreateChild("AnalyticsScript")->AddComponent<AnalyticsScript>();
   app->CreateChild("MarketURLHelper")->AddComponent<MarketURLHelper>();
+  app->CreateChild("MyPush")->AddComponent<MyPush>();
 }

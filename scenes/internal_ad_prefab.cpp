@@ -1,5 +1,6 @@
 #include "ads/networks/internal_ad.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

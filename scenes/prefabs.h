@@ -1,19 +1,13 @@
 #pragma once
-// Object templates and text resources by resource path, built in code or read from the assets
-// folder. Instantiate() makes a copy of a template.
+// The app's object templates and text resources, registered by resource path with the engine
+// (LoadPrefab, LoadTextResource).
 
 #include <memory>
-#include <optional>
-#include <string>
 
-#include "engine/core/scene.h"
+class GameObject;
 
-// The template at `path`, or an empty function when there is none.
-Prefab LoadPrefab(const std::string& path);
-
-// The text of the resource at `path` ("InternalAd/PromoData"); nullopt (logged) when there is
-// no such resource or it cannot be read.
-std::optional<std::string> LoadTextResource(const std::string& path);
+// Registers every template and text resource below.
+void RegisterPrefabs();
 
 // "InternalAd": the in-house interstitial's full-screen promo view, hidden until shown, with
 // the built-in promos of "InternalAd/PromoData".

@@ -12,5 +12,5 @@ void BuildStartupScene(Scene& scene);
 void BuildIntroScene(Scene& scene);
 void BuildMainScene(Scene& scene);
 
-// Registers the three builders with the engine.
+// Registers the three builders and the templates with the engine.
 void RegisterScenes();

@@ -11,6 +11,8 @@
 #include "menus/delay_animation.h"
 #include "menus/info_panels.h"
 #include "menus/sparke_effects.h"
+#include "scenes/engagement_prefabs.h"
+#include "scenes/popup_builders.h"
 #include "ui/dialog_box.h"
 #include "ui/dialog_box_creator.h"
 #include "ui/info_box.h"
@@ -348,6 +350,7 @@ void BuildPopupLayer(GameObject* canvas) {
   GameObject* popups = Stretched(canvas, "Popups");
   BuildTextPanel<FAQPanel>(popups, "FAQPanel", "Questions from parents", FAQ_TEXT);
   BuildTextPanel<LovePanel>(popups, "LovePanel", "Made with love", LOVE_TEXT);
+  BuildEngagementPanels(popups);
   BuildParentalGate(popups);
 
   GameObject* dialogs = Stretched(canvas, "Dialogs");
@@ -483,3 +486,22 @@ GameObject* BuildHelpButton(GameObject* screen) {
   help->AddComponent<HelpButton>()->message = HELP_TEXT;
   return help;
 }
+
+namespace PopupBuilders {
+
+Frame BuildFrame(GameObject* parent, const std::string& name, Vector2 panelSize) {
+  PopupParts parts = BuildPopupFrame(parent, name, panelSize);
+  return {parts.root, parts.backdrop, parts.panel, parts.animator};
+}
+
+Text* AddText(GameObject* parent, const std::string& name, Vector2 position, Vector2 size,
+              const std::string& text, int fontSize, TextAnchor alignment) {
+  return ::AddText(Placed(parent, name, position, size), text, fontSize, alignment);
+}
+
+Button* AddLabelledButton(GameObject* parent, const std::string& name, const std::string& label,
+                          Vector2 position, Vector2 size, const std::string& sprite) {
+  return ::AddLabelledButton(parent, name, label, position, size, sprite);
+}
+
+}  // namespace PopupBuilders

@@ -115,7 +115,8 @@ std::string ProgramOptions::Usage() {
          "  --remote-config FILE   remote settings to use (a JSON object of key -> value)\n"
          "  --set KEY=VALUE        override a built-in setting (repeatable)\n"
          "  --size WxH             the window's (or the headless picture's) size, e.g. 1280x720\n"
-         "  --assets DIR           the assets folder\n"
+         "  --assets DIR           the assets folder (default ../share/rhymebox beside the "
+         "program)\n"
          "  --debug-log            keep the diagnostic log on\n"
          "  --help                 show this text\n";
 }

@@ -1,78 +1,72 @@
-#include "foundation/shell_calls.h"
+#include "shell/shell_calls.h"
 
+#include "ads/ad_outlets.h"
 #include "ads/banner_service.h"
 #include "ads/interestial_service.h"
 #include "audio/back_ground_music.h"
 #include "audio/other_audio_sources.h"
 #include "audio/talker.h"
 #include "engagement/analytics_script.h"
+#include "engagement/rate_us_process.h"
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
-#include "foundation/app_constants.h"
-#include "foundation/user_settings.h"
 #include "menus/button_animator_handler.h"
 #include "menus/info_panels.h"
-#include "platform/platform.h"
-#include "platform/prefs.h"
+#include "menus/main_button.h"
+#include "promo/market_url_helper.h"
+#include "shell/user_input.h"
 #include "ui/dialog_box_creator.h"
 #include "ui/panel_counter.h"
-
-namespace ShellCalls {
+#include "video/categories_panel.h"
 
 namespace {
 
-// A user setting read from the store when the settings component is not there: an int 0/1
-// under `key`, a missing key being the first-start default, on.
-bool StoredSettingOn(const std::string& key) {
-  Prefs* prefs = Services().prefs;
-  if (!prefs) return true;
-  return prefs->GetInt(key, AppConstants::BOOL_TRUE) == AppConstants::BOOL_TRUE;
+AppShellCalls& TheShellCalls() {
+  static AppShellCalls calls;
+  return calls;
 }
 
 }  // namespace
 
-void SetBannerActive(bool active) {
+void AppShellCalls::SetBannerActive(bool active) {
   tsr::ads::BannerService::SetBannerActive(active);
 }
 
-void ShowInterstitial(std::function<void()> onClosed) {
+void AppShellCalls::ShowInterstitial(std::function<void()> onClosed) {
   tsr::ads::InterestialService::ShowAdIfApplicable(std::move(onClosed));
 }
 
-void PlayButtonClick() {
+void AppShellCalls::PlayButtonClick() {
   if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
 }
 
-void PauseBackgroundMusic() {
+void AppShellCalls::PauseBackgroundMusic() {
   if (BackGroundMusic::Instance) BackGroundMusic::Instance->PauseBackGroundMusic();
 }
 
-void PlayBackgroundMusic() {
+void AppShellCalls::PlayBackgroundMusic() {
   // Goes on where the video paused it.
   if (BackGroundMusic::Instance) BackGroundMusic::Instance->ResumeBackGroundMusic();
 }
 
-void StopVoicePrompt() {
+void AppShellCalls::StopVoicePrompt() {
   if (Talker::Instance()) Talker::Instance()->Stop();
 }
 
-void PlayOnExitingApp() {
+void AppShellCalls::PlayOnExitingApp() {
   if (Talker::Instance()) Talker::Instance()->PlayOnExitingApp();
 }
 
-bool GetAutoPlayVal() {
-  if (usersettings::UserSettings::Instance)
-    return usersettings::UserSettings::Instance->GetAutoPlayVal();
-  return StoredSettingOn(usersettings::UserSettings::AUTOPLAY_KEY);
+void AppShellCalls::PlayOnRateUsShown() {
+  if (Talker::Instance()) Talker::Instance()->PlayOnRateUsShown();
 }
 
-bool GetBGMusicVal() {
-  if (usersettings::UserSettings::Instance)
-    return usersettings::UserSettings::Instance->GetBGMusicVal();
-  return StoredSettingOn(usersettings::UserSettings::BGMUSIC_KEY);
+void AppShellCalls::PlayOnUpdateAvailable() {
+  if (Talker::Instance()) Talker::Instance()->PlayOnUpdateAvailable();
 }
 
-void SendEvent(const std::string& name, const std::string& parameter, const std::string& value) {
+void AppShellCalls::SendEvent(const std::string& name, const std::string& parameter,
+                              const std::string& value) {
   if (AnalyticsScript::Instance) {
     AnalyticsScript::Instance->SendEvent(name, parameter, value);
   } else {
@@ -80,12 +74,12 @@ void SendEvent(const std::string& name, const std::string& parameter, const std:
   }
 }
 
-void CloseAllPanels() {
+void AppShellCalls::CloseAllPanels() {
   if (PanelCounter::Instance) PanelCounter::Instance->CloseAllPanels();
 }
 
-void AskYesNo(const std::string& body, const std::string& yes, const std::string& no,
-              std::function<void(bool first)> answer) {
+void AppShellCalls::AskYesNo(const std::string& body, const std::string& yes, const std::string& no,
+                             std::function<void(bool first)> answer) {
   if (!DialogBoxCreator::Instance) {
     // Nowhere to ask: keep the app as it is.
     Debug::LogWarning("no dialog box creator; \"{}\" answered \"{}\"", body, no);
@@ -100,7 +94,7 @@ void AskYesNo(const std::string& body, const std::string& yes, const std::string
       DialogBoxType::Info, false);
 }
 
-void OpenGate(std::function<void(bool completed)> done) {
+void AppShellCalls::OpenGate(std::function<void(bool completed)> done) {
   if (!ButtonAnimatorHandler::Instance) {
     // No gate, no guarded action: a child must not get through by its absence.
     Debug::LogWarning("no parental gate in this scene; the guarded action is refused");
@@ -110,26 +104,126 @@ void OpenGate(std::function<void(bool completed)> done) {
   ButtonAnimatorHandler::Instance->OpenButtonHandler(std::move(done));
 }
 
-// The settings popup, the more-apps panel and the rating flow are not in this build yet.
-void OpenSettingsPopup() {
+namespace {
+
+void Ask(const std::string& body, const std::string& first, const std::string& second,
+         bool showClose, DialogBoxType type, std::function<void(ShellCalls::Answer)> answer) {
+  using ShellCalls::Answer;
+  if (!DialogBoxCreator::Instance) {
+    Debug::LogWarning("no dialog box creator; \"{}\" is not asked", body);
+    if (answer) answer(showClose ? Answer::Close : Answer::Second);
+    return;
+  }
+  DialogCallback callback = [answer](ButtonClickType click) {
+    if (!answer) return;
+    switch (click) {
+      case ButtonClickType::OPTION1:
+        answer(Answer::First);
+        break;
+      case ButtonClickType::OPTION2:
+        answer(Answer::Second);
+        break;
+      case ButtonClickType::CLOSE:
+        answer(Answer::Close);
+        break;
+    }
+  };
+  if (showClose) {
+    DialogBoxCreator::Instance->CreateNewDialogBox(body, first, second, true, std::move(callback),
+                                                   type);
+  } else {
+    DialogBoxCreator::Instance->CreateNewDialogBox(body, first, second, std::move(callback), type,
+                                                   false);
+  }
+}
+
+}  // namespace
+
+void AppShellCalls::AskFeedbackQuestion(const std::string& body, const std::string& first,
+                                        const std::string& second,
+                                        std::function<void(ShellCalls::Answer)> answer) {
+  Ask(body, first, second, true, DialogBoxType::Feedback, std::move(answer));
+}
+
+void AppShellCalls::AskSimpleQuestion(const std::string& body, const std::string& first,
+                                      const std::string& second,
+                                      std::function<void(ShellCalls::Answer)> answer) {
+  Ask(body, first, second, false, DialogBoxType::Simple, std::move(answer));
+}
+
+void AppShellCalls::PressBack() {
+  if (UserInput::Instance) UserInput::Instance->OnEscapePress();
+}
+
+void AppShellCalls::ShowCatalogue() {
+  if (CategoriesPanel::Instance) {
+    CategoriesPanel::Instance->isCategoryPanelShowing = true;
+    CategoriesPanel::Instance->ShowPanel();
+  }
+}
+
+void AppShellCalls::MarkCatalogueHidden() {
+  if (CategoriesPanel::Instance) CategoriesPanel::Instance->isCategoryPanelShowing = false;
+}
+
+void AppShellCalls::OpenSettingsPopup() {
   Trace::Emit("panel_unavailable", {{"panel", "settings"}});
 }
-void OpenLovePanel() {
+void AppShellCalls::OpenLovePanel() {
   if (LovePanel::Instance) LovePanel::Instance->Open();
 }
 
-void OpenFAQPanel() {
+void AppShellCalls::OpenFAQPanel() {
   if (FAQPanel::Instance) FAQPanel::Instance->Open();
 }
 
-void OpenMoreAppsPanel() {
+void AppShellCalls::OpenMoreAppsPanel() {
   Trace::Emit("panel_unavailable", {{"panel", "more_apps"}});
 }
-void StartRatingProcess() {
-  Trace::Emit("panel_unavailable", {{"panel", "rate_us"}});
-}
-bool IsRatingInProgress() {
-  return false;
+void AppShellCalls::StartRatingProcess() {
+  if (RateUsProcess::Instance) {
+    RateUsProcess::Instance->OnStartRatingProcess(nullptr);
+  } else {
+    Trace::Emit("panel_unavailable", {{"panel", "rate_us"}});
+  }
 }
 
-}  // namespace ShellCalls
+bool AppShellCalls::IsRatingInProgress() {
+  return RateUsProcess::Instance && RateUsProcess::Instance->IsRatingInProgress();
+}
+
+void AppShellCalls::CompleteRatingProcess() {
+  if (RateUsProcess::Instance) RateUsProcess::Instance->OnComplete(true);
+}
+
+void AppShellCalls::ShowRateUsButton(bool shown) {
+  Trace::Emit("rate_us_button", {{"shown", shown}});
+  if (MainButton::Instance) MainButton::Instance->ShowRateUs(shown);
+}
+
+void AppShellCalls::OpenStorePage(const std::string& storeId) {
+  if (MarketURLHelper::Instance) {
+    MarketURLHelper::Instance->OpenMarketUrl(storeId, PromotionType::None);
+  } else {
+    Debug::LogWarning("no store link helper; the store page of {} is not opened", storeId);
+  }
+}
+
+void InstallShellCalls() {
+  ShellCalls::Install(&TheShellCalls());
+  tsr::ads::AdOutlets::sendEvent = [](const std::string& name, const std::string& parameter,
+                                      const std::string& value) {
+    if (AnalyticsScript* analytics = AnalyticsScript::Instance) {
+      analytics->SendEvent(name, parameter, value);
+    } else {
+      tsr::ads::AdOutlets::LogEvent(name, parameter, value);
+    }
+  };
+  tsr::ads::AdOutlets::openMarketUrl = [](const std::string& marketId, PromotionType type) {
+    if (MarketURLHelper* helper = MarketURLHelper::Instance) {
+      helper->OpenMarketUrl(marketId, type);
+    } else {
+      tsr::ads::AdOutlets::OpenGoogleMarket(marketId);
+    }
+  };
+}

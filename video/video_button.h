@@ -6,6 +6,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "foundation/button_type.h"
 #include "menus/custom_button.h"
 
 #include <cstdint>
@@ -22,12 +23,6 @@ class FileDownload;
 enum class CurrentAction : int32_t {
   Play = 0,      // the video is on the device, or its download is running
   Download = 1,  // the video must be fetched first
-};
-
-// The layout of a row and of the buttons in it.
-enum class ButtonType : int32_t {
-  Big = 0,    // the catalogue row of the main screen
-  Small = 1,  // the small row inside the player screen
 };
 
 class VideoButton : public CustomButton {
@@ -71,6 +66,7 @@ class VideoButton : public CustomButton {
   void AdjustVideoButton(ButtonType type);
   // The tap: the click sound, then play or fetch.
   void OnClickHandle() override;
+  bool HasOwnTapSound() const override { return true; }
   // True if a file exists at `path`; then also sets isReadyToPlay (never clears it).
   bool CheckIfExist(const std::string& path);
 

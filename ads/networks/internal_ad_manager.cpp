@@ -4,9 +4,9 @@
 
 #include "ads/ad_outlets.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "platform/settings.h"
-#include "scenes/prefabs.h"
 
 void InternalAdManager::LoadData() {
   Debug::Log("loading internal ad");

@@ -1,8 +1,8 @@
 #include "ads/networks/internal_interstitial_ad.h"
 
+#include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "scenes/prefabs.h"
 
 namespace tsr::ads::InternalAds {
 

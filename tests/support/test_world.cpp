@@ -21,6 +21,7 @@
 #include "foundation/songs_constants.h"
 #include "platform/settings.h"
 #include "scenes/scenes.h"
+#include "shell/shell_calls.h"
 #include "ui/pop_up.h"
 
 #include <functional>
@@ -45,6 +46,7 @@ void ResetAppStatics() {
   PopUp::ClearForTests();
   AppRandom::SetUnitSource(nullptr);
   Debug::SetEnabled(false);  // quiet tests; a test that checks lines switches it on
+  InstallShellCalls();
 }
 
 TestWorld::TestWorld() {
