@@ -163,6 +163,15 @@ void StartRatingProcess() {
 bool IsRatingInProgress() {
   return Current().IsRatingInProgress();
 }
+void OnStoredVideosChanged() {
+  Current().OnStoredVideosChanged();
+}
+int StopAllDownloads() {
+  return Current().StopAllDownloads();
+}
+void ShowWatchLimitReached() {
+  Current().ShowWatchLimitReached();
+}
 void CompleteRatingProcess() {
   Current().CompleteRatingProcess();
 }

@@ -81,6 +81,17 @@ class Handler {
   // Shows or hides the home screen's rate-us button, for good until changed again.
   virtual void ShowRateUsButton(bool shown) { (void)shown; }
 
+  // The videos on the device have changed (a download finished, or all were erased).
+  virtual void OnStoredVideosChanged() {}
+
+  // ---- downloads and the watch limit ----
+  // Stops every running video download, so that none writes a file after this returns.
+  // Returns how many were stopped.
+  virtual int StopAllDownloads() { return 0; }
+  // The day's watch time is used up: the limit's voice prompt and its dialog, from which a
+  // parent can grant more time through the gate.
+  virtual void ShowWatchLimitReached() {}
+
   // ---- store links ----
   // Opens the store page of `storeId` without an analytics event.
   virtual void OpenStorePage(const std::string& storeId) { (void)storeId; }
@@ -118,6 +129,9 @@ void OpenLovePanel();
 void OpenFAQPanel();
 void OpenMoreAppsPanel();
 void StartRatingProcess();
+void OnStoredVideosChanged();
+int StopAllDownloads();
+void ShowWatchLimitReached();
 bool IsRatingInProgress();
 void CompleteRatingProcess();
 void ShowRateUsButton(bool shown);

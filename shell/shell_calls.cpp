@@ -10,16 +10,23 @@
 #include "engagement/rate_us_process.h"
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
+#include "foundation/watch_limit.h"
 #include "menus/button_animator_handler.h"
 #include "menus/info_panels.h"
 #include "menus/main_button.h"
+#include "menus/settings_popup.h"
 #include "promo/market_url_helper.h"
 #include "shell/user_input.h"
 #include "ui/dialog_box_creator.h"
 #include "ui/panel_counter.h"
 #include "video/categories_panel.h"
+#include "video/set_video_buttons.h"
+#include "video/video_button.h"
 
 namespace {
+
+const std::string WATCH_LIMIT_TEXT = "That's all for today!";
+const std::string WATCH_LIMIT_GRANT = std::to_string(WatchLimit::GRANT_MINUTES) + " more minutes";
 
 AppShellCalls& TheShellCalls() {
   static AppShellCalls calls;
@@ -167,8 +174,42 @@ void AppShellCalls::MarkCatalogueHidden() {
 }
 
 void AppShellCalls::OpenSettingsPopup() {
-  Trace::Emit("panel_unavailable", {{"panel", "settings"}});
+  if (SettingsPopup::Instance) {
+    SettingsPopup::Instance->Open();
+  } else {
+    Debug::LogWarning("no settings popup in this scene");
+  }
 }
+
+void AppShellCalls::OnStoredVideosChanged() {
+  if (SettingsPopup::Instance) SettingsPopup::Instance->RefreshStorageLine();
+}
+
+int AppShellCalls::StopAllDownloads() {
+  int stopped = 0;
+  for (const WeakRef<VideoButton>& button : SetVideoButtons::buttons) {
+    if (VideoButton* video = button.Get(); video && video->CancelDownload()) ++stopped;
+  }
+  return stopped;
+}
+
+void AppShellCalls::ShowWatchLimitReached() {
+  if (Talker::Instance()) Talker::Instance()->PlayOnWatchLimitReached();
+  if (!DialogBoxCreator::Instance) {
+    Debug::LogWarning("no dialog box creator; the watch limit is not explained");
+    return;
+  }
+  DialogBoxCreator::Instance->CreateNewDialogBox(
+      WATCH_LIMIT_TEXT, "OK", WATCH_LIMIT_GRANT,
+      [this](ButtonClickType click) {
+        if (click != ButtonClickType::OPTION2) return;
+        OpenGate([](bool completed) {
+          if (completed && WatchLimit::Instance) WatchLimit::Instance->Grant();
+        });
+      },
+      DialogBoxType::Info, false);
+}
+
 void AppShellCalls::OpenLovePanel() {
   if (LovePanel::Instance) LovePanel::Instance->Open();
 }

@@ -37,6 +37,9 @@ class AppShellCalls : public ShellCalls::Handler {
   void OpenMoreAppsPanel() override;
   void StartRatingProcess() override;
   bool IsRatingInProgress() override;
+  void OnStoredVideosChanged() override;
+  int StopAllDownloads() override;
+  void ShowWatchLimitReached() override;
   void CompleteRatingProcess() override;
   void ShowRateUsButton(bool shown) override;
   void OpenStorePage(const std::string& storeId) override;

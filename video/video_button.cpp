@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
 #include "engine/ui/image.h"
+#include "foundation/shell_calls.h"
 #include "foundation/songs_constants.h"
 #include "menus/helper_2d.h"
 #include "platform/host.h"
@@ -54,12 +55,8 @@ void VideoButton::Start() {
 }
 
 void VideoButton::OnDestroy() {
-  AbortDownload();
-  request_.reset();
-}
-
-void VideoButton::AbortDownload() {
   if (request_ != nullptr && !request_->IsDone()) request_->Abort();
+  request_.reset();
 }
 
 void VideoButton::SetValues() {
@@ -183,6 +180,21 @@ void VideoButton::AutoDownloadHandler() {
   BeginDownload();
 }
 
+bool VideoButton::CancelDownload() {
+  if (!isDownloading && request_ == nullptr) return false;
+  StopRoutine(DOWNLOAD_ROUTINE);
+  if (request_ != nullptr && !request_->IsDone()) request_->Abort();
+  request_.reset();
+  // Abort has returned: the worker writes nothing more, so nothing comes back after this.
+  VideoFile::RemovePartial(GetVideoFilePath() + PARTIAL_SUFFIX);
+  VideoFile::RemovePartial(GetVideoFilePath() + PARTIAL_SUFFIX + RESUME_SUFFIX);
+  isDownloading = false;
+  HideOverlay();
+  SetAction(CurrentAction::Download);
+  Trace::Emit("download_cancelled", {{"name", identicalFileName}});
+  return true;
+}
+
 void VideoButton::HideOverlay() {
   if (slider != nullptr) slider->gameObject()->SetActive(false);
 }
@@ -269,4 +281,5 @@ Routine VideoButton::StartVideoDownload() {
                                 {"bytes", bytes},
                                 {"resumed_from", resumedFrom},
                                 {"file", file}});
+  ShellCalls::OnStoredVideosChanged();
 }

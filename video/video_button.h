@@ -82,12 +82,12 @@ class VideoButton : public CustomButton {
   Routine StartVideoDownload();
   // Starts the download with no permission flow (the automatic download).
   void AutoDownloadHandler();
+  // Stops a running download for good: the request is aborted and the routine ends without
+  // writing anything; the button shows its download badge again. False when none ran.
+  bool CancelDownload();
 
   // The running download (null otherwise): for progress displays and tests.
   const std::shared_ptr<FileDownload>& CurrentRequest() const { return request_; }
-  // Ends a running download at once; once this returns nothing more is written for it. The
-  // routine then ends as after a failed request.
-  void AbortDownload();
 
  protected:
   void Start() override;
