@@ -262,7 +262,7 @@ bool InboxPush::Take(const std::string& name) {
   if (!message) return true;
   nlohmann::json keys = nlohmann::json::array();
   for (const auto& pair : message->data) keys.push_back(pair.first);
-  Trace::Emit("push_received", {{"keys", keys}});
+  Trace::EmitJson("push_received", {{"keys", keys}});
   onMessageReceived(*message);
   return true;
 }
