@@ -57,7 +57,9 @@ GameObject* BuildVideoButton(GameObject* parent, const VideoEntry& entry) {
   slider->type = Image::Type::Filled;
   slider->fillMethod = Image::FillMethod::Vertical;
   slider->fillOrigin = Image::Top;
-  slider->color = {1.0f, 1.0f, 1.0f, 0.6f};
+  // A dark veil over the picture, shrinking upwards as the bytes arrive: plainly unlike a
+  // card that is ready.
+  slider->color = {0.08f, 0.08f, 0.16f, 0.78f};
   slider->raycastTarget = false;
 
   GameObject* badge = object->CreateChild("DownloadBadge");
