@@ -78,11 +78,12 @@ GameObject* BuildVideoButton(GameObject* parent, const VideoEntry& entry) {
   stickerImage->sprite = Assets::Sprite("sticker.free");
   stickerImage->raycastTarget = false;
 
-  // The first-run pointing hand, hidden until the row shows it.
+  // The first-run pointing hand, hidden until the row shows it. Its fingertip touches the
+  // picture high enough that the hand ends above the title band.
   GameObject* pointer = object->CreateChild("Pointer");
-  pointer->transform.anchorMin = pointer->transform.anchorMax = {0.5f, 0.5f};
+  pointer->transform.anchorMin = pointer->transform.anchorMax = {0.55f, 0.74f};
   pointer->transform.pivot = {0.2f, 0.9f};
-  pointer->transform.sizeDelta = {160.0f, 160.0f};
+  pointer->transform.sizeDelta = {120.0f, 120.0f};
   auto* hand = pointer->AddComponent<Image>();
   hand->sprite = Assets::Sprite("pointer.hand");
   hand->raycastTarget = false;
