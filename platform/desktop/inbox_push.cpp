@@ -181,11 +181,13 @@ bool InboxPush::SaveState(std::string& error) {
 }
 
 void InboxPush::Watch() {
-  if (inotify_ >= 0) return;
+  // Tried once: without inotify the scan once a second still finds every message.
+  if (inotify_ >= 0 || watchTried_) return;
+  watchTried_ = true;
   std::string error;
   if (!EnsureInbox(error)) return;
   int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (fd < 0) return;  // the scan once a second still finds every message
+  if (fd < 0) return;
   if (::inotify_add_watch(fd, inbox_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
     ::close(fd);
     return;
