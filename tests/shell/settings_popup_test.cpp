@@ -272,14 +272,14 @@ TEST_F(SettingsTest, EraseDuringADownloadLeavesNoFileAndNoLaterWrite) {
   Press(FIRST);
   world->Step(0.5);
   ASSERT_TRUE(world->Saw("download_started"));
-  std::shared_ptr<WebRequest> request = ButtonOf(FIRST)->CurrentRequest();
+  std::shared_ptr<FileDownload> request = ButtonOf(FIRST)->CurrentRequest();
   ASSERT_NE(request, nullptr);
   OpenSettings();
   Press("EraseVideosButton");
   world->Step(0.5);
   AnswerErase(true);
   EXPECT_TRUE(request->IsDone());
-  EXPECT_EQ(request->Error(), "Aborted");
+  EXPECT_EQ(request->Failure(), DownloadFailure::Aborted);
   // The held answer arriving now finds no one to write it.
   web.Respond(UrlOf(FIRST), std::string(100, 'v'));
   web.Release(UrlOf(FIRST));
