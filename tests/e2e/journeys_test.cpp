@@ -283,4 +283,24 @@ TEST_F(JourneyTest, TheBackKeyStepsOutOfEveryScreenDownToTheExitGate) {
   EXPECT_TRUE(run.Events("app_quit").empty());
 }
 
+TEST_F(JourneyTest, ADownloadStartedBeforeAVideoPlaysFinishesWhileItPlays) {
+  Download({FIRST});
+  SessionRun run = Session(
+      "wait-for scene_loaded scene=MainScene 20\n"
+      "tap " +
+      SECOND +
+      "\n"
+      "tap " +
+      FIRST + "\nwait-for video_frame name=" + FIRST +
+      " 20\n"
+      "back\nwait 1\n"
+      "wait-for download_done name=" +
+      SECOND +
+      " 30\n"
+      "quit\n");
+  ExpectCleanExit(run);
+  EXPECT_EQ(run.Names("download_done"), (std::vector<std::string>{SECOND}));
+  EXPECT_TRUE(OnDevice(SECOND));
+}
+
 }  // namespace
