@@ -313,7 +313,10 @@ struct Program {
     if (options.virtualClock) {
       // Idle waits are skipped; a video or a transfer runs in real time, so the clock does too.
       engine.SetSkipWait([this](double seconds) {
-        if (services.videoPlayer.IsBusy() || services.web.GetRunningCount() > 0) return false;
+        if (services.videoPlayer.IsBusy() || services.web.GetRunningCount() > 0 ||
+            services.web.GetDownloadingCount() > 0) {
+          return false;
+        }
         clock.Skip(seconds);
         return true;
       });

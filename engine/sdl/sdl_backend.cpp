@@ -21,6 +21,8 @@ namespace {
 // The window's first size when none is asked for: fits a laptop screen.
 constexpr int DEFAULT_WINDOW_WIDTH = 1280;
 constexpr int DEFAULT_WINDOW_HEIGHT = 720;
+// Size events this soon after a full-screen toggle belong to the toggle.
+constexpr Uint64 FULLSCREEN_SETTLE_MS = 1000;
 
 KeyCode KeyOf(SDL_Keycode key) {
   switch (key) {
@@ -139,9 +141,12 @@ void SdlBackend::FitToDisplay(int usableWidth, int usableHeight, int& width, int
     }
     return;
   }
-  if (width <= usableWidth && height <= usableHeight) return;
-  double scale = std::min(static_cast<double>(usableWidth) / width,
-                          static_cast<double>(usableHeight) / height);
+  // The same room is left around a size asked for (or remembered).
+  int roomWidth = usableWidth * 9 / 10;
+  int roomHeight = usableHeight * 9 / 10;
+  if (width <= roomWidth && height <= roomHeight) return;
+  double scale =
+      std::min(static_cast<double>(roomWidth) / width, static_cast<double>(roomHeight) / height);
   width = std::max(16, static_cast<int>(width * scale));
   height = std::max(16, static_cast<int>(height * scale));
 }
@@ -339,7 +344,8 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
 void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) {
+      if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) &&
+          SDL_GetTicks64() - lastToggleTicks_ > FULLSCREEN_SETTLE_MS) {
         SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
       }
       UpdateScreenSize();
@@ -395,6 +401,12 @@ void SdlBackend::ToggleFullscreen() {
   if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     Debug::LogWarning("full screen cannot be toggled: {}", SDL_GetError());
   }
+  // Back from full screen the window gets its windowed size again, whatever the window
+  // manager does; the size events of the change itself are not the user's.
+  if (full && windowedWidth_ > 0 && windowedHeight_ > 0) {
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+  }
+  lastToggleTicks_ = SDL_GetTicks64();
   UpdateScreenSize();
 }
 

@@ -46,8 +46,8 @@ class SdlBackend : public EngineBackend {
   // The window's size in screen points when it is not full screen (the last such size while it
   // is); false headless.
   bool WindowedSize(int& width, int& height) const;
-  // The largest 16:9 size within nine tenths of a usable area, or `wanted` shrunk (keeping its
-  // shape) to fit inside the area; wanted 0 x 0 asks for the former.
+  // The largest 16:9 size within nine tenths of a usable area, or the size asked for, shrunk
+  // (keeping its shape) to fit within those nine tenths; 0 x 0 asks for the former.
   static void FitToDisplay(int usableWidth, int usableHeight, int& width, int& height);
 
   // Minimises the window; headless, sends the app to the background.
@@ -92,5 +92,6 @@ class SdlBackend : public EngineBackend {
   int pixelHeight_ = 0;
   int windowedWidth_ = 0;
   int windowedHeight_ = 0;
+  Uint64 lastToggleTicks_ = 0;  // SDL ticks of the last full-screen toggle
   std::map<SDL_FingerID, int> fingers_;
 };

@@ -245,6 +245,14 @@ std::shared_ptr<WebRequest> CurlWeb::Get(const std::string& url) {
   return request;
 }
 
+size_t CurlWeb::GetDownloadingCount() const {
+  size_t count = 0;
+  for (const auto& held : downloads_) {
+    if (auto download = held.lock(); download && !download->IsDone()) ++count;
+  }
+  return count;
+}
+
 std::shared_ptr<FileDownload> CurlWeb::Download(const std::string& url, FileDownloadTarget target) {
   CurlDownloadLimits limits;
   limits.connectTimeout = limits_.connectTimeout;

@@ -54,6 +54,8 @@ class CurlWeb : public Web {
   bool IsOnline() const { return online_; }
   // Transfers still tracked (not done).
   size_t GetRunningCount() const { return running_.size(); }
+  // Downloads whose worker is still at work (held by someone and not done).
+  size_t GetDownloadingCount() const;
 
  private:
   friend class CurlWebRequest;

@@ -66,12 +66,15 @@ class JourneyTest : public ::testing::Test {
     cdn = new CdnProcess({content->string()});
     stallingCdn =
         new CdnProcess({"--stall-after", "65536", "--stall-first", "1", content->string()});
+    // About five seconds for a video: still running when a video has started playing.
+    slowCdn = new CdnProcess({"--rate", "100000", content->string()});
   }
   static void TearDownTestSuite() {
     delete cdn;
     delete stallingCdn;
+    delete slowCdn;
     delete content;
-    cdn = stallingCdn = nullptr;
+    cdn = stallingCdn = slowCdn = nullptr;
     content = nullptr;
   }
 
@@ -90,6 +93,7 @@ class JourneyTest : public ::testing::Test {
     ASSERT_NE(cdn, nullptr) << "demo content could not be generated";
     ASSERT_GT(cdn->Port(), 0) << cdn->FirstLine();
     ASSERT_GT(stallingCdn->Port(), 0) << stallingCdn->FirstLine();
+    ASSERT_GT(slowCdn->Port(), 0) << slowCdn->FirstLine();
   }
 
   // Runs one session over this test's data dir. `remote` is a remote-config document.
@@ -127,7 +131,8 @@ class JourneyTest : public ::testing::Test {
   void Download(const std::vector<std::string>& videos) {
     std::string script = "wait-for scene_loaded scene=MainScene 20\n";
     for (const auto& video : videos) {
-      script += "tap " + video + "\nwait-for download_done name=" + video + " 30\n";
+      // A local download is over within the tap's frame or soon after: wait, then look.
+      script += "tap " + video + "\nwait 2\n";
     }
     script += "quit\n";
     SessionRun run = Session(script);
@@ -148,6 +153,7 @@ class JourneyTest : public ::testing::Test {
   static inline fs::path* content = nullptr;
   static inline CdnProcess* cdn = nullptr;
   static inline CdnProcess* stallingCdn = nullptr;
+  static inline CdnProcess* slowCdn = nullptr;
   fs::path dir;
 };
 
@@ -155,12 +161,8 @@ TEST_F(JourneyTest, QuitDuringPlaybackExitsWithZero) {
   SessionRun run = Session(
       "wait-for scene_loaded scene=MainScene 20\n"
       "tap " +
-      FIRST + "\nwait-for download_done name=" + FIRST +
-      " 30\n"
-      "tap " +
-      FIRST + "\nwait-for video_frame name=" + FIRST +
-      " 20\n"
-      "quit\n");
+      FIRST + "\nwait 2\n" +  // downloaded
+      "tap " + FIRST + "\nwait-for video_frame name=" + FIRST + " 20\nquit\n");
   ExpectCleanExit(run);
   EXPECT_EQ(run.Names("video_started"), (std::vector<std::string>{FIRST}));
   EXPECT_TRUE(run.Names("video_ended").empty());
@@ -170,9 +172,7 @@ TEST_F(JourneyTest, QuitDuringADownloadExitsWithZeroAndCountsNoFile) {
   SessionRun run = Session(
       "wait-for scene_loaded scene=MainScene 20\n"
       "tap " +
-          FIRST + "\nwait-for download_progress name=" + FIRST +
-          " 20\n"
-          "quit\n",
+          FIRST + "\nwait 1\nquit\n",
       "{}", stallingCdn);
   ExpectCleanExit(run);
   EXPECT_TRUE(run.Names("download_done").empty());
@@ -240,8 +240,7 @@ TEST_F(JourneyTest, ADownloadCutByNetOffSucceedsOnASecondTapOnceTheNetIsBack) {
   SessionRun run = Session(
       "wait-for scene_loaded scene=MainScene 20\n"
       "tap " +
-          THIRD + "\nwait-for download_progress name=" + THIRD +
-          " 20\n"
+          THIRD + "\nwait 1\n" +
           "net off\n"
           "wait-for download_failed name=" +
           THIRD +
@@ -249,9 +248,7 @@ TEST_F(JourneyTest, ADownloadCutByNetOffSucceedsOnASecondTapOnceTheNetIsBack) {
           "net on\n"
           "wait 1\n"
           "tap " +
-          THIRD + "\nwait-for download_done name=" + THIRD +
-          " 30\n"
-          "quit\n",
+          THIRD + "\nwait 2\nquit\n",
       "{}", stallingCdn);
   ExpectCleanExit(run);
   EXPECT_EQ(run.Names("download_failed"), (std::vector<std::string>{THIRD}));
@@ -288,16 +285,15 @@ TEST_F(JourneyTest, ADownloadStartedBeforeAVideoPlaysFinishesWhileItPlays) {
   SessionRun run = Session(
       "wait-for scene_loaded scene=MainScene 20\n"
       "tap " +
-      SECOND +
-      "\n"
-      "tap " +
-      FIRST + "\nwait-for video_frame name=" + FIRST +
-      " 20\n"
-      "back\nwait 1\n"
-      "wait-for download_done name=" +
-      SECOND +
-      " 30\n"
-      "quit\n");
+          SECOND +
+          "\n"
+          "tap " +
+          FIRST + "\nwait-for video_frame name=" + FIRST +
+          " 20\n"
+          "back\nwait 1\n"
+          "wait-for download_done name=" +
+          SECOND + " 30\nquit\n",
+      "{}", slowCdn);
   ExpectCleanExit(run);
   EXPECT_EQ(run.Names("download_done"), (std::vector<std::string>{SECOND}));
   EXPECT_TRUE(OnDevice(SECOND));

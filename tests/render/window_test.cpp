@@ -21,6 +21,26 @@ extern char** environ;
 
 namespace {
 
+TEST(WindowSizeTest, AWindowFitsNineTenthsOfTheUsableAreaAndKeepsItsShape) {
+  struct Case {
+    int usableWidth, usableHeight, wantedWidth, wantedHeight, width, height;
+  };
+  const Case cases[] = {
+      {1280, 720, 0, 0, 1152, 648},        // none asked: the largest 16:9 that fits
+      {1920, 1040, 0, 0, 1664, 936},       // a panel takes height: the height decides
+      {1280, 720, 1920, 1080, 1152, 648},  // remembered from a larger screen: shrunk
+      {2560, 1400, 1280, 720, 1280, 720},  // fits: kept
+      {1280, 1024, 1600, 600, 1152, 432},  // another shape is kept while shrinking
+  };
+  for (const Case& c : cases) {
+    int w = c.wantedWidth;
+    int h = c.wantedHeight;
+    SdlBackend::FitToDisplay(c.usableWidth, c.usableHeight, w, h);
+    EXPECT_EQ(w, c.width) << c.usableWidth << "x" << c.usableHeight;
+    EXPECT_EQ(h, c.height) << c.usableWidth << "x" << c.usableHeight;
+  }
+}
+
 constexpr const char* INSIDE = "RHYMEBOX_TEST_INSIDE_XVFB";
 
 // Runs a program (no shell) and returns its exit status, or -1 when it cannot start.
