@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 
 namespace VideoCatalogue {
@@ -12,6 +13,14 @@ namespace {
 std::string StringField(const nlohmann::json& item, const char* key) {
   auto it = item.find(key);
   return it != item.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// A base name names a folder and a file below the video folder: one plain path element.
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return std::none_of(name.begin(), name.end(), [](unsigned char c) {
+    return c == '/' || c == '\\' || c < 0x20 || c == 0x7f;
+  });
 }
 
 }  // namespace
@@ -38,6 +47,13 @@ bool Load(const std::string& file, std::vector<VideoEntry>& entries, std::string
     entry.path = StringField(item, "path");
     if (entry.base.empty() || entry.path.empty()) {
       Debug::LogWarning("video catalogue: an entry of {} lacks its base name or path", file);
+      continue;
+    }
+    if (!IsPlainName(entry.base)) {
+      Debug::LogWarning(
+          "video catalogue: an entry of {} has a base name that is not a plain "
+          "file name; skipped",
+          file);
       continue;
     }
     entries.push_back(std::move(entry));
