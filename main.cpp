@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/run/net_script_command.h"
+#include "engine/run/push_script_command.h"
 #include "engine/run/script.h"
 #include "engine/run/trace.h"
 #include "engine/run/ui_script_commands.h"
@@ -22,6 +23,7 @@
 #include "platform/desktop/curl_web.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/desktop_permissions.h"
+#include "platform/desktop/inbox_push.h"
 #include "platform/desktop/json_prefs.h"
 #include "platform/desktop/json_remote_config.h"
 #include "platform/desktop/jsonl_analytics.h"
@@ -30,6 +32,7 @@
 #include "platform/desktop/sandbox_kidoz.h"
 #include "platform/desktop/sandbox_mobile_ads.h"
 #include "platform/desktop/sandbox_superawesome.h"
+#include "platform/desktop/store_page_review.h"
 #include "platform/desktop/vlc_video_player.h"
 #include "platform/desktop/xdg_url_opener.h"
 #include "platform/fake/fake_services.h"
@@ -42,6 +45,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -115,6 +119,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ProgramOptions& optio
   RegisterUIScriptCommands();
   // Switched for real once the services exist, before any script line runs.
   RegisterNetScriptCommand(nullptr);
+  RegisterPushScriptCommand(nullptr);
   if (!options.scriptPath.empty()) {
     std::string text;
     if (!ReadFile(options.scriptPath, text)) {
@@ -140,6 +145,8 @@ struct DesktopServices {
         videoPlayer(PlayerOptions(options)),
         analytics(host.PersistentDataPath()),
         urlOpener(Settings::Get().String("store_web_url")),
+        review([this](const std::string& url) { return urlOpener.Open(url); }, host.PackageId()),
+        push(host.PersistentDataPath()),
         audio(options.headless),
         mobileAds(sandboxAds),
         superAwesome(sandboxAds),
@@ -163,8 +170,11 @@ struct DesktopServices {
     services.videoPlayer = &videoPlayer;
     services.permissions = &permissions;
     services.analytics = &analytics;
-    // Headless runs keep the recording opener: nothing pops up in a browser.
-    if (!options.headless) services.urlOpener = &urlOpener;
+    // Headless runs check and trace every link but start no browser or mail app.
+    urlOpener.dryRun = options.headless;
+    services.urlOpener = &urlOpener;
+    services.review = &review;
+    services.push = &push;
     services.mobileAds = &mobileAds;
     services.superAwesome = &superAwesome;
     services.kidoz = &kidoz;
@@ -184,6 +194,11 @@ struct DesktopServices {
       web.SetOnline(online);
       host.SetForcedOffline(!online);
     });
+    // Through the inbox, as `rhymebox push` sends it.
+    RegisterPushScriptCommand([this](const PushData& data) {
+      std::string error;
+      return InboxPush::Write(host.PersistentDataPath(), data, error) ? "" : error;
+    });
   }
 
   FakeServices fakes;
@@ -196,6 +211,8 @@ struct DesktopServices {
   RemoteConfigFetch remoteConfigFetch;
   JsonlAnalytics analytics;
   XdgUrlOpener urlOpener;
+  StorePageReview review;
+  InboxPush push;
   SdlImageLoader images;
   SdlAudio audio;
   // The ad SDKs of our own: test ads with the fill rates and delays of the settings.
@@ -236,6 +253,7 @@ struct Program {
       services.remoteConfigFetch.Poll();
     });
     engine.AddPlatformPump([this] { services.sandboxAds.Pump(); });
+    engine.AddPlatformPump([this] { services.push.Poll(); });
     engine.AddPlatformPump([this, quitAfter = options.quitAfter] {
       if (stopSignal) engine.Quit();
       if (quitAfter > 0 && Time::realtimeSinceStartup() >= quitAfter) engine.Quit();
@@ -282,9 +300,55 @@ struct Program {
   std::unique_ptr<SdlBackend> backend;
 };
 
+// `rhymebox push [--data-dir DIR] KEY=VALUE...`: puts one message into the push inbox of
+// the data dir and ends. It touches nothing else, so it works while the app runs.
+int RunPushCommand(int argc, char** argv) {
+  const char* usage =
+      "usage: rhymebox push [--data-dir DIR] KEY=VALUE...\n"
+      "  sends the app one push message, e.g. rhymebox push update=36\n"
+      "  or rhymebox push promo=https://example.com/; a running app handles it within a\n"
+      "  second, a stopped one at its next start\n";
+  std::string dataDir;
+  std::vector<std::string> pairs;
+  for (int i = 2; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::printf("%s", usage);
+      return 0;
+    }
+    if (arg == "--data-dir" && i + 1 < argc) {
+      dataDir = argv[++i];
+    } else if (arg.rfind("--data-dir=", 0) == 0) {
+      dataDir = arg.substr(std::strlen("--data-dir="));
+    } else {
+      pairs.push_back(arg);
+    }
+  }
+  PushData data;
+  std::string error = pairs.empty() ? "no KEY=VALUE given" : ParsePushArguments(pairs, data);
+  if (!error.empty()) {
+    std::fprintf(stderr, "rhymebox push: %s\n%s", error.c_str(), usage);
+    return 2;
+  }
+  DesktopHost host(dataDir);
+  if (!host.DataDirReady()) {
+    std::fprintf(stderr, "rhymebox push: cannot use the data directory %s\n",
+                 host.PersistentDataPath().c_str());
+    return 1;
+  }
+  if (!InboxPush::Write(host.PersistentDataPath(), data, error)) {
+    std::fprintf(stderr, "rhymebox push: the message was not sent: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("rhymebox push: sent a message with %zu field%s to %s\n", data.size(),
+              data.size() == 1 ? "" : "s", InboxPush::InboxOf(host.PersistentDataPath()).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "push") return RunPushCommand(argc, argv);
   ProgramOptions options;
   std::vector<ScriptLine> script;
   if (auto done = ParseCommandLine(argc, argv, options, script)) return *done;

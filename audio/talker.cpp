@@ -66,6 +66,9 @@ void Talker::PlayMoreAppsAudio() {
 void Talker::PlayOnRateUsShown() {
   StartSingle("onRateUsShown", GetRandomAudioClip(onRateUsShown));
 }
+void Talker::PlayOnWatchLimitReached() {
+  StartSingle("onWatchLimitReached", GetRandomAudioClip(onWatchLimitReached));
+}
 void Talker::PlayOnMainSceneOpened() {
   StopRoutine(PROMPT_ROUTINE);
 }

@@ -26,6 +26,8 @@ class Talker : public Component {
   Clips onUpdateAvailable;
   Clips onNoInternetConnection;
   Clips onRateUsShown;
+  // Said when the day's watch time is used up and the player closes.
+  Clips onWatchLimitReached;
   std::shared_ptr<AudioClip> moreCoolApps;
   AudioSource* audioSource = nullptr;
   // Seconds of silence after each clip of a sequence.
@@ -40,6 +42,7 @@ class Talker : public Component {
   void PlayOnExitingApp();
   void PlayMoreAppsAudio();
   void PlayOnRateUsShown();
+  void PlayOnWatchLimitReached();
   // Only stops the running prompt sequence.
   void PlayOnMainSceneOpened();
 

@@ -66,6 +66,18 @@ void Handler::OpenGate(std::function<void(bool completed)> done) {
   if (done) done(false);
 }
 
+void Handler::AskFeedbackQuestion(const std::string& body, const std::string&, const std::string&,
+                                  std::function<void(Answer)> answer) {
+  Debug::LogWarning("no dialog box creator; \"{}\" is not asked", body);
+  if (answer) answer(Answer::Close);
+}
+
+void Handler::AskSimpleQuestion(const std::string& body, const std::string&, const std::string&,
+                                std::function<void(Answer)> answer) {
+  Debug::LogWarning("no dialog box creator; \"{}\" is not asked", body);
+  if (answer) answer(Answer::Second);
+}
+
 void Install(Handler* handler) {
   installed = handler;
 }
@@ -91,6 +103,12 @@ void StopVoicePrompt() {
 void PlayOnExitingApp() {
   Current().PlayOnExitingApp();
 }
+void PlayOnRateUsShown() {
+  Current().PlayOnRateUsShown();
+}
+void PlayOnUpdateAvailable() {
+  Current().PlayOnUpdateAvailable();
+}
 bool GetAutoPlayVal() {
   return Current().GetAutoPlayVal();
 }
@@ -109,6 +127,14 @@ void AskYesNo(const std::string& body, const std::string& yes, const std::string
 }
 void OpenGate(std::function<void(bool completed)> done) {
   Current().OpenGate(std::move(done));
+}
+void AskFeedbackQuestion(const std::string& body, const std::string& first,
+                         const std::string& second, std::function<void(Answer)> answer) {
+  Current().AskFeedbackQuestion(body, first, second, std::move(answer));
+}
+void AskSimpleQuestion(const std::string& body, const std::string& first, const std::string& second,
+                       std::function<void(Answer)> answer) {
+  Current().AskSimpleQuestion(body, first, second, std::move(answer));
 }
 void PressBack() {
   Current().PressBack();
@@ -136,6 +162,24 @@ void StartRatingProcess() {
 }
 bool IsRatingInProgress() {
   return Current().IsRatingInProgress();
+}
+void OnStoredVideosChanged() {
+  Current().OnStoredVideosChanged();
+}
+int StopAllDownloads() {
+  return Current().StopAllDownloads();
+}
+void ShowWatchLimitReached() {
+  Current().ShowWatchLimitReached();
+}
+void CompleteRatingProcess() {
+  Current().CompleteRatingProcess();
+}
+void ShowRateUsButton(bool shown) {
+  Current().ShowRateUsButton(shown);
+}
+void OpenStorePage(const std::string& storeId) {
+  Current().OpenStorePage(storeId);
 }
 
 }  // namespace ShellCalls

@@ -13,6 +13,9 @@
 
 namespace ShellCalls {
 
+// Which button answered a question: the first option, the second, or the close button.
+enum class Answer { First, Second, Close };
+
 class Handler {
  public:
   virtual ~Handler() = default;
@@ -31,6 +34,8 @@ class Handler {
   // Stops whatever voice prompt is talking.
   virtual void StopVoicePrompt() {}
   virtual void PlayOnExitingApp() {}
+  virtual void PlayOnRateUsShown() {}
+  virtual void PlayOnUpdateAvailable() {}
 
   // ---- user settings ----
   virtual bool GetAutoPlayVal();
@@ -48,6 +53,12 @@ class Handler {
                         std::function<void(bool first)> answer);
   // The hold-to-continue gate: `done` gets true after a completed hold, false on close.
   virtual void OpenGate(std::function<void(bool completed)> done);
+  // A question of the feedback kind with two options and a close button.
+  virtual void AskFeedbackQuestion(const std::string& body, const std::string& first,
+                                   const std::string& second, std::function<void(Answer)> answer);
+  // A plain notice with two options and no close button.
+  virtual void AskSimpleQuestion(const std::string& body, const std::string& first,
+                                 const std::string& second, std::function<void(Answer)> answer);
   // What the back key does in the current state.
   virtual void PressBack() {}
 
@@ -61,9 +72,29 @@ class Handler {
   virtual void OpenLovePanel() {}
   virtual void OpenFAQPanel() {}
   virtual void OpenMoreAppsPanel() {}
+  // Starts the rating flow without a completion callback.
   virtual void StartRatingProcess() {}
   // A rating flow with a completion callback is running.
   virtual bool IsRatingInProgress() { return false; }
+  // Ends the running rating flow (its callback hears true).
+  virtual void CompleteRatingProcess() {}
+  // Shows or hides the home screen's rate-us button, for good until changed again.
+  virtual void ShowRateUsButton(bool shown) { (void)shown; }
+
+  // The videos on the device have changed (a download finished, or all were erased).
+  virtual void OnStoredVideosChanged() {}
+
+  // ---- downloads and the watch limit ----
+  // Stops every running video download, so that none writes a file after this returns.
+  // Returns how many were stopped.
+  virtual int StopAllDownloads() { return 0; }
+  // The day's watch time is used up: the limit's voice prompt and its dialog, from which a
+  // parent can grant more time through the gate.
+  virtual void ShowWatchLimitReached() {}
+
+  // ---- store links ----
+  // Opens the store page of `storeId` without an analytics event.
+  virtual void OpenStorePage(const std::string& storeId) { (void)storeId; }
 };
 
 // Makes `handler` the target of every call below; null puts the neutral base back. The
@@ -77,6 +108,8 @@ void PauseBackgroundMusic();
 void PlayBackgroundMusic();
 void StopVoicePrompt();
 void PlayOnExitingApp();
+void PlayOnRateUsShown();
+void PlayOnUpdateAvailable();
 bool GetAutoPlayVal();
 bool GetBGMusicVal();
 void SendEvent(const std::string& name, const std::string& parameter, const std::string& value);
@@ -84,6 +117,10 @@ void CloseAllPanels();
 void AskYesNo(const std::string& body, const std::string& yes, const std::string& no,
               std::function<void(bool first)> answer);
 void OpenGate(std::function<void(bool completed)> done);
+void AskFeedbackQuestion(const std::string& body, const std::string& first,
+                         const std::string& second, std::function<void(Answer)> answer);
+void AskSimpleQuestion(const std::string& body, const std::string& first, const std::string& second,
+                       std::function<void(Answer)> answer);
 void PressBack();
 void ShowCatalogue();
 void MarkCatalogueHidden();
@@ -92,6 +129,12 @@ void OpenLovePanel();
 void OpenFAQPanel();
 void OpenMoreAppsPanel();
 void StartRatingProcess();
+void OnStoredVideosChanged();
+int StopAllDownloads();
+void ShowWatchLimitReached();
 bool IsRatingInProgress();
+void CompleteRatingProcess();
+void ShowRateUsButton(bool shown);
+void OpenStorePage(const std::string& storeId);
 
 }  // namespace ShellCalls

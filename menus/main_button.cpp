@@ -96,5 +96,8 @@ void MainButton::OnMoreAppsButtonClick() {
 }
 
 void MainButton::OnRateUsButtonClick() {
-  ShellCalls::StartRatingProcess();
+  // Rating leads to the store: a grown-up's control, behind the gate.
+  ShellCalls::OpenGate([](bool completed) {
+    if (completed) ShellCalls::StartRatingProcess();
+  });
 }

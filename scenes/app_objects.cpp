@@ -4,10 +4,12 @@
 #include "audio/other_audio_sources.h"
 #include "audio/talker.h"
 #include "engagement/analytics_script.h"
+#include "engagement/my_push.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "foundation/user_settings.h"
+#include "foundation/watch_limit.h"
 #include "promo/market_url_helper.h"
 
 #include <nlohmann/json.hpp>
@@ -55,6 +57,7 @@ void BuildTalker(GameObject* talkerObject) {
   talker->onUpdateAvailable = VoiceClips(list, "onUpdateAvailable");
   talker->onNoInternetConnection = VoiceClips(list, "onNoInternetConnection");
   talker->onRateUsShown = VoiceClips(list, "onRateUsShown");
+  talker->onWatchLimitReached = VoiceClips(list, "onWatchLimitReached");
   Talker::Clips more = VoiceClips(list, "moreCoolApps");
   talker->moreCoolApps = more.empty() ? nullptr : more.front();
   talker->delaybetweenClips = 0.3f;
@@ -65,6 +68,7 @@ void BuildTalker(GameObject* talkerObject) {
 void BuildAppServices(GameObject* app) {
   // Settings first: the music and the prompts read them when they first run.
   app->AddComponent<usersettings::UserSettings>();
+  app->AddComponent<WatchLimit>();
 
   GameObject* musicObject = app->CreateChild("BackGroundMusic");
   auto* music = musicObject->AddComponent<BackGroundMusic>();
@@ -87,4 +91,5 @@ void BuildAppServices(GameObject* app) {
   BuildTalker(app->CreateChild("Talker"));
   app->CreateChild("AnalyticsScript")->AddComponent<AnalyticsScript>();
   app->CreateChild("MarketURLHelper")->AddComponent<MarketURLHelper>();
+  app->CreateChild("MyPush")->AddComponent<MyPush>();
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "menus/main_button.h"
 #include "menus/option_panel.h"
+#include "menus/settings_animator_button.h"
 #include "scenes/ui_builders.h"
 #include "shell/quit_animator_button.h"
 
@@ -65,7 +66,7 @@ void BuildMainButtons(GameObject* canvas) {
                                            [mainButton] { mainButton->OnMoreAppsButtonClick(); });
   mainButton->MoreAppsButton = more->gameObject();
 
-  // The options button carries the tray: it opens and closes it.
+  // The options button carries the tray: it opens it through the parental gate and closes it.
   GameObject* trayRoot = root->CreateChild("OptionTray");
   trayRoot->transform.anchorMin = {1.0f, 1.0f};
   trayRoot->transform.anchorMax = {1.0f, 1.0f};
@@ -76,8 +77,8 @@ void BuildMainButtons(GameObject* canvas) {
   optionPanel->anim->SetController(TrayController());
 
   Button* options = UiBuilders::PictureButton(trayRoot, "OptionsButton", "button.options",
-                                              {0.5f, 0.5f}, {0.0f, 0.0f}, BUTTON_SIZE,
-                                              [optionPanel] { optionPanel->TogglePanel(); });
+                                              {0.5f, 0.5f}, {0.0f, 0.0f}, BUTTON_SIZE, nullptr);
+  options->gameObject()->AddComponent<SettingsAnimatorButton>();
   mainButton->options = UiBuilders::AddEnterExitAnimator(options->gameObject());
 
   GameObject* tray = trayRoot->CreateChild("Tray");

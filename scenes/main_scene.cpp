@@ -1,3 +1,4 @@
+#include "engagement/rate_us_process.h"
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_builder.h"
@@ -13,6 +14,8 @@ void BuildMainScene(Scene& scene) {
   BuildDecorations(screen);
   BuildHelpButton(screen);
   BuildVideoCatalogue(screen);
+  // Decides at every load of the main scene whether the rate-us button shows.
+  screen->CreateChild("RateUsProcess")->AddComponent<RateUsProcess>();
   // Over the home screen; the persistent canvas (popups, main buttons) stays above both.
   GameObject* player = scene.CreateRoot("PlayerCanvas");
   player->AddComponent<Canvas>();

@@ -7,17 +7,26 @@
 #include "audio/other_audio_sources.h"
 #include "audio/talker.h"
 #include "engagement/analytics_script.h"
+#include "engagement/rate_us_process.h"
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
+#include "foundation/watch_limit.h"
 #include "menus/button_animator_handler.h"
 #include "menus/info_panels.h"
+#include "menus/main_button.h"
+#include "menus/settings_popup.h"
 #include "promo/market_url_helper.h"
 #include "shell/user_input.h"
 #include "ui/dialog_box_creator.h"
 #include "ui/panel_counter.h"
 #include "video/categories_panel.h"
+#include "video/set_video_buttons.h"
+#include "video/video_button.h"
 
 namespace {
+
+const std::string WATCH_LIMIT_TEXT = "That's all for today!";
+const std::string WATCH_LIMIT_GRANT = std::to_string(WatchLimit::GRANT_MINUTES) + " more minutes";
 
 AppShellCalls& TheShellCalls() {
   static AppShellCalls calls;
@@ -53,6 +62,14 @@ void AppShellCalls::StopVoicePrompt() {
 
 void AppShellCalls::PlayOnExitingApp() {
   if (Talker::Instance()) Talker::Instance()->PlayOnExitingApp();
+}
+
+void AppShellCalls::PlayOnRateUsShown() {
+  if (Talker::Instance()) Talker::Instance()->PlayOnRateUsShown();
+}
+
+void AppShellCalls::PlayOnUpdateAvailable() {
+  if (Talker::Instance()) Talker::Instance()->PlayOnUpdateAvailable();
 }
 
 void AppShellCalls::SendEvent(const std::string& name, const std::string& parameter,
@@ -94,6 +111,53 @@ void AppShellCalls::OpenGate(std::function<void(bool completed)> done) {
   ButtonAnimatorHandler::Instance->OpenButtonHandler(std::move(done));
 }
 
+namespace {
+
+void Ask(const std::string& body, const std::string& first, const std::string& second,
+         bool showClose, DialogBoxType type, std::function<void(ShellCalls::Answer)> answer) {
+  using ShellCalls::Answer;
+  if (!DialogBoxCreator::Instance) {
+    Debug::LogWarning("no dialog box creator; \"{}\" is not asked", body);
+    if (answer) answer(showClose ? Answer::Close : Answer::Second);
+    return;
+  }
+  DialogCallback callback = [answer](ButtonClickType click) {
+    if (!answer) return;
+    switch (click) {
+      case ButtonClickType::OPTION1:
+        answer(Answer::First);
+        break;
+      case ButtonClickType::OPTION2:
+        answer(Answer::Second);
+        break;
+      case ButtonClickType::CLOSE:
+        answer(Answer::Close);
+        break;
+    }
+  };
+  if (showClose) {
+    DialogBoxCreator::Instance->CreateNewDialogBox(body, first, second, true, std::move(callback),
+                                                   type);
+  } else {
+    DialogBoxCreator::Instance->CreateNewDialogBox(body, first, second, std::move(callback), type,
+                                                   false);
+  }
+}
+
+}  // namespace
+
+void AppShellCalls::AskFeedbackQuestion(const std::string& body, const std::string& first,
+                                        const std::string& second,
+                                        std::function<void(ShellCalls::Answer)> answer) {
+  Ask(body, first, second, true, DialogBoxType::Feedback, std::move(answer));
+}
+
+void AppShellCalls::AskSimpleQuestion(const std::string& body, const std::string& first,
+                                      const std::string& second,
+                                      std::function<void(ShellCalls::Answer)> answer) {
+  Ask(body, first, second, false, DialogBoxType::Simple, std::move(answer));
+}
+
 void AppShellCalls::PressBack() {
   if (UserInput::Instance) UserInput::Instance->OnEscapePress();
 }
@@ -110,8 +174,42 @@ void AppShellCalls::MarkCatalogueHidden() {
 }
 
 void AppShellCalls::OpenSettingsPopup() {
-  Trace::Emit("panel_unavailable", {{"panel", "settings"}});
+  if (SettingsPopup::Instance) {
+    SettingsPopup::Instance->Open();
+  } else {
+    Debug::LogWarning("no settings popup in this scene");
+  }
 }
+
+void AppShellCalls::OnStoredVideosChanged() {
+  if (SettingsPopup::Instance) SettingsPopup::Instance->RefreshStorageLine();
+}
+
+int AppShellCalls::StopAllDownloads() {
+  int stopped = 0;
+  for (const WeakRef<VideoButton>& button : SetVideoButtons::buttons) {
+    if (VideoButton* video = button.Get(); video && video->CancelDownload()) ++stopped;
+  }
+  return stopped;
+}
+
+void AppShellCalls::ShowWatchLimitReached() {
+  if (Talker::Instance()) Talker::Instance()->PlayOnWatchLimitReached();
+  if (!DialogBoxCreator::Instance) {
+    Debug::LogWarning("no dialog box creator; the watch limit is not explained");
+    return;
+  }
+  DialogBoxCreator::Instance->CreateNewDialogBox(
+      WATCH_LIMIT_TEXT, "OK", WATCH_LIMIT_GRANT,
+      [this](ButtonClickType click) {
+        if (click != ButtonClickType::OPTION2) return;
+        OpenGate([](bool completed) {
+          if (completed && WatchLimit::Instance) WatchLimit::Instance->Grant();
+        });
+      },
+      DialogBoxType::Info, false);
+}
+
 void AppShellCalls::OpenLovePanel() {
   if (LovePanel::Instance) LovePanel::Instance->Open();
 }
@@ -124,10 +222,32 @@ void AppShellCalls::OpenMoreAppsPanel() {
   Trace::Emit("panel_unavailable", {{"panel", "more_apps"}});
 }
 void AppShellCalls::StartRatingProcess() {
-  Trace::Emit("panel_unavailable", {{"panel", "rate_us"}});
+  if (RateUsProcess::Instance) {
+    RateUsProcess::Instance->OnStartRatingProcess(nullptr);
+  } else {
+    Trace::Emit("panel_unavailable", {{"panel", "rate_us"}});
+  }
 }
+
 bool AppShellCalls::IsRatingInProgress() {
-  return false;
+  return RateUsProcess::Instance && RateUsProcess::Instance->IsRatingInProgress();
+}
+
+void AppShellCalls::CompleteRatingProcess() {
+  if (RateUsProcess::Instance) RateUsProcess::Instance->OnComplete(true);
+}
+
+void AppShellCalls::ShowRateUsButton(bool shown) {
+  Trace::Emit("rate_us_button", {{"shown", shown}});
+  if (MainButton::Instance) MainButton::Instance->ShowRateUs(shown);
+}
+
+void AppShellCalls::OpenStorePage(const std::string& storeId) {
+  if (MarketURLHelper::Instance) {
+    MarketURLHelper::Instance->OpenMarketUrl(storeId, PromotionType::None);
+  } else {
+    Debug::LogWarning("no store link helper; the store page of {} is not opened", storeId);
+  }
 }
 
 void InstallShellCalls() {

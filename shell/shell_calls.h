@@ -14,12 +14,20 @@ class AppShellCalls : public ShellCalls::Handler {
   void PlayBackgroundMusic() override;
   void StopVoicePrompt() override;
   void PlayOnExitingApp() override;
+  void PlayOnRateUsShown() override;
+  void PlayOnUpdateAvailable() override;
   void SendEvent(const std::string& name, const std::string& parameter,
                  const std::string& value) override;
   void CloseAllPanels() override;
   void AskYesNo(const std::string& body, const std::string& yes, const std::string& no,
                 std::function<void(bool first)> answer) override;
   void OpenGate(std::function<void(bool completed)> done) override;
+  void AskFeedbackQuestion(const std::string& body, const std::string& first,
+                           const std::string& second,
+                           std::function<void(ShellCalls::Answer)> answer) override;
+  void AskSimpleQuestion(const std::string& body, const std::string& first,
+                         const std::string& second,
+                         std::function<void(ShellCalls::Answer)> answer) override;
   void PressBack() override;
   void ShowCatalogue() override;
   void MarkCatalogueHidden() override;
@@ -29,6 +37,12 @@ class AppShellCalls : public ShellCalls::Handler {
   void OpenMoreAppsPanel() override;
   void StartRatingProcess() override;
   bool IsRatingInProgress() override;
+  void OnStoredVideosChanged() override;
+  int StopAllDownloads() override;
+  void ShowWatchLimitReached() override;
+  void CompleteRatingProcess() override;
+  void ShowRateUsButton(bool shown) override;
+  void OpenStorePage(const std::string& storeId) override;
 };
 
 // Installs the shell's calls (idempotent) and wires the hooks through which subsystems reach

@@ -49,8 +49,9 @@ void UserInput::OnEscapePress() {
 
 void UserInput::OnExit() {
   if (OptionPanel::Instance) OptionPanel::Instance->HidePanel();
-  // A second press while the gate for leaving is open leaves at once.
-  if (ShellCalls::IsRatingInProgress() || isQuitting) {
+  // A second press while the gate for leaving is open leaves at once. A rating flow in
+  // progress does not open the way out: the gate is held all the same.
+  if (isQuitting) {
     ExitApplication();
     return;
   }
@@ -63,7 +64,10 @@ void UserInput::OnExit() {
     if (!input) return;
     input->isQuitting = false;
     Trace::Emit("exit_gate_answered", {{"completed", completed}});
-    if (completed) input->ExitApplication();
+    if (!completed) return;
+    // Whoever waits for the rating flow hears its end before the app goes.
+    if (ShellCalls::IsRatingInProgress()) ShellCalls::CompleteRatingProcess();
+    input->ExitApplication();
   });
 }
 

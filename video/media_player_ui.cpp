@@ -9,6 +9,7 @@
 #include "foundation/local_storage.h"
 #include "foundation/shell_calls.h"
 #include "foundation/songs_constants.h"
+#include "foundation/watch_limit.h"
 #include "menus/main_button.h"
 #include "video/categories_panel.h"
 #include "video/playlist_handler.h"
@@ -71,6 +72,9 @@ void MediaPlayerUI::Update() {
   GestureReceiver::Update();
   UploadFrame();
   if (!player || !player->IsVideoPlaying()) return;
+  // Only time that a video plays counts toward the day's limit.
+  if (isVideoPlayerOpened && WatchLimit::Instance)
+    WatchLimit::Instance->AddPlayedSeconds(Time::deltaTime());
   // While paused the countdown stands still, so the controls stay up.
   if (currentTimeForControlsOnScreen > 0.0f && isVideoPlayerOpened) {
     currentTimeForControlsOnScreen -= static_cast<float>(Time::deltaTime());
@@ -88,8 +92,27 @@ bool MediaPlayerUI::CanShowInterestial() const {
   return LocalStorage::GetSessionCount() >= 2 && currentIterationCount >= showAfterEveryIteration;
 }
 
+bool MediaPlayerUI::IsWatchLimitReached() const {
+  return WatchLimit::Instance && WatchLimit::Instance->IsReached();
+}
+
+void MediaPlayerUI::StopForToday(const char* at) {
+  Trace::Emit("watch_limit_reached",
+              {{"at", at},
+               {"watched_s", WatchLimit::Instance ? WatchLimit::Instance->WatchedSeconds() : 0.0},
+               {"limit_min", WatchLimit::Instance ? WatchLimit::Instance->LimitMinutes() : 0}});
+  if (WatchLimit::Instance) WatchLimit::Instance->Save();
+  if (isVideoPlayerOpened) ResetVideoPlayer();
+  ShellCalls::ShowWatchLimitReached();
+}
+
 void MediaPlayerUI::PlayVideo(VideoButton* caller) {
   if (!player || !isVideoDonePlaying || !caller) return;
+  // The day's watch time is used up: no video opens, and no ad is shown in front of one.
+  if (IsWatchLimitReached()) {
+    StopForToday("play");
+    return;
+  }
   isVideoDonePlaying = false;
   if (CanShowInterestial()) {
     videoButtonBeforeAdShown = caller;
@@ -232,7 +255,10 @@ void MediaPlayerUI::HandleVideoEnd() {
   ShellCalls::SendEvent("video_end", "Video", next->identicalFileName);
   Trace::Emit("video_ended", {{"name", NameOf(currentVideo)}, {"next", next->identicalFileName}});
   try {
-    if (CanShowInterestial()) {
+    if (IsWatchLimitReached()) {
+      // The video that was playing has played to its end; that is all for today.
+      StopForToday("end");
+    } else if (CanShowInterestial()) {
       player->EmptyPath();
       // After the ad: the next video with autoplay, else the screen closes as it would have.
       bool autoPlay = ShellCalls::GetAutoPlayVal();

@@ -121,6 +121,10 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   void TimeChange(std::string current, float fraction, std::string total);
   void OnMediaEndReached();
   void HandleVideoEnd();
+  bool IsWatchLimitReached() const;
+  // Closes the player for the day with the limit's prompt and dialog; `at` names the moment
+  // for the trace ("play": a video asked to open, "end": the playing one ended).
+  void StopForToday(const char* at);
   // Asks for an interstitial; the answer comes to OnAdClosed.
   void RequestInterstitial(const char* at);
   // Copies the newest decoded picture into the texture the projector shows.

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
 #include "engine/ui/image.h"
+#include "foundation/shell_calls.h"
 #include "foundation/songs_constants.h"
 #include "menus/helper_2d.h"
 #include "platform/host.h"
@@ -179,6 +180,19 @@ void VideoButton::AutoDownloadHandler() {
   BeginDownload();
 }
 
+bool VideoButton::CancelDownload() {
+  if (!isDownloading && request_ == nullptr) return false;
+  StopRoutine(DOWNLOAD_ROUTINE);
+  if (request_ != nullptr && !request_->IsDone()) request_->Abort();
+  request_.reset();
+  VideoFile::RemovePartial(GetVideoFilePath() + PARTIAL_SUFFIX);
+  isDownloading = false;
+  HideOverlay();
+  SetAction(CurrentAction::Download);
+  Trace::Emit("download_cancelled", {{"name", identicalFileName}});
+  return true;
+}
+
 void VideoButton::HideOverlay() {
   if (slider != nullptr) slider->gameObject()->SetActive(false);
 }
@@ -256,6 +270,7 @@ Routine VideoButton::StartVideoDownload() {
     isDownloading = false;
     Trace::Emit("download_done",
                 {{"name", identicalFileName}, {"bytes", bytes}, {"file", GetVideoFilePath()}});
+    ShellCalls::OnStoredVideosChanged();
     co_return;
   }
   PopUp::PopIn(TOAST_NO_SPACE);

@@ -79,6 +79,9 @@ class VideoButton : public CustomButton {
   Routine StartVideoDownload();
   // Starts the download with no permission flow (the automatic download).
   void AutoDownloadHandler();
+  // Stops a running download for good: the request is aborted and the routine ends without
+  // writing anything; the button shows its download badge again. False when none ran.
+  bool CancelDownload();
 
   // The request of the running download (null otherwise): for progress displays and tests.
   const std::shared_ptr<WebRequest>& CurrentRequest() const { return request_; }

@@ -41,6 +41,42 @@ bool HasControlCharacters(const std::string& url) {
   return std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
+// Decodes %XX escapes; a malformed escape stays as it is.
+std::string PercentDecoded(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() &&
+        std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+      out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// Why a mailto link must not be handed over, or "" when it may.
+std::string MailtoProblem(const std::string& url) {
+  for (unsigned char c : url) {
+    if (std::isspace(c)) return "it holds whitespace that is not encoded";
+    if (c >= 0x80) return "it holds characters outside ASCII that are not encoded";
+  }
+  size_t query = url.find('?');
+  if (query == std::string::npos) return "";
+  size_t start = query + 1;
+  while (start <= url.size()) {
+    size_t end = url.find('&', start);
+    if (end == std::string::npos) end = url.size();
+    std::string field = url.substr(start, end - start);
+    std::string name = Lower(PercentDecoded(field.substr(0, field.find('='))));
+    if (name == "attach" || name == "attachment") return "it asks to attach a file";
+    start = end + 1;
+  }
+  return "";
+}
+
 }  // namespace
 
 XdgUrlOpener::XdgUrlOpener(std::string storeWebPrefix)
@@ -52,7 +88,15 @@ std::string XdgUrlOpener::Translate(const std::string& url) const {
     return "";
   }
   std::string scheme = SchemeOf(url);
-  if (scheme == "http" || scheme == "https" || scheme == "mailto") return url;
+  if (scheme == "http" || scheme == "https") return url;
+  if (scheme == "mailto") {
+    std::string problem = MailtoProblem(url);
+    if (!problem.empty()) {
+      Debug::LogWarning("refusing to open a mail link: {}", problem);
+      return "";
+    }
+    return url;
+  }
   if (scheme == "market") {
     if (Lower(url.substr(0, std::strlen(MARKET_DETAILS))) != MARKET_DETAILS) {
       Debug::LogWarning("refusing to open the store link {}: only store pages can be opened", url);
@@ -66,10 +110,18 @@ std::string XdgUrlOpener::Translate(const std::string& url) const {
 }
 
 void XdgUrlOpener::OpenURL(const std::string& url) {
+  Open(url);
+}
+
+bool XdgUrlOpener::Open(const std::string& url) {
   std::string target = Translate(url);
   if (target.empty()) {
     Trace::Emit("url_refused", {{"url", url}});
-    return;
+    return false;
+  }
+  if (dryRun) {
+    Trace::Emit("url_opened", {{"url", url}, {"opened", target}, {"dry_run", true}});
+    return true;
   }
   std::vector<char*> argv = {program.data(), target.data(), nullptr};
   pid_t pid = 0;
@@ -77,7 +129,7 @@ void XdgUrlOpener::OpenURL(const std::string& url) {
   if (error != 0) {
     Debug::LogWarning("cannot start {} for {}: {}", program, target, std::strerror(error));
     Trace::Emit("url_refused", {{"url", url}});
-    return;
+    return false;
   }
   Trace::Emit("url_opened", {{"url", url}, {"opened", target}});
   // The opener returns at once; a thread of its own reaps it so no zombie is left behind.
@@ -86,4 +138,5 @@ void XdgUrlOpener::OpenURL(const std::string& url) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
+  return true;
 }

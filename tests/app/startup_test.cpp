@@ -214,8 +214,9 @@ TEST(SceneFlowTest, ReloadingTheMainSceneRunsItsHandlersAgainButTheLauncherOnlyO
   TestWorld world;
   world.Launch();
   ASSERT_NE(SceneDelegates::Instance, nullptr);
-  // The launcher left; the main buttons, the option tray and the background music stay.
-  EXPECT_EQ(SceneDelegates::Instance->MainSceneHandlerCount(), 3u);
+  // The launcher left; the main buttons, the option tray, the background music and the
+  // push-message set-up stay.
+  EXPECT_EQ(SceneDelegates::Instance->MainSceneHandlerCount(), 4u);
   MainSceneCounter counter;
   SceneDelegates::Instance->SubscribeMainScene(&counter, &MainSceneCounter::OnMainScene);
   SceneManager::LoadScene("MainScene");

@@ -1,0 +1,129 @@
+#include "engagement/my_push.h"
+
+#include "engagement/push_message_reader.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+#include "engine/run/trace.h"
+#include "foundation/app_constants.h"
+#include "foundation/scene_delegates.h"
+#include "foundation/shell_calls.h"
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "platform/url_opener.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Nested errors in one list, outer first.
+void Flatten(const std::vector<PushError>& errors, std::vector<const PushError*>& out) {
+  for (const PushError& e : errors) {
+    out.push_back(&e);
+    Flatten(e.inner, out);
+  }
+}
+
+}  // namespace
+
+void MyPush::Start() {
+  if (SceneDelegates::Instance) SceneDelegates::Instance->SubscribeMainScene(this, &MyPush::Init);
+}
+
+void MyPush::OnDestroy() {
+  if (SceneDelegates::Instance) {
+    SceneDelegates::Instance->UnsubscribeMainScene(this, &MyPush::Init);
+  }
+  if (handlersOn_ && Services().push == handlersOn_) {
+    handlersOn_->onMessageReceived = nullptr;
+    handlersOn_->onTokenReceived = nullptr;
+  }
+}
+
+void MyPush::Init() {
+  Push* push = Services().push;
+  if (!push) {
+    Debug::LogWarning("no push-messaging service; push messages are not received");
+    return;
+  }
+  WeakRef<MyPush> self(this);
+  // Once per process: a reload of the main scene must not handle each message twice.
+  if (handlersOn_ != push) {
+    push->onMessageReceived = [self](const PushMessage& message) {
+      if (MyPush* p = self.Get()) p->OnMessageReceived(message);
+    };
+    push->onTokenReceived = [self](const std::string& token) {
+      if (MyPush* p = self.Get()) p->OnTokenReceived(token);
+    };
+    handlersOn_ = push;
+  }
+  // The completions may come on any thread: they are handled on the main thread.
+  push->SubscribeToTopic(topic, [](const PushTaskResult& result) {
+    MainThread::Post([result] { LogTaskCompletion(result, "SubscribeAsync"); });
+  });
+  push->CheckAndFixDependencies([self](DependencyStatus status) {
+    MainThread::Post([self, status] {
+      MyPush* p = self.Get();
+      if (!p) return;
+      p->dependencyStatus = status;
+      if (status != DependencyStatus::Available) {
+        Debug::LogError("Could not resolve all push-messaging dependencies: {}",
+                        DependencyStatusName(status));
+      }
+    });
+  });
+}
+
+bool MyPush::LogTaskCompletion(const PushTaskResult& task, const std::string& operation) {
+  switch (task.status) {
+    case PushTaskStatus::Canceled:
+      Debug::Log("{} canceled.", operation);
+      return false;
+    case PushTaskStatus::Faulted: {
+      Debug::Log("{} encounted an error.", operation);
+      std::vector<const PushError*> all;
+      Flatten(task.errors, all);
+      for (const PushError* e : all) {
+        if (e->codeName.empty()) {
+          Debug::Log("{}", e->message);
+        } else {
+          Debug::Log("Error.{}: {}", e->codeName, e->message);
+        }
+      }
+      return false;
+    }
+    case PushTaskStatus::Completed:
+      Debug::Log("{} completed", operation);
+      return true;
+  }
+  return false;
+}
+
+void MyPush::OnTokenReceived(const std::string& token) {
+  (void)token;  // a credential: never written to the log
+  Debug::Log("Received Registration Token");
+}
+
+void MyPush::OnMessageReceived(const PushMessage& message) {
+  if (message.data.empty()) return;
+  for (const PushAction& action : PushMessageReader::Read(message, AppConstants::BUNDLEVERSION)) {
+    switch (action.kind) {
+      case PushAction::Kind::OpenUrl:
+        Trace::Emit("push_promo", {{"url", action.url}});
+        if (UrlOpener* opener = Services().urlOpener) opener->OpenURL(action.url);
+        break;
+      case PushAction::Kind::AskUpdate:
+        Trace::Emit("push_update", {{"version", action.version}});
+        AskUpdate();
+        break;
+    }
+  }
+}
+
+void MyPush::AskUpdate() {
+  ShellCalls::PlayOnUpdateAvailable();
+  ShellCalls::AskSimpleQuestion(UPDATE_QUESTION, "Yes", "No", [](ShellCalls::Answer answer) {
+    if (answer != ShellCalls::Answer::First) return;
+    Host* host = Services().host;
+    if (host) ShellCalls::OpenStorePage(host->PackageId());
+  });
+}

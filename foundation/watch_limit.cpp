@@ -1,0 +1,128 @@
+#include "foundation/watch_limit.h"
+
+#include "engine/core/log.h"
+#include "engine/run/trace.h"
+#include "foundation/date_utils.h"
+#include "platform/platform.h"
+#include "platform/prefs.h"
+#include "platform/settings.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+Prefs* Store() {
+  return Services().prefs;
+}
+
+// Seconds of play between two writes of the count.
+constexpr double SAVE_EVERY = 30.0;
+// One report longer than this is no frame of play (a stalled clock, a bad caller).
+constexpr double MAX_REPORT = 5.0;
+
+}  // namespace
+
+void WatchLimit::Awake() {
+  Instance = this;
+  if (!Store()) return;
+  day_ = Store()->GetInt(DAY_KEY, 0);
+  watched_ = std::max(0.0f, Store()->GetFloat(WATCHED_KEY, 0.0f));
+}
+
+void WatchLimit::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void WatchLimit::OnApplicationPause(bool paused) {
+  if (paused) Save();
+}
+
+void WatchLimit::OnApplicationQuit() {
+  Save();
+}
+
+int32_t WatchLimit::LocalDay(int64_t unixSeconds) {
+  std::time_t t = static_cast<std::time_t>(unixSeconds);
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return 0;
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+double WatchLimit::MinuteSeconds() const {
+  float seconds = Settings::Get().Float(MINUTE_SECONDS_SETTING, 60.0f);
+  return seconds > 0.0f ? seconds : 60.0;
+}
+
+int32_t WatchLimit::LimitMinutes() const {
+  if (!Store()) return 0;
+  int32_t minutes = Store()->GetInt(LIMIT_KEY, 0);
+  return std::find(CHOICES.begin(), CHOICES.end(), minutes) != CHOICES.end() ? minutes : 0;
+}
+
+void WatchLimit::SetLimitMinutes(int32_t minutes) {
+  if (std::find(CHOICES.begin(), CHOICES.end(), minutes) == CHOICES.end()) {
+    Debug::LogWarning("watch limit: {} minutes is not one of the choices; unchanged", minutes);
+    return;
+  }
+  if (!Store()) return;
+  Store()->SetInt(LIMIT_KEY, minutes);
+  Store()->Save();
+  Trace::Emit("watch_limit_set", {{"minutes", minutes}});
+}
+
+void WatchLimit::RollDay() {
+  if (!Store()) return;
+  int32_t today = LocalDay(DateUtils::NowSeconds());
+  // An earlier day means the clock was moved back: today's count stands.
+  if (today <= day_) return;
+  day_ = today;
+  watched_ = 0.0;
+  Store()->SetInt(DAY_KEY, today);
+  Store()->SetFloat(WATCHED_KEY, 0.0f);
+  Store()->SetInt(GRANTED_KEY, 0);
+  Store()->Save();
+  unsaved_ = 0.0;
+}
+
+void WatchLimit::AddPlayedSeconds(double seconds) {
+  if (!(seconds > 0.0) || seconds > MAX_REPORT || !Store()) return;
+  RollDay();
+  // The sum is kept in a double: a float misses frames of 1/60 s once past an hour.
+  watched_ += seconds;
+  Store()->SetFloat(WATCHED_KEY, static_cast<float>(watched_));
+  unsaved_ += seconds;
+  if (unsaved_ >= SAVE_EVERY) Save();
+}
+
+double WatchLimit::WatchedSeconds() {
+  RollDay();
+  return watched_;
+}
+
+double WatchLimit::RemainingSeconds() {
+  if (!IsOn()) return 1e9;
+  int32_t granted = std::max(0, Store()->GetInt(GRANTED_KEY, 0));
+  double allowed = static_cast<double>(LimitMinutes() + granted) * MinuteSeconds();
+  return std::max(0.0, allowed - WatchedSeconds());
+}
+
+bool WatchLimit::IsReached() {
+  return IsOn() && RemainingSeconds() <= 0.0;
+}
+
+void WatchLimit::Grant() {
+  if (!Store()) return;
+  RollDay();
+  int32_t granted = std::max(0, Store()->GetInt(GRANTED_KEY, 0)) + GRANT_MINUTES;
+  Store()->SetInt(GRANTED_KEY, granted);
+  Store()->Save();
+  Trace::Emit(
+      "watch_time_granted",
+      {{"minutes", GRANT_MINUTES}, {"granted_today", granted}, {"left_s", RemainingSeconds()}});
+}
+
+void WatchLimit::Save() {
+  unsaved_ = 0.0;
+  if (Store()) Store()->Save();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The daily watch-time limit a parent sets: off (the default), or a number of minutes of
+// playing video per local day, plus any extra time granted today. Only time that a video
+// actually plays is counted (the player reports it frame by frame). The day turns over at
+// local midnight; a clock moved back to an earlier day keeps today's count, so changing the
+// clock never grants more time. Kept in the preferences store with the other settings.
+// Lives on the persistent app object; the last one created is Instance. Main thread only.
+
+#include "engine/core/object.h"
+
+#include <cstdint>
+#include <vector>
+
+class WatchLimit : public Component {
+ public:
+  static inline WatchLimit* Instance = nullptr;
+
+  // The limits a parent can choose, in minutes; 0 is off.
+  static inline const std::vector<int32_t> CHOICES = {0, 15, 30, 45, 60};
+  static constexpr int32_t GRANT_MINUTES = 15;
+
+  static inline const char* const LIMIT_KEY = "watch_limit_minutes";
+  static inline const char* const DAY_KEY = "watch_day";
+  static inline const char* const WATCHED_KEY = "watch_seconds_today";
+  static inline const char* const GRANTED_KEY = "watch_granted_minutes_today";
+  // Seconds in one minute of the limit (60). A smaller value makes a short limit for tests
+  // and demonstrations (--set watch_limit.minute_seconds=0.2: a 15-minute limit of 3 s).
+  static inline const char* const MINUTE_SECONDS_SETTING = "watch_limit.minute_seconds";
+
+  // 0 (off) or one of CHOICES; another value is refused with a warning.
+  void SetLimitMinutes(int32_t minutes);
+  int32_t LimitMinutes() const;
+  bool IsOn() const { return LimitMinutes() > 0; }
+
+  // Adds seconds of video played (negative or absurd values are ignored).
+  void AddPlayedSeconds(double seconds);
+  // Seconds of video played today.
+  double WatchedSeconds();
+  // The limit is on and today's allowance (limit plus grants) is used up.
+  bool IsReached();
+  // Seconds left today; a large value when the limit is off.
+  double RemainingSeconds();
+  // Another GRANT_MINUTES for today (after the parental gate).
+  void Grant();
+
+  // The local calendar day of a wall-clock time (seconds since the epoch): yyyymmdd.
+  static int32_t LocalDay(int64_t unixSeconds);
+
+  // Writes the count to disk now (it is also written every half minute of play).
+  void Save();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+ private:
+  // Starts a new count when the local day is later than the stored one.
+  void RollDay();
+  double MinuteSeconds() const;
+
+  // The stored day (yyyymmdd) and its count, mirrored from the store.
+  int32_t day_ = 0;
+  double watched_ = 0.0;
+  double unsaved_ = 0.0;
+};

@@ -1,0 +1,19 @@
+#include "menus/button_slider.h"
+
+#include "engine/ui/sprite_switch.h"
+
+void ButtonSlider::Start() {
+  if (listening_ || !bg) return;
+  listening_ = true;
+  WeakRef<ButtonSlider> self(this);
+  bg->onValueChanged.AddListener([self](float) {
+    if (ButtonSlider* slider = self.Get()) slider->OnClickHandle();
+  });
+}
+
+void ButtonSlider::OnClickHandle() {
+  CustomButton::OnClickHandle();
+  // SetValue has shown the picture already; setting it again keeps this step explicit for a
+  // switch whose value was changed without notification.
+  if (bg) bg->SetValue(bg->value(), false);
+}

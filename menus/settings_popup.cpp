@@ -1,0 +1,115 @@
+#include "menus/settings_popup.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/run/trace.h"
+#include "engine/ui/sprite_switch.h"
+#include "engine/ui/text.h"
+#include "foundation/app_constants.h"
+#include "foundation/local_storage.h"
+#include "foundation/shell_calls.h"
+#include "foundation/user_settings.h"
+#include "foundation/watch_limit.h"
+#include "menus/option_panel.h"
+#include "menus/stored_videos.h"
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "platform/settings.h"
+#include "platform/url_opener.h"
+#include "ui/dialog_box_creator.h"
+
+namespace {
+
+const std::string LOCAL_FOLDER = "PlayLocalFolder";
+
+void ShowSwitch(SpriteSwitch* sprite, bool on) {
+  if (sprite) sprite->SetIsOn(on, false);
+}
+
+}  // namespace
+
+void SettingsPopup::Awake() {
+  SlidePopup::Awake();
+  Instance = this;
+  std::string data = Services().host ? Services().host->PersistentDataPath() : ".";
+  path = data + "/" + LOCAL_FOLDER;
+}
+
+void SettingsPopup::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void SettingsPopup::Start() {
+  std::string version = Services().host ? Services().host->Version() : "";
+  if (versionText) versionText->text = "v : " + version;
+  SetButtonSprites();
+  RefreshStorageLine();
+  ShowWatchLimit();
+}
+
+void SettingsPopup::SetButtonSprites() {
+  auto* settings = usersettings::UserSettings::Instance;
+  if (!settings) {
+    Debug::LogWarning("settings popup: no user settings to show");
+    return;
+  }
+  ShowSwitch(_bgmusic, settings->GetBGMusicVal());
+  ShowSwitch(_sound, settings->GetSoundsVal());
+  ShowSwitch(_autoplay, settings->GetAutoPlayVal());
+}
+
+void SettingsPopup::RefreshStorageLine() {
+  StoredVideos stored = StoredVideos::Measure(path);
+  if (storageText) storageText->text = stored.Describe();
+}
+
+void SettingsPopup::SetWatchLimit(int32_t minutes) {
+  if (WatchLimit::Instance) WatchLimit::Instance->SetLimitMinutes(minutes);
+  ShowWatchLimit();
+}
+
+void SettingsPopup::ShowWatchLimit() {
+  int32_t current = WatchLimit::Instance ? WatchLimit::Instance->LimitMinutes() : 0;
+  for (const LimitChoice& choice : watchLimitButtons) {
+    if (!choice.picture) continue;
+    choice.picture->sprite = choice.minutes == current ? selectedSprite : unselectedSprite;
+  }
+}
+
+void SettingsPopup::DeleteAllVideos() {
+  if (!DialogBoxCreator::Instance) {
+    Debug::LogWarning("settings popup: no dialog box creator; nothing is erased");
+    return;
+  }
+  WeakRef<SettingsPopup> self(this);
+  DialogBoxCreator::Instance->CreateNewDialogBox(
+      ERASE_QUESTION, "Yes", "No",
+      [self](ButtonClickType click) {
+        if (click != ButtonClickType::OPTION1) return;
+        if (SettingsPopup* popup = self.Get()) popup->EraseAllVideos();
+      },
+      DialogBoxType::Info, false);
+}
+
+void SettingsPopup::EraseAllVideos() {
+  // Downloads first: none of them may write into the folder once it is gone.
+  int stopped = ShellCalls::StopAllDownloads();
+  LocalStorage::DeleteFolder(path);
+  Trace::Emit("videos_erased", {{"downloads_stopped", stopped}});
+  SceneManager::LoadScene(AppConstants::MAINSCENE);
+  if (OptionPanel::Instance) OptionPanel::Instance->TogglePanel();
+  RefreshStorageLine();
+}
+
+void SettingsPopup::Privacy() {
+  std::string url = Settings::Get().String(PRIVACY_URL_SETTING);
+  if (url.empty()) {
+    Debug::LogWarning("settings popup: no privacy page is set ({})", PRIVACY_URL_SETTING);
+    return;
+  }
+  if (!Services().urlOpener) {
+    Debug::LogWarning("settings popup: no link handler to open the privacy page");
+    return;
+  }
+  Services().urlOpener->OpenURL(url);
+}

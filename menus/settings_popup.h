@@ -1,0 +1,65 @@
+#pragma once
+// The parents' settings: the music, sounds and autoplay switches, what the device stores,
+// erasing every downloaded video, the privacy page and the app's version. Reached from the
+// option tray, which opens only through the parental gate. Created with the persistent
+// canvas and kept for the whole run; the last one created is Instance. Main thread only.
+
+#include "engine/assets/texture.h"
+#include "ui/slide_popup.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class SpriteSwitch;
+class Text;
+
+class SettingsPopup : public SlidePopup {
+ public:
+  static inline SettingsPopup* Instance = nullptr;
+
+  Text* versionText = nullptr;
+  SpriteSwitch* _bgmusic = nullptr;
+  SpriteSwitch* _sound = nullptr;
+  SpriteSwitch* _autoplay = nullptr;
+  // Shows how many videos are stored and the space they take.
+  Text* storageText = nullptr;
+  // The daily watch limit's choices: minutes (0 off) and the picture of its button, shown
+  // with selectedSprite when it is the stored limit.
+  struct LimitChoice {
+    int32_t minutes = 0;
+    Image* picture = nullptr;
+  };
+  std::vector<LimitChoice> watchLimitButtons;
+  Sprite selectedSprite;
+  Sprite unselectedSprite;
+
+  // Puts each switch in the position of its stored setting.
+  void SetButtonSprites();
+  // Asks "Erase all Videos?"; on "Yes" stops the downloads, deletes the local video folder
+  // and reloads the main scene, so that every video button starts from nothing again.
+  void DeleteAllVideos();
+  // Opens the privacy page (the setting "privacy_url").
+  void Privacy();
+  // Measures the local video folder again (after a download or an erase).
+  void RefreshStorageLine();
+  // Stores the daily watch limit (0 off) and marks its button.
+  void SetWatchLimit(int32_t minutes);
+  void ShowWatchLimit();
+
+  // <data dir>/PlayLocalFolder
+  const std::string& LocalFolder() const { return path; }
+
+  static inline const std::string ERASE_QUESTION = "Erase all Videos?";
+  static inline const std::string PRIVACY_URL_SETTING = "privacy_url";
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void EraseAllVideos();
+
+  std::string path;
+};

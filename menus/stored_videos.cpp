@@ -1,0 +1,42 @@
+#include "menus/stored_videos.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <system_error>
+
+StoredVideos StoredVideos::Measure(const std::string& folder) {
+  namespace fs = std::filesystem;
+  StoredVideos stored;
+  std::error_code error;
+  fs::directory_iterator it(folder, error);
+  if (error) return stored;
+  for (const fs::directory_entry& entry : it) {
+    std::error_code entryError;
+    if (!entry.is_directory(entryError)) continue;
+    fs::path video = entry.path() / (entry.path().filename().string() + ".mp4");
+    if (!fs::is_regular_file(video, entryError)) continue;
+    uintmax_t size = fs::file_size(video, entryError);
+    if (entryError) continue;
+    ++stored.count;
+    stored.bytes += size;
+  }
+  return stored;
+}
+
+std::string StoredVideos::Describe() const {
+  if (count == 0) return "No videos on this device";
+  constexpr double MB = 1000.0 * 1000.0;
+  double megabytes = static_cast<double>(bytes) / MB;
+  std::string size;
+  if (bytes < 100'000) {
+    size = "less than 0.1 MB";
+  } else if (megabytes >= 1000.0) {
+    size = fmt::format("{:.1f} GB", megabytes / 1000.0);
+  } else if (megabytes < 10.0) {
+    size = fmt::format("{:.1f} MB", megabytes);
+  } else {
+    size = fmt::format("{:.0f} MB", megabytes);
+  }
+  return fmt::format("{} {} \u00b7 {}", count, count == 1 ? "video" : "videos", size);
+}

@@ -1,0 +1,268 @@
+#include "platform/desktop/inbox_push.h"
+
+#include "engine/core/log.h"
+#include "engine/run/trace.h"
+#include "platform/desktop/atomic_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+namespace {
+
+constexpr auto SCAN_INTERVAL = std::chrono::seconds(1);
+constexpr const char* SUFFIX = ".json";
+
+bool EndsWith(const std::string& text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string StatePath(const std::string& dataDir) {
+  return dataDir + "/push-state.json";
+}
+
+// A name that sorts in arrival order and is unique across processes.
+std::string NewMessageName() {
+  static std::atomic<unsigned> counter{0};
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+  char name[96];
+  std::snprintf(name, sizeof name, "msg-%020lld-%d-%u%s", ns, static_cast<int>(::getpid()),
+                counter.fetch_add(1), SUFFIX);
+  return name;
+}
+
+std::string RandomToken() {
+  std::random_device device;
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string token;
+  for (int i = 0; i < 8; ++i) {
+    unsigned word = device();
+    for (int j = 0; j < 4; ++j) {
+      token += HEX[(word >> (j * 8 + 4)) & 0xf];
+      token += HEX[(word >> (j * 8)) & 0xf];
+    }
+  }
+  return token;
+}
+
+// Creates `dir` 0700 when missing; then it must be a real directory of this user, and no one
+// else may write to it.
+bool PrivateDirectory(const std::string& dir, std::string& error) {
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    error = "cannot create " + dir + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  if (::lstat(dir.c_str(), &info) != 0) {
+    error = "cannot read " + dir + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    error = dir + " is not a directory";
+    return false;
+  }
+  if (info.st_uid != ::geteuid()) {
+    error = dir + " belongs to another user";
+    return false;
+  }
+  if ((info.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) {
+    error = "cannot make " + dir + " private: " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+InboxPush::InboxPush(std::string dataDir)
+    : dataDir_(std::move(dataDir)), inbox_(InboxOf(dataDir_)) {}
+
+InboxPush::~InboxPush() {
+  if (inotify_ >= 0) ::close(inotify_);
+}
+
+std::string InboxPush::InboxOf(const std::string& dataDir) {
+  return dataDir + "/push-inbox";
+}
+
+std::string InboxPush::Serialize(const Data& data) {
+  nlohmann::json pairs = nlohmann::json::array();
+  for (const auto& [key, value] : data) pairs.push_back({key, value});
+  return nlohmann::json{{"data", pairs}}.dump() + "\n";
+}
+
+std::optional<PushMessage> InboxPush::Parse(std::string_view text) {
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (!doc.is_object()) return std::nullopt;
+  auto data = doc.find("data");
+  if (data == doc.end() || !data->is_array()) return std::nullopt;
+  PushMessage message;
+  for (const auto& pair : *data) {
+    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+      return std::nullopt;
+    }
+    message.data.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+  }
+  message.from = "inbox";
+  return message;
+}
+
+bool InboxPush::Write(const std::string& dataDir, const Data& data, std::string& error) {
+  std::string inbox = InboxOf(dataDir);
+  if (!PrivateDirectory(inbox, error)) return false;
+  return AtomicFile::Write(inbox + "/" + NewMessageName(), Serialize(data), error);
+}
+
+bool InboxPush::EnsureInbox(std::string& error) {
+  return PrivateDirectory(inbox_, error);
+}
+
+void InboxPush::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
+  std::string error;
+  DependencyStatus status = DependencyStatus::Available;
+  if (!EnsureInbox(error)) {
+    Debug::LogWarning("push inbox: {}", error);
+    status = DependencyStatus::UnavailablePermission;
+  }
+  if (done) done(status);
+}
+
+void InboxPush::SubscribeToTopic(const std::string& topic,
+                                 std::function<void(const PushTaskResult&)> done) {
+  Token();
+  if (std::find(topics_.begin(), topics_.end(), topic) == topics_.end()) topics_.push_back(topic);
+  PushTaskResult result;
+  std::string error;
+  if (!SaveState(error)) {
+    result.status = PushTaskStatus::Faulted;
+    result.errors.push_back({error, "", {}});
+  }
+  if (done) done(result);
+}
+
+std::string InboxPush::Token() {
+  if (!token_.empty()) return token_;
+  std::string text;
+  std::string error;
+  if (AtomicFile::Read(StatePath(dataDir_), text, error) == AtomicFile::ReadResult::Ok) {
+    nlohmann::json state = nlohmann::json::parse(text, nullptr, false);
+    if (state.is_object()) {
+      if (auto t = state.find("token"); t != state.end() && t->is_string()) token_ = *t;
+      if (auto list = state.find("topics"); list != state.end() && list->is_array()) {
+        for (const auto& topic : *list) {
+          if (topic.is_string()) topics_.push_back(topic);
+        }
+      }
+    }
+  }
+  if (token_.empty()) {
+    token_ = RandomToken();
+    if (!SaveState(error)) Debug::LogWarning("push: cannot keep the registration: {}", error);
+  }
+  return token_;
+}
+
+bool InboxPush::SaveState(std::string& error) {
+  nlohmann::json state{{"token", token_}, {"topics", topics_}};
+  return AtomicFile::Write(StatePath(dataDir_), state.dump() + "\n", error);
+}
+
+void InboxPush::Watch() {
+  if (inotify_ >= 0) return;
+  std::string error;
+  if (!EnsureInbox(error)) return;
+  int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd < 0) return;  // the scan once a second still finds every message
+  if (::inotify_add_watch(fd, inbox_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+    ::close(fd);
+    return;
+  }
+  inotify_ = fd;
+}
+
+bool InboxPush::WatchFired() {
+  if (inotify_ < 0) return false;
+  bool fired = false;
+  alignas(struct inotify_event) char buffer[4096];
+  while (::read(inotify_, buffer, sizeof buffer) > 0) fired = true;
+  return fired;
+}
+
+void InboxPush::Poll() {
+  if (!tokenSent_ && onTokenReceived) {
+    tokenSent_ = true;
+    onTokenReceived(Token());
+  }
+  if (!onMessageReceived) return;
+  Watch();
+  auto now = std::chrono::steady_clock::now();
+  if (WatchFired() || now >= nextScan_) {
+    nextScan_ = now + SCAN_INTERVAL;
+    Scan();
+  }
+}
+
+void InboxPush::Scan() {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(inbox_.c_str())) {
+    while (dirent* entry = ::readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name.empty() || name[0] == '.' || !EndsWith(name, SUFFIX)) continue;
+      if (!skipped_.count(name)) names.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    // A handler may have cleared itself (the app is going away): the rest waits.
+    if (!onMessageReceived) return;
+    Take(name);
+  }
+}
+
+bool InboxPush::Take(const std::string& name) {
+  std::string path = inbox_ + "/" + name;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+    if (fd >= 0) ::close(fd);
+    Debug::LogWarning("push inbox: {} is not a message of this user; left alone", name);
+    skipped_.insert(name);
+    return false;
+  }
+  std::string text;
+  bool tooBig = static_cast<size_t>(info.st_size) > MAX_MESSAGE_BYTES;
+  if (!tooBig) {
+    text.resize(static_cast<size_t>(info.st_size));
+    ssize_t got = ::read(fd, text.data(), text.size());
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  }
+  ::close(fd);
+
+  std::optional<PushMessage> message = tooBig ? std::nullopt : Parse(text);
+  if (!message) Debug::LogWarning("push inbox: {} is not a message; dropped", name);
+  // Deleted before it is handled: a handler that ends the program must not see it again.
+  if (::unlink(path.c_str()) != 0) {
+    Debug::LogWarning("push inbox: cannot delete {}: {}", name, std::strerror(errno));
+    skipped_.insert(name);
+  }
+  if (!message) return true;
+  nlohmann::json keys = nlohmann::json::array();
+  for (const auto& pair : message->data) keys.push_back(pair.first);
+  Trace::Emit("push_received", {{"keys", keys}});
+  onMessageReceived(*message);
+  return true;
+}

@@ -1,0 +1,182 @@
+// The parents' corner through the real program, headless against the local demo CDN: the tray
+// through the gate, the settings popup (music off, erase every video, a daily limit), then a
+// later run with a limit of a few seconds that is watched past.
+
+#include "tests/web/loopback_server.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string FIRST = "machli_jal_ki_rani";
+const std::string SECOND = "chanda_mama_door_ke";
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string errors;
+  std::vector<nlohmann::json> trace;
+
+  std::vector<nlohmann::json> Named(const std::string& event) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : trace) {
+      if (e["event"] == event) out.push_back(e);
+    }
+    return out;
+  }
+  // The index of the first event named `event` after `from`, or -1.
+  long Find(const std::string& event, long from = -1) const {
+    for (size_t i = static_cast<size_t>(from + 1); i < trace.size(); ++i) {
+      if (trace[i]["event"] == event) return static_cast<long>(i);
+    }
+    return -1;
+  }
+};
+
+class ParentsEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    content = fs::path(RHYMEBOX_BINARY_DIR) / "demo-content";
+    std::string make = std::string(RHYMEBOX_SOURCE_DIR) + "/tools/make-demo-content " +
+                       content.string() + " >/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0) << "demo content could not be generated";
+    cdn = std::make_unique<CdnProcess>(std::vector<std::string>{content.string()});
+    ASSERT_GT(cdn->Port(), 0) << cdn->FirstLine();
+    dir = fs::temp_directory_path() / ("rhymebox-parents-e2e-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  ProgramRun Launch(const std::string& script, const std::string& extra = "") {
+    std::ofstream(dir / "script.txt") << script;
+    std::string command =
+        "cd " + dir.string() +
+        " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" +
+        RHYMEBOX_SOURCE_DIR + "/tests/lsan.supp:fast_unwind_on_malloc=0 " + RHYMEBOX_BINARY_DIR +
+        "/rhymebox --headless --data-dir data --trace trace.jsonl --script script.txt"
+        " --set cdn_host=http://127.0.0.1:" +
+        std::to_string(cdn->Port()) + " " + extra + " 2>stderr.txt";
+    ProgramRun run;
+    int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream errors(dir / "stderr.txt");
+    std::ostringstream text;
+    text << errors.rdbuf();
+    run.errors = text.str();
+    std::ifstream in(dir / "trace.jsonl");
+    for (std::string line; std::getline(in, line);)
+      run.trace.push_back(nlohmann::json::parse(line));
+    return run;
+  }
+
+  fs::path content;
+  fs::path dir;
+  std::unique_ptr<CdnProcess> cdn;
+};
+
+TEST_F(ParentsEndToEnd, SettingsThroughTheGateThenADailyLimitWatchedPast) {
+  // The first run: the tray through the gate, music off, every video erased, a limit set.
+  ProgramRun first = Launch(
+      "wait-for scene_loaded scene=MainScene 20\n"
+      "tap " +
+      FIRST +
+      "\n"
+      "wait-for download_done name=" +
+      FIRST +
+      " 60\n"
+      "tap OptionsButton\n"
+      "wait 0.8\n"
+      "hold HoldButton 2.5\n"
+      "wait 0.5\n"
+      "tap SettingsButton\n"
+      "wait 1\n"
+      "screenshot parents-settings.png\n"
+      "tap MusicSwitch\n"
+      "wait 0.5\n"
+      "tap EraseVideosButton\n"
+      "wait 0.8\n"
+      "tap Button1\n"
+      "wait 1\n"
+      "tap WatchLimit15\n"
+      "wait 0.5\n"
+      "screenshot parents-after-erase.png\n"
+      "quit\n");
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+  long gate = first.Find("gate_completed");
+  long tray = first.Find("tray_opened");
+  ASSERT_GE(gate, 0);
+  EXPECT_GT(tray, gate) << "the tray opened before the hold completed";
+  EXPECT_FALSE(fs::exists(dir / "data" / "PlayLocalFolder"));
+  ASSERT_EQ(first.Named("videos_erased").size(), 1u);
+  EXPECT_GT(first.Find("scene_loaded", first.Find("videos_erased")), 0);
+  ASSERT_EQ(first.Named("watch_limit_set").size(), 1u);
+  EXPECT_EQ(first.Named("watch_limit_set")[0]["minutes"], 15);
+  ASSERT_EQ(first.Named("scene_loaded").back()["scene"], "MainScene");
+  EXPECT_EQ(first.Named("music").back()["state"], "paused");
+  EXPECT_GT(fs::file_size(dir / "parents-settings.png"), 10000u);
+
+  // The second run, on the same data: a 15-minute limit of 3 s (one limit minute lasts 0.2 s).
+  // The first tap finds the video gone (a download again), the video plays to its end, the
+  // player closes for the day, and the next video does not open.
+  ProgramRun second = Launch(
+      "wait-for scene_loaded scene=MainScene 20\n"
+      "tap " +
+          FIRST +
+          "\n"
+          "wait-for download_done name=" +
+          FIRST +
+          " 60\n"
+          "tap " +
+          SECOND +
+          "\n"
+          "wait-for download_done name=" +
+          SECOND +
+          " 60\n"
+          "tap " +
+          FIRST +
+          "\n"
+          "wait-for watch_limit_reached 60\n"
+          "wait 1.5\n"
+          "screenshot parents-limit.png\n"
+          "tap Button1\n"
+          "wait 0.8\n"
+          "tap " +
+          SECOND +
+          "\n"
+          "wait 0.5\n"
+          "quit\n",
+      "--set watch_limit.minute_seconds=0.2");
+  ASSERT_EQ(second.exitCode, 0) << second.errors;
+  auto tapped = second.Named("video_tapped");
+  ASSERT_FALSE(tapped.empty());
+  EXPECT_EQ(tapped[0]["action"], "download");  // the erase left it to download again
+  auto started = second.Named("video_started");
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0]["name"], FIRST);
+  auto reached = second.Named("watch_limit_reached");
+  ASSERT_EQ(reached.size(), 2u);
+  EXPECT_EQ(reached[0]["at"], "end");
+  EXPECT_EQ(reached[1]["at"], "play");
+  long ended = second.Find("video_ended");
+  ASSERT_GE(ended, 0);
+  EXPECT_LT(ended, second.Find("watch_limit_reached")) << "the video did not play to its end";
+  bool prompt = false;
+  for (const auto& e : second.Named("voice_prompt")) prompt |= e["prompt"] == "onWatchLimitReached";
+  EXPECT_TRUE(prompt);
+  EXPECT_EQ(second.Named("dialog_shown").front()["text"], "That's all for today!");
+  EXPECT_GT(fs::file_size(dir / "parents-limit.png"), 10000u);
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+// The parents' corner in the running app: the gated option tray, the settings popup with its
+// switches, erasing the videos (also while one downloads), the privacy page and what the
+// device stores.
+
+#include "menus/settings_popup.h"
+#include "audio/back_ground_music.h"
+#include "engine/core/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/sprite_switch.h"
+#include "engine/ui/text.h"
+#include "foundation/scene_delegates.h"
+#include "foundation/user_settings.h"
+#include "menus/button_animator_handler.h"
+#include "menus/option_panel.h"
+#include "menus/stored_videos.h"
+#include "platform/fake/fake_web.h"
+#include "platform/platform.h"
+#include "platform/web.h"
+#include "tests/platform/temp_dir.h"
+#include "tests/shell/shell_fixture.h"
+#include "ui/dialog_box.h"
+#include "video/set_video_buttons.h"
+#include "video/video_button.h"
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string FIRST = "machli_jal_ki_rani";
+const std::string SECOND = "chanda_mama_door_ke";
+
+class SettingsTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    Screen::SetSize(1920, 1080);
+    world->fakes.host.persistentDataPath = data.path.string();
+    world->fakes.permissions.SetGranted(VideoButton::STORAGE_PERMISSION, true);
+    Services().web = &web;
+    world->engine().AddPlatformPump([this] { web.Poll(); });
+  }
+  void TearDown() override { Services().web = nullptr; }
+
+  void Launch() {
+    world->Launch();
+    world->Step(1.0);
+    world->ClearEvents();
+  }
+  void Press(const std::string& name) {
+    GameObject* o = world->Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    o->GetComponent<Button>()->Press();
+  }
+  void HoldGate() {
+    world->Step(0.6);
+    world->Find("HoldButton")->GetComponent<ButtonAnimator>()->OnPointerDown({});
+    world->Step(2.2);
+  }
+  // Through the gate to the open tray, then the settings.
+  void OpenSettings() {
+    Press("OptionsButton");
+    HoldGate();
+    ASSERT_TRUE(OptionPanel::Instance->IsTrayOpen());
+    Press("SettingsButton");
+    world->Step(0.8);
+  }
+  void AnswerErase(bool yes) {
+    GameObject* box = world->Find("DialogBox");
+    ASSERT_NE(box, nullptr);
+    auto* dialog = box->GetComponent<DialogBox>();
+    (yes ? dialog->Button1 : dialog->Button2)->Press();
+    world->Step(0.5);
+  }
+  std::string FileOf(const std::string& name) const {
+    return (data.path / "PlayLocalFolder" / name / (name + ".mp4")).string();
+  }
+  void PlaceFile(const std::string& name, size_t bytes) {
+    fs::create_directories(fs::path(FileOf(name)).parent_path());
+    WriteText(FileOf(name), std::string(bytes, 'v'));
+  }
+  std::string UrlOf(const std::string& name) const {
+    return "https://cdn.rhymebox.example/tz/rhymes/android/hindi/videos/" + name + ".mp4";
+  }
+  VideoButton* ButtonOf(const std::string& name) {
+    GameObject* o = world->Find(name);
+    return o ? o->GetComponent<VideoButton>() : nullptr;
+  }
+  std::string StorageLine() const { return SettingsPopup::Instance->storageText->text; }
+
+  TempDir data;
+  FakeWeb web;
+};
+
+TEST_F(SettingsTest, TheTrayOpensOnlyAfterACompletedHoldAndClosesWithoutOne) {
+  Launch();
+  Press("OptionsButton");
+  world->Step(0.6);
+  EXPECT_TRUE(ButtonAnimatorHandler::Instance->IsOpen());
+  EXPECT_FALSE(OptionPanel::Instance->IsTrayOpen());
+  ButtonAnimatorHandler::Instance->Close(false);  // the gate's close button
+  world->Step(0.5);
+  EXPECT_FALSE(OptionPanel::Instance->IsTrayOpen());
+
+  Press("OptionsButton");
+  HoldGate();
+  EXPECT_TRUE(OptionPanel::Instance->IsTrayOpen());
+  world->ClearEvents();
+  Press("OptionsButton");
+  world->Step(0.6);
+  EXPECT_FALSE(OptionPanel::Instance->IsTrayOpen());
+  EXPECT_FALSE(world->Saw("gate_opened"));
+  EXPECT_FALSE(ButtonAnimatorHandler::Instance->IsOpen());
+}
+
+TEST_F(SettingsTest, ThePopupShowsTheVersionAndTheStoredSwitches) {
+  world->fakes.prefs.SetInt("bgmusic", 1);
+  world->fakes.prefs.SetInt("sound", 0);
+  world->fakes.prefs.SetInt("autoplay", 7);  // not 1: off
+  Launch();
+  OpenSettings();
+  SettingsPopup* popup = SettingsPopup::Instance;
+  EXPECT_TRUE(popup->animator->IsInState("Open"));
+  EXPECT_EQ(popup->versionText->text, "v : 1.34");
+  EXPECT_TRUE(popup->_bgmusic->IsOn());
+  EXPECT_FALSE(popup->_sound->IsOn());
+  EXPECT_FALSE(popup->_autoplay->IsOn());
+  EXPECT_EQ(popup->_sound->background->sprite.name, popup->_sound->offSprite.name);
+  EXPECT_EQ(popup->_bgmusic->background->sprite.name, popup->_bgmusic->onSprite.name);
+}
+
+TEST_F(SettingsTest, EachSwitchStoresWhatTheUserMovedItTo) {
+  Launch();
+  OpenSettings();
+  SettingsPopup* popup = SettingsPopup::Instance;
+  auto* settings = usersettings::UserSettings::Instance;
+  struct Case {
+    SpriteSwitch* sprite;
+    const char* key;
+    bool* flag;
+  };
+  for (const Case& c : {Case{popup->_bgmusic, "bgmusic", &settings->isBGMuiscOn},
+                        Case{popup->_sound, "sound", &settings->isSoundsOn},
+                        Case{popup->_autoplay, "autoplay", &settings->isAutoPlayOn}}) {
+    SCOPED_TRACE(c.key);
+    ASSERT_TRUE(c.sprite->IsOn());
+    c.sprite->OnPointerClick({});
+    EXPECT_FALSE(*c.flag);
+    EXPECT_EQ(world->fakes.prefs.GetInt(c.key, -1), 0);
+    EXPECT_EQ(c.sprite->background->sprite.name, c.sprite->offSprite.name);
+    c.sprite->OnPointerClick({});
+    EXPECT_TRUE(*c.flag);
+    EXPECT_EQ(world->fakes.prefs.GetInt(c.key, -1), 1);
+  }
+}
+
+TEST_F(SettingsTest, MusicOffPausesTheMusicAndOnResumesIt) {
+  Launch();
+  OpenSettings();
+  AudioSource* music = BackGroundMusic::Instance->bgMusicSource;
+  ASSERT_TRUE(music->isPlaying());
+  SettingsPopup::Instance->_bgmusic->OnPointerClick({});
+  EXPECT_FALSE(music->isPlaying());
+  SettingsPopup::Instance->_bgmusic->OnPointerClick({});
+  EXPECT_TRUE(music->isPlaying());
+}
+
+TEST_F(SettingsTest, TurningSoundsOffStillClicksAndTurningThemOnDoesNot) {
+  Launch();
+  OpenSettings();
+  world->ClearEvents();
+  SettingsPopup::Instance->_sound->OnPointerClick({});
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"sound.click"});
+  world->ClearEvents();
+  SettingsPopup::Instance->_sound->OnPointerClick({});
+  EXPECT_TRUE(Sounds().empty());
+}
+
+TEST_F(SettingsTest, PrivacyOpensThePageOfTheSetting) {
+  Launch();
+  OpenSettings();
+  Press("PrivacyButton");
+  EXPECT_EQ(world->fakes.urlOpener.openedUrls,
+            std::vector<std::string>{"https://rhymebox.example/privacy.html"});
+}
+
+TEST_F(SettingsTest, NoToTheEraseQuestionKeepsEveryVideo) {
+  PlaceFile(FIRST, 10);
+  Launch();
+  OpenSettings();
+  Press("EraseVideosButton");
+  world->Step(0.5);
+  auto shown = world->Events("dialog_shown");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]["text"], "Erase all Videos?");
+  AnswerErase(false);
+  EXPECT_TRUE(fs::exists(FileOf(FIRST)));
+  EXPECT_FALSE(world->Saw("videos_erased"));
+}
+
+TEST_F(SettingsTest, TwoErasesInOneRunEmptyTheFolderAndSubscribeNothingTwice) {
+  PlaceFile(FIRST, 10);
+  PlaceFile(SECOND, 10);
+  Launch();
+  size_t handlers = SceneDelegates::Instance->MainSceneHandlerCount();
+  ASSERT_EQ(ButtonOf(FIRST)->action, CurrentAction::Play);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 1) PlaceFile(SECOND, 10);
+    OpenSettings();
+    world->ClearEvents();
+    Press("EraseVideosButton");
+    world->Step(0.5);
+    AnswerErase(true);
+    world->Step(1.0);
+    EXPECT_FALSE(fs::exists(data.path / "PlayLocalFolder"));
+    EXPECT_EQ(world->Events("scene_loaded").size(), 1u);
+    EXPECT_EQ(SceneDelegates::Instance->MainSceneHandlerCount(), handlers);
+    // The tray was toggled shut, and each main-scene handler ran once: one close of the tray.
+    EXPECT_FALSE(OptionPanel::Instance->IsTrayOpen());
+    EXPECT_LE(world->Events("tray_closed").size(), 1u);
+    ASSERT_FALSE(SetVideoButtons::LiveButtons().empty());
+    for (VideoButton* button : SetVideoButtons::LiveButtons()) {
+      EXPECT_EQ(button->action, CurrentAction::Download) << button->identicalFileName;
+      EXPECT_TRUE(button->download_btn->ActiveSelf());
+    }
+    EXPECT_EQ(StorageLine(), "No videos on this device");
+    SettingsPopup::Instance->Close(false);
+    world->Step(0.5);
+  }
+}
+
+TEST_F(SettingsTest, EraseDuringADownloadLeavesNoFileAndNoLaterWrite) {
+  web.Hold(UrlOf(FIRST));
+  Launch();
+  Press(FIRST);
+  world->Step(0.5);
+  ASSERT_TRUE(world->Saw("download_started"));
+  std::shared_ptr<WebRequest> request = ButtonOf(FIRST)->CurrentRequest();
+  ASSERT_NE(request, nullptr);
+  OpenSettings();
+  Press("EraseVideosButton");
+  world->Step(0.5);
+  AnswerErase(true);
+  EXPECT_TRUE(request->IsDone());
+  EXPECT_EQ(request->Error(), "Aborted");
+  // The held answer arriving now finds no one to write it.
+  web.Respond(UrlOf(FIRST), std::string(100, 'v'));
+  web.Release(UrlOf(FIRST));
+  world->Step(3.0);
+  EXPECT_FALSE(fs::exists(data.path / "PlayLocalFolder"));
+  EXPECT_FALSE(world->Saw("download_done"));
+  EXPECT_EQ(world->Events("download_cancelled").size(), 1u);
+  EXPECT_EQ(ButtonOf(FIRST)->action, CurrentAction::Download);
+}
+
+TEST_F(SettingsTest, TheStorageLineFollowsDownloads) {
+  PlaceFile(FIRST, 4'200'000);
+  web.Respond(UrlOf(SECOND), std::string(6'800'000, 'v'));
+  Launch();
+  OpenSettings();
+  EXPECT_EQ(StorageLine(), "1 video \u00b7 4.2 MB");
+  SettingsPopup::Instance->Close(false);
+  world->Step(0.5);
+  Press(SECOND);
+  ASSERT_TRUE(world->StepUntil([this] { return world->Saw("download_done"); }, 10.0));
+  EXPECT_EQ(StorageLine(), "2 videos \u00b7 11 MB");
+}
+
+TEST(StoredVideosTest, CountsFinishedVideosOnlyAndDescribesThemForParents) {
+  TempDir data;
+  auto place = [&](const std::string& rel, size_t bytes) {
+    fs::create_directories(fs::path(data / rel).parent_path());
+    WriteText(data / rel, std::string(bytes, 'v'));
+  };
+  EXPECT_EQ(StoredVideos::Measure(data / "missing").count, 0);
+  place("a/a.mp4", 1'500'000);
+  place("b/b.mp4.part", 9'000'000);  // a download under way
+  place("c/other.mp4", 9'000'000);   // not a video of this layout
+  StoredVideos stored = StoredVideos::Measure(data.path.string());
+  EXPECT_EQ(stored.count, 1);
+  EXPECT_EQ(stored.bytes, 1'500'000u);
+
+  struct Case {
+    int count;
+    uint64_t bytes;
+    const char* line;
+  };
+  for (const Case& c :
+       {Case{0, 0, "No videos on this device"}, Case{1, 20'000, "1 video \u00b7 less than 0.1 MB"},
+        Case{1, 4'249'999, "1 video \u00b7 4.2 MB"}, Case{12, 61'400'000, "12 videos \u00b7 61 MB"},
+        Case{3, 2'549'000'000, "3 videos \u00b7 2.5 GB"}}) {
+    EXPECT_EQ((StoredVideos{c.count, c.bytes}.Describe()), c.line);
+  }
+}
+
+}  // namespace
