@@ -1,10 +1,11 @@
 #pragma once
 // Trace events of the ad layer: what a person (or a test) would notice about ads.
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "engine/run/trace.h"
 
 namespace tsr::ads {
 
@@ -16,7 +17,7 @@ class AdTrace {
                       std::optional<bool> childDirected, std::optional<std::string> rating);
   // "ad_loaded", "ad_failed", "ad_shown", "ad_closed", "banner_shown", "banner_hidden"...
   static void Emit(const std::string& event, const std::string& network, const std::string& kind,
-                   nlohmann::json extra = nlohmann::json::object());
+                   std::initializer_list<Trace::Field> extra = {});
 };
 
 }  // namespace tsr::ads

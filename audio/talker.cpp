@@ -1,5 +1,7 @@
 #include "audio/talker.h"
 
+#include <nlohmann/json.hpp>
+
 #include "audio/other_audio_sources.h"
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
@@ -105,7 +107,7 @@ void Talker::StartSingle(std::string prompt, std::shared_ptr<AudioClip> clip) {
 
 Routine Talker::PlayAudioClips(std::string prompt, Clips clips) {
   if (!SoundsAllowed() || !audioSource) co_return;
-  Trace::Emit("voice_prompt", {{"prompt", prompt}, {"clips", ClipNames(clips)}});
+  Trace::EmitJson("voice_prompt", {{"prompt", prompt}, {"clips", ClipNames(clips)}});
   for (const auto& clip : clips) {
     if (!clip) {
       Debug::Log("null found");
@@ -120,7 +122,7 @@ Routine Talker::PlayAudioClips(std::string prompt, Clips clips) {
 
 Routine Talker::PlayAudioClip(std::string prompt, std::shared_ptr<AudioClip> clip) {
   if (!SoundsAllowed() || !audioSource) co_return;
-  Trace::Emit("voice_prompt", {{"prompt", prompt}, {"clips", ClipNames({clip})}});
+  Trace::EmitJson("voice_prompt", {{"prompt", prompt}, {"clips", ClipNames({clip})}});
   if (clip) {
     audioSource->clip = clip;
     audioSource->Play();

@@ -80,7 +80,7 @@ void WatchLimit::RollDay() {
   watched_ = 0.0;
   Store()->SetInt(DAY_KEY, today);
   Store()->SetFloat(WATCHED_KEY, 0.0f);
-  Store()->SetInt(GRANTED_KEY, 0);
+  Store()->SetFloat(GRANTED_KEY, 0.0f);
   Store()->Save();
   unsaved_ = 0.0;
 }
@@ -102,9 +102,10 @@ double WatchLimit::WatchedSeconds() {
 
 double WatchLimit::RemainingSeconds() {
   if (!IsOn()) return 1e9;
-  int32_t granted = std::max(0, Store()->GetInt(GRANTED_KEY, 0));
-  double allowed = static_cast<double>(LimitMinutes() + granted) * MinuteSeconds();
-  return std::max(0.0, allowed - WatchedSeconds());
+  // First: a new day also clears the grants.
+  double watched = WatchedSeconds();
+  double allowed = static_cast<double>(LimitMinutes()) * MinuteSeconds() + GrantedSeconds();
+  return std::max(0.0, allowed - watched);
 }
 
 bool WatchLimit::IsReached() {
@@ -114,12 +115,19 @@ bool WatchLimit::IsReached() {
 void WatchLimit::Grant() {
   if (!Store()) return;
   RollDay();
-  int32_t granted = std::max(0, Store()->GetInt(GRANTED_KEY, 0)) + GRANT_MINUTES;
-  Store()->SetInt(GRANTED_KEY, granted);
+  // Counted from now: a video that played on past the limit does not eat into the grant.
+  double limit = static_cast<double>(LimitMinutes()) * MinuteSeconds();
+  double granted =
+      std::max(GrantedSeconds(), WatchedSeconds() - limit) + GRANT_MINUTES * MinuteSeconds();
+  Store()->SetFloat(GRANTED_KEY, static_cast<float>(granted));
   Store()->Save();
   Trace::Emit(
       "watch_time_granted",
-      {{"minutes", GRANT_MINUTES}, {"granted_today", granted}, {"left_s", RemainingSeconds()}});
+      {{"minutes", GRANT_MINUTES}, {"granted_today_s", granted}, {"left_s", RemainingSeconds()}});
+}
+
+double WatchLimit::GrantedSeconds() const {
+  return Store() ? std::max(0.0f, Store()->GetFloat(GRANTED_KEY, 0.0f)) : 0.0;
 }
 
 void WatchLimit::Save() {

@@ -22,7 +22,8 @@ class WatchLimit : public Component {
   static inline const char* const LIMIT_KEY = "watch_limit_minutes";
   static inline const char* const DAY_KEY = "watch_day";
   static inline const char* const WATCHED_KEY = "watch_seconds_today";
-  static inline const char* const GRANTED_KEY = "watch_granted_minutes_today";
+  // Seconds of extra time granted today.
+  static inline const char* const GRANTED_KEY = "watch_granted_seconds_today";
   // Seconds in one minute of the limit (60). A smaller value makes a short limit for tests
   // and demonstrations (--set watch_limit.minute_seconds=0.2: a 15-minute limit of 3 s).
   static inline const char* const MINUTE_SECONDS_SETTING = "watch_limit.minute_seconds";
@@ -40,7 +41,7 @@ class WatchLimit : public Component {
   bool IsReached();
   // Seconds left today; a large value when the limit is off.
   double RemainingSeconds();
-  // Another GRANT_MINUTES for today (after the parental gate).
+  // GRANT_MINUTES more for today, from now (after the parental gate).
   void Grant();
 
   // The local calendar day of a wall-clock time (seconds since the epoch): yyyymmdd.
@@ -59,6 +60,7 @@ class WatchLimit : public Component {
   // Starts a new count when the local day is later than the stored one.
   void RollDay();
   double MinuteSeconds() const;
+  double GrantedSeconds() const;
 
   // The stored day (yyyymmdd) and its count, mirrored from the store.
   int32_t day_ = 0;

@@ -13,7 +13,6 @@ void ButtonSlider::Start() {
 
 void ButtonSlider::OnClickHandle() {
   CustomButton::OnClickHandle();
-  // SetValue has shown the picture already; setting it again keeps this step explicit for a
-  // switch whose value was changed without notification.
+  // Shows the picture of the slider's value (also for a value set without notification).
   if (bg) bg->SetValue(bg->value(), false);
 }

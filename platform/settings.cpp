@@ -11,6 +11,12 @@
 
 #include "engine/core/log.h"
 
+#include <nlohmann/json.hpp>
+
+Settings::Settings() : values(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
+
+Settings::~Settings() = default;
+
 Settings& Settings::Get() {
   static Settings settings;
   return settings;
@@ -37,7 +43,7 @@ bool Settings::MergeText(const std::string& text, const std::string& origin) {
     Debug::LogWarning("settings: \"{}\" is not a JSON object; ignored", origin);
     return false;
   }
-  for (const auto& [key, value] : document.items()) values[key] = value;
+  for (const auto& [key, value] : document.items()) (*values)[key] = value;
   Debug::Log("settings: {} values from \"{}\"", document.size(), origin);
   return true;
 }
@@ -53,18 +59,18 @@ bool Settings::MergeAssignment(const std::string& assignment) {
   std::string text = assignment.substr(equals + 1);
   nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
   if (value.is_discarded() || text.empty()) value = text;
-  values[key] = std::move(value);
+  (*values)[key] = std::move(value);
   Debug::Log("settings: {} = {}", key, Describe(key));
   return true;
 }
 
 void Settings::Set(const std::string& key, nlohmann::json value) {
-  values[key] = std::move(value);
+  (*values)[key] = std::move(value);
 }
 
 const nlohmann::json* Settings::Find(const std::string& key) const {
-  auto it = values.find(key);
-  return it == values.end() ? nullptr : &*it;
+  auto it = values->find(key);
+  return it == values->end() ? nullptr : &*it;
 }
 
 std::string Settings::String(const std::string& key, const std::string& fallback) const {
@@ -116,11 +122,11 @@ bool Settings::Bool(const std::string& key, bool fallback) const {
 }
 
 bool Settings::Has(const std::string& key) const {
-  return values.contains(key);
+  return values->contains(key);
 }
 
 void Settings::Clear() {
-  values = nlohmann::json::object();
+  *values = nlohmann::json::object();
 }
 
 bool Settings::IsSecretKey(const std::string& key) {

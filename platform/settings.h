@@ -4,14 +4,19 @@
 // where a setting was typed by hand (a string read also takes a number or a bool, an int read
 // also takes an integral float). Main thread only.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class Settings {
  public:
   static Settings& Get();
+  Settings();
+  ~Settings();
+  Settings(const Settings&) = delete;
+  Settings& operator=(const Settings&) = delete;
 
   // Merges a JSON object file over the current values. Returns false with a logged reason.
   bool MergeFile(const std::string& path);
@@ -19,6 +24,7 @@ class Settings {
   bool MergeText(const std::string& text, const std::string& origin);
   // "key=value": value parsed as JSON when it parses (numbers, true/false), else a string.
   bool MergeAssignment(const std::string& assignment);
+  // The caller includes <nlohmann/json.hpp> to pass a value.
   void Set(const std::string& key, nlohmann::json value);
   std::string String(const std::string& key, const std::string& fallback = "") const;
   int32_t Int(const std::string& key, int32_t fallback = 0) const;
@@ -36,5 +42,7 @@ class Settings {
  private:
   const nlohmann::json* Find(const std::string& key) const;
 
-  nlohmann::json values = nlohmann::json::object();
+  // A JSON object of every value (held through a pointer so that users of this header need
+  // not parse the JSON library).
+  std::unique_ptr<nlohmann::json> values;
 };

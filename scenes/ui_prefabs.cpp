@@ -30,7 +30,7 @@ const std::string HELP_TEXT =
     "plays offline, straight from this device.\n\n"
     "Music, sounds and autoplay are switched in Settings, in the menu at the top right; a "
     "grown-up holds a button to open it. Settings can also erase every downloaded video to "
-    "free space.";
+    "free space, and limit watching to a number of minutes a day.";
 
 namespace {
 

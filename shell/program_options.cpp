@@ -107,6 +107,7 @@ bool ProgramOptions::Parse(int argc, char** argv, std::string& error) {
 
 std::string ProgramOptions::Usage() {
   return "usage: rhymebox [options]\n"
+         "       rhymebox push [--data-dir DIR] KEY=VALUE...  (send the app a push message)\n"
          "  --headless             run without a window or sound\n"
          "  --data-dir DIR         where the app keeps its data (default $XDG_DATA_HOME/rhymebox)\n"
          "  --trace FILE|-         write what happens as JSON lines (- for standard output)\n"

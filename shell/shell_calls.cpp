@@ -26,7 +26,7 @@
 namespace {
 
 const std::string WATCH_LIMIT_TEXT = "That's all for today!";
-const std::string WATCH_LIMIT_GRANT = std::to_string(WatchLimit::GRANT_MINUTES) + " more minutes";
+const std::string WATCH_LIMIT_GRANT = "+" + std::to_string(WatchLimit::GRANT_MINUTES) + " minutes";
 
 AppShellCalls& TheShellCalls() {
   static AppShellCalls calls;

@@ -1,5 +1,7 @@
 #include "ui/dialog_box_creator.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
 
@@ -44,9 +46,9 @@ DialogBox* DialogBoxCreator::NewBox(const std::string& body, DialogCallback call
 DialogBox* DialogBoxCreator::Finish(DialogBox* box, DialogBoxType type) {
   box->SetUpTemplate(GetDialogBoxType(type));
   box->transform().localScale = {0.0f, 0.0f, 0.0f};
-  Trace::Emit("dialog_shown", {{"text", box->messageBody ? box->messageBody->text : ""},
-                               {"type", ToString(type)},
-                               {"buttons", ShownButtons(*box)}});
+  Trace::EmitJson("dialog_shown", {{"text", box->messageBody ? box->messageBody->text : ""},
+                                   {"type", ToString(type)},
+                                   {"buttons", ShownButtons(*box)}});
   box->Open();
   return box;
 }
@@ -97,10 +99,10 @@ InfoBox* DialogBoxCreator::CreateNewInfoBox(const std::string& body, const std::
   if (box->messageBody) box->messageBody->text = body;
   if (box->headlineText) box->headlineText->text = headline;
   box->transform().localScale = {0.0f, 0.0f, 0.0f};
-  Trace::Emit("dialog_shown", {{"text", body},
-                               {"type", "InfoBox"},
-                               {"headline", headline},
-                               {"buttons", nlohmann::json::array()}});
+  Trace::EmitJson("dialog_shown", {{"text", body},
+                                   {"type", "InfoBox"},
+                                   {"headline", headline},
+                                   {"buttons", nlohmann::json::array()}});
   box->ShowBox();
   return box;
 }

@@ -6,6 +6,7 @@
 #include "engine/run/trace.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
+#include "foundation/app_random.h"
 #include "foundation/local_storage.h"
 #include "foundation/shell_calls.h"
 #include "foundation/songs_constants.h"
@@ -207,7 +208,7 @@ void MediaPlayerUI::OnRandomVideoObjectClicked() {
   if (!playlist) return;
   int count = playlist->Count();
   int r = 0;
-  if (count > 1) r = std::uniform_int_distribution<int>(0, count - 1)(random_);
+  if (count > 1) r = AppRandom::Range(0, count);
   int pick = ChooseRandomVideo(count, r, playlist->IndexOf(currentVideo));
   if (pick >= 0) PlayVideo(playlist->At(pick));
 }

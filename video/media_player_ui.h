@@ -11,7 +11,6 @@
 #include "platform/video_player.h"
 
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -141,5 +140,4 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   // The current video's first picture has been shown (traced once per video).
   bool firstFrameTraced_ = false;
   VideoFrame frame_;
-  std::mt19937 random_{std::random_device{}()};
 };

@@ -1,5 +1,7 @@
 #include "video/playlist_handler.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/run/trace.h"
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
@@ -24,7 +26,7 @@ void PlaylistHandler::RefreshList() {
   if (changed) {
     nlohmann::json names = nlohmann::json::array();
     for (VideoButton* button : *availableButtons) names.push_back(button->identicalFileName);
-    Trace::Emit("playlist_changed", {{"count", availableButtons->size()}, {"videos", names}});
+    Trace::EmitJson("playlist_changed", {{"count", availableButtons->size()}, {"videos", names}});
   }
 }
 

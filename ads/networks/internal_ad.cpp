@@ -1,18 +1,10 @@
 #include "ads/networks/internal_ad.h"
 
-#include <random>
-
 #include "ads/ad_outlets.h"
 #include "ads/ad_trace.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
-
-namespace {
-std::mt19937& Random() {
-  static std::mt19937 generator{std::random_device{}()};
-  return generator;
-}
-}  // namespace
+#include "foundation/app_random.h"
 
 void InternalAd::Awake() {
   if (m_background) m_background->SetEnabled(false);
@@ -29,8 +21,7 @@ void InternalAd::ShowAd() {
     Debug::LogWarning("internal ad: no promos to show");
     currentElement = -1;
   } else {
-    std::uniform_int_distribution<int32_t> pick(0, static_cast<int32_t>(promos.size()) - 1);
-    currentElement = pick(Random());
+    currentElement = AppRandom::Range(0, static_cast<int32_t>(promos.size()));
     const PromoInfo& promo = promos[static_cast<size_t>(currentElement)];
     if (!promo.images.empty() && whiteImage)
       whiteImage->sprite = Assets::Sprite(promo.images.front());

@@ -1,11 +1,10 @@
 #include "ads/networks/internal_ad_manager.h"
 
-#include <random>
-
 #include "ads/ad_outlets.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
+#include "foundation/app_random.h"
 #include "platform/settings.h"
 
 void InternalAdManager::LoadData() {
@@ -30,9 +29,7 @@ void InternalAdManager::Show() {
     currentElement = -1;
     return;
   }
-  static std::mt19937 generator{std::random_device{}()};
-  std::uniform_int_distribution<int32_t> pick(0, static_cast<int32_t>(promoData.size()) - 1);
-  currentElement = pick(generator);
+  currentElement = AppRandom::Range(0, static_cast<int32_t>(promoData.size()));
   if (panelImage) panelImage->sprite = promoData[static_cast<size_t>(currentElement)].panelSprite;
 }
 

@@ -22,7 +22,7 @@ Routine Push(ScriptRunner& runner, ScriptLine line) {
   }
   nlohmann::json keys = nlohmann::json::array();
   for (const auto& pair : data) keys.push_back(pair.first);
-  Trace::Emit("push_sent", {{"keys", keys}});
+  Trace::EmitJson("push_sent", {{"keys", keys}});
   co_return;
 }
 

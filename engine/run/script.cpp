@@ -1,5 +1,7 @@
 #include "engine/run/script.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/run/trace.h"

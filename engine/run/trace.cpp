@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <map>
 
@@ -35,7 +37,28 @@ void Close() {
   sinkIsStdout = false;
 }
 
-void Emit(const std::string& name, nlohmann::json fields) {
+namespace {
+
+template <typename Fields>
+nlohmann::json ToObject(const Fields& fields) {
+  nlohmann::json object = nlohmann::json::object();
+  for (const auto& [key, value] : fields) {
+    std::visit([&, &key = key](const auto& v) { object[key] = v; }, value.Get());
+  }
+  return object;
+}
+
+}  // namespace
+
+void Emit(const std::string& name, std::initializer_list<Field> fields) {
+  EmitJson(name, ToObject(fields));
+}
+
+void Emit(const std::string& name, const std::vector<Field>& fields) {
+  EmitJson(name, ToObject(fields));
+}
+
+void EmitJson(const std::string& name, const nlohmann::json& fields) {
   nlohmann::json event = {{"event", name}, {"t", Time::realtimeSinceStartup()}};
   for (auto& [key, value] : fields.items()) event[key] = value;
   if (sink) {

@@ -61,9 +61,10 @@ std::string HitPath(Vector2 pixel) {
 
 void TraceTap(const std::string& target, Vector2 pixel, const std::string& hit) {
   Vector2 at = Canvas::ScreenToCanvas(pixel);
-  nlohmann::json fields = {{"target", target}, {"x", at.x}, {"y", at.y}};
-  fields["object"] = hit.empty() ? nlohmann::json(nullptr) : nlohmann::json(hit);
-  Trace::Emit("tap", std::move(fields));
+  Trace::Emit("tap", {{"target", target},
+                      {"x", at.x},
+                      {"y", at.y},
+                      {"object", hit.empty() ? Trace::Value(nullptr) : Trace::Value(hit)}});
 }
 
 // Down, `seconds` of real time, up; each push is dispatched by the next frame's input step,

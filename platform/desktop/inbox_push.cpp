@@ -185,11 +185,13 @@ bool InboxPush::SaveState(std::string& error) {
 }
 
 void InboxPush::Watch() {
-  if (inotify_ >= 0) return;
+  // Tried once: without inotify the scan once a second still finds every message.
+  if (inotify_ >= 0 || watchTried_) return;
+  watchTried_ = true;
   std::string error;
   if (!EnsureInbox(error)) return;
   int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (fd < 0) return;  // the scan once a second still finds every message
+  if (fd < 0) return;
   if (::inotify_add_watch(fd, inbox_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
     ::close(fd);
     return;
@@ -266,7 +268,7 @@ bool InboxPush::Take(const std::string& name) {
   if (!message) return true;
   nlohmann::json keys = nlohmann::json::array();
   for (const auto& pair : message->data) keys.push_back(pair.first);
-  Trace::Emit("push_received", {{"keys", keys}});
+  Trace::EmitJson("push_received", {{"keys", keys}});
   onMessageReceived(*message);
   return true;
 }

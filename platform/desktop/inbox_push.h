@@ -62,6 +62,7 @@ class InboxPush : public Push {
   std::string dataDir_;
   std::string inbox_;
   int inotify_ = -1;
+  bool watchTried_ = false;
   std::chrono::steady_clock::time_point nextScan_{};
   bool tokenSent_ = false;
   std::string token_;

@@ -77,17 +77,19 @@ class EngagementProgram : public ::testing::Test {
   std::string Program() const { return std::string(RHYMEBOX_BINARY_DIR) + "/rhymebox"; }
 
   // Runs a script of tests/e2e/scripts; "SHOTS" in it becomes this test's screenshot folder.
+  // Runs without screenshots draw a small picture: the machine is shared with other tests.
   ProgramRun Launch(const std::string& scriptName) {
     std::string script = ReadAll(fs::path(RHYMEBOX_SOURCE_DIR) / "tests/e2e/scripts" / scriptName);
     for (size_t at; (at = script.find("SHOTS")) != std::string::npos;)
       script.replace(at, 5, (dir / "shots").string());
+    std::string size = script.find("screenshot") == std::string::npos ? " --size 480x270" : "";
     std::ofstream(dir / "script.txt") << script;
     fs::path trace = dir / "trace.jsonl";
     fs::remove(trace);
     ProgramRun run;
     run.exitCode = Shell(Env() + Program() + " --headless --data-dir " + Data() + " --trace " +
-                         trace.string() + " --script " + (dir / "script.txt").string() + " 2>" +
-                         (dir / "stderr.txt").string());
+                         trace.string() + " --script " + (dir / "script.txt").string() + size +
+                         " 2>" + (dir / "stderr.txt").string());
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);)
       run.trace.push_back(nlohmann::json::parse(line));

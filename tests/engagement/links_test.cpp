@@ -1,5 +1,6 @@
 #include "engagement/mail_link.h"
 #include "engine/core/main_thread.h"
+#include "engine/run/push_script_command.h"
 #include "platform/desktop/store_page_review.h"
 #include "platform/desktop/xdg_url_opener.h"
 
@@ -107,6 +108,14 @@ TEST(StorePageReview, ReportsALaunchOnlyWhenTheStorePageWasHandedOver) {
   MainThread::Drain();
   EXPECT_EQ(answers.back(), ReviewErrorCode::ErrorRequestingFlow);
   EXPECT_FALSE(info);
+}
+
+TEST(PushArguments, SplitAtTheFirstEqualsSignAndNeedAKey) {
+  PushData data;
+  EXPECT_EQ(ParsePushArguments({"update=36", "promo=https://x/?a=b", "empty="}, data), "");
+  EXPECT_EQ(data, (PushData{{"update", "36"}, {"promo", "https://x/?a=b"}, {"empty", ""}}));
+  EXPECT_NE(ParsePushArguments({"update"}, data), "");
+  EXPECT_NE(ParsePushArguments({"=36"}, data), "");
 }
 
 }  // namespace

@@ -18,6 +18,10 @@ struct OfferCase {
   bool shown;
 };
 
+void PrintTo(const OfferCase& c, std::ostream* out) {
+  *out << "session " << c.session << (c.rated ? ", rated" : "");
+}
+
 class RateUsOffer : public EngagementTest, public ::testing::WithParamInterface<OfferCase> {};
 
 TEST_P(RateUsOffer, ButtonShowsFromTheSecondSessionUntilRated) {
@@ -66,6 +70,11 @@ struct ReviewCase {
   ReviewErrorCode launch;
   bool rated;
 };
+
+void PrintTo(const ReviewCase& c, std::ostream* out) {
+  *out << "request " << ReviewErrorCodeName(c.request) << ", launch "
+       << ReviewErrorCodeName(c.launch);
+}
 
 class RateUsReview : public RateUsFlow, public ::testing::WithParamInterface<ReviewCase> {};
 

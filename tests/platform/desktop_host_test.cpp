@@ -1,5 +1,7 @@
 #include "platform/desktop/desktop_host.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>

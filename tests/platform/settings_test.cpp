@@ -1,5 +1,7 @@
 #include "platform/settings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <set>

@@ -110,26 +110,22 @@ TEST_F(WatchLimitTest, AClockMovedBackNeverGrantsMoreTimeAndTheCountSurvivesARes
   EXPECT_EQ(Limit().LimitMinutes(), 15);
 }
 
-TEST_F(WatchLimitTest, AGrantAddsFifteenMinutesForTodayOnly) {
+TEST_F(WatchLimitTest, AGrantGivesFifteenMinutesFromNowForTodayOnly) {
   LaunchWith(1);
   Limit().SetLimitMinutes(15);
-  Limit().AddPlayedSeconds(4.9);
-  Limit().AddPlayedSeconds(4.9);
-  Limit().AddPlayedSeconds(4.9);
-  Limit().AddPlayedSeconds(0.5);
+  for (int i = 0; i < 4; ++i) Limit().AddPlayedSeconds(4.5);  // 18 s: a video ran on past 15
   ASSERT_TRUE(Limit().IsReached());
   Limit().Grant();
   EXPECT_FALSE(Limit().IsReached());
-  EXPECT_NEAR(Limit().RemainingSeconds(), 14.8, 1e-3);
+  EXPECT_NEAR(Limit().RemainingSeconds(), 15.0, 1e-3);
+  Limit().AddPlayedSeconds(5.0);
+  Limit().Grant();  // a grant with time still left adds to it
+  EXPECT_NEAR(Limit().RemainingSeconds(), 25.0, 1e-3);
   auto granted = world.Events("watch_time_granted");
-  ASSERT_EQ(granted.size(), 1u);
+  ASSERT_EQ(granted.size(), 2u);
   EXPECT_EQ(granted[0]["minutes"], 15);
   SetWallClock(24, 10, 0, 0);  // tomorrow: the plain limit again
-  Limit().AddPlayedSeconds(4.9);
-  Limit().AddPlayedSeconds(4.9);
-  Limit().AddPlayedSeconds(4.9);
-  Limit().AddPlayedSeconds(0.5);
-  EXPECT_TRUE(Limit().IsReached());
+  EXPECT_NEAR(Limit().RemainingSeconds(), 15.0, 1e-3);
 }
 
 TEST_F(WatchLimitTest, WithAutoplayThePlayingVideoEndsThenThePlayerClosesForTheDay) {
@@ -167,7 +163,7 @@ TEST_F(WatchLimitTest, AParentGrantsMoreTimeThroughTheGateFromTheDialog) {
   Tap(VIDEOS[0]);
   world.Step(23.0);
   ASSERT_NE(Dialog(), nullptr);
-  Dialog()->Button2->Press();  // "15 more minutes"
+  Dialog()->Button2->Press();  // "+15 minutes"
   world.Step(0.6);
   ASSERT_TRUE(ButtonAnimatorHandler::Instance->IsOpen());
   EXPECT_FALSE(world.Saw("watch_time_granted"));

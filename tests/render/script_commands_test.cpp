@@ -1,4 +1,6 @@
 #include "engine/core/engine.h"
+
+#include <nlohmann/json.hpp>
 #include "engine/run/script.h"
 #include "engine/run/trace.h"
 #include "engine/run/ui_script_commands.h"

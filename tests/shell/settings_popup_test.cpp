@@ -4,12 +4,14 @@
 
 #include "menus/settings_popup.h"
 #include "audio/back_ground_music.h"
+#include "engine/assets/blank_image_loader.h"
 #include "engine/core/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/sprite_switch.h"
 #include "engine/ui/text.h"
 #include "foundation/scene_delegates.h"
 #include "foundation/user_settings.h"
+#include "foundation/watch_limit.h"
 #include "menus/button_animator_handler.h"
 #include "menus/option_panel.h"
 #include "menus/stored_videos.h"
@@ -174,6 +176,32 @@ TEST_F(SettingsTest, TurningSoundsOffStillClicksAndTurningThemOnDoesNot) {
   world->ClearEvents();
   SettingsPopup::Instance->_sound->OnPointerClick({});
   EXPECT_TRUE(Sounds().empty());
+}
+
+TEST_F(SettingsTest, TheWatchLimitChoiceIsStoredAndMarked) {
+  // Pictures with names, to tell the marked button from the others.
+  struct NamedPictures {
+    NamedPictures() { Assets::SetImageLoader(&loader); }
+    ~NamedPictures() { Assets::SetImageLoader(nullptr); }
+    BlankImageLoader loader;
+  } pictures;
+  Launch();
+  OpenSettings();
+  SettingsPopup* popup = SettingsPopup::Instance;
+  auto marked = [popup] {
+    std::vector<int32_t> on;
+    for (const auto& choice : popup->watchLimitButtons) {
+      if (choice.picture->sprite.name == popup->selectedSprite.name) on.push_back(choice.minutes);
+    }
+    return on;
+  };
+  EXPECT_EQ(marked(), std::vector<int32_t>{0});  // off by default
+  Press("WatchLimit30");
+  EXPECT_EQ(world->fakes.prefs.GetInt(WatchLimit::LIMIT_KEY, -1), 30);
+  EXPECT_EQ(marked(), std::vector<int32_t>{30});
+  Press("WatchLimit0");
+  EXPECT_FALSE(WatchLimit::Instance->IsOn());
+  EXPECT_EQ(marked(), std::vector<int32_t>{0});
 }
 
 TEST_F(SettingsTest, PrivacyOpensThePageOfTheSetting) {
