@@ -49,12 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(!error.empty(), "a refused command line says why");
   }
 
-  nlohmann::json keys = nlohmann::json::array();
-  for (std::string& arg : args) keys.push_back(arg);
-  for (const std::string& key : {"cdn_host", "support_mail", "package_id", "kidoz_security_token"})
+  std::vector<std::string> keys = args;
+  for (const char* key : {"cdn_host", "support_mail", "package_id", "kidoz_security_token"})
     keys.push_back(key);
-  for (const auto& item : keys) {
-    std::string key = item.get<std::string>();
+  for (std::string key : keys) {
     if (auto eq = key.find('='); eq != std::string::npos) key = key.substr(0, eq);
     (void)settings.String(key, "fallback");
     (void)settings.Int(key, 7);
