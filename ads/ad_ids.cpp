@@ -1,5 +1,6 @@
 #include "ads/ad_ids.h"
 
+#include "engine/core/process_reset.h"
 #include "platform/platform.h"
 #include "platform/remote_config.h"
 #include "platform/settings.h"
@@ -30,3 +31,7 @@ void AdIds::ResetForTests() {
   saTabBannerId = saMobBannerId = saTabInterstitialId = saMobInterstitialId = saVideoId = "";
   ApplySettings();
 }
+
+namespace {
+const ProcessReset registeredReset([] { AdIds::ResetForTests(); });
+}  // namespace

@@ -1,6 +1,7 @@
 #include "ads/ad_outlets.h"
 
 #include "engine/core/log.h"
+#include "engine/core/process_reset.h"
 #include "platform/platform.h"
 #include "platform/url_opener.h"
 
@@ -39,3 +40,7 @@ void AdOutlets::ResetForTests() {
 }
 
 }  // namespace tsr::ads
+
+namespace {
+const ProcessReset registeredReset([] { tsr::ads::AdOutlets::ResetForTests(); });
+}  // namespace

@@ -1,6 +1,7 @@
 #include "ads/app_state_service.h"
 
 #include "ads/engine_app_state.h"
+#include "engine/core/process_reset.h"
 
 namespace tsr::appstate {
 
@@ -45,3 +46,7 @@ const char* ToString(APPSTATETYPE type) {
 }
 
 }  // namespace tsr::appstate
+
+namespace {
+const ProcessReset registeredReset([] { tsr::appstate::AppStateService::ResetForTests(); });
+}  // namespace

@@ -4,6 +4,7 @@
 #include "ads/interestial_service.h"
 #include "ads/remote_service.h"
 #include "engine/core/log.h"
+#include "engine/core/process_reset.h"
 #include "engine/run/trace.h"
 #include "foundation/local_storage.h"
 
@@ -98,3 +99,7 @@ void BannerService::ResetForTests() {
 }
 
 }  // namespace tsr::ads
+
+namespace {
+const ProcessReset registeredReset([] { tsr::ads::BannerService::ResetForTests(); });
+}  // namespace

@@ -1,6 +1,7 @@
 #include "ads/engine_app_state.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 
 namespace tsr::appstate {
 
@@ -33,3 +34,7 @@ void EngineAppState::ResetForTests() {
 }
 
 }  // namespace tsr::appstate
+
+namespace {
+const ProcessReset registeredReset([] { tsr::appstate::EngineAppState::ResetForTests(); });
+}  // namespace

@@ -1,6 +1,7 @@
 #include "ads/engine_routine.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/process_reset.h"
 
 namespace tsr::routines {
 
@@ -39,3 +40,7 @@ void EngineRoutine::ResetForTests() {
 }
 
 }  // namespace tsr::routines
+
+namespace {
+const ProcessReset registeredReset([] { tsr::routines::EngineRoutine::ResetForTests(); });
+}  // namespace

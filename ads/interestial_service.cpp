@@ -4,6 +4,7 @@
 #include "ads/networks/internal_interstitial_ad.h"
 #include "ads/remote_service.h"
 #include "engine/core/log.h"
+#include "engine/core/process_reset.h"
 #include "engine/run/trace.h"
 #include "foundation/tsr_internet.h"
 
@@ -138,3 +139,7 @@ void InterestialService::ResetForTests() {
 }
 
 }  // namespace tsr::ads
+
+namespace {
+const ProcessReset registeredReset([] { tsr::ads::InterestialService::ResetForTests(); });
+}  // namespace

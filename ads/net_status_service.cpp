@@ -1,6 +1,7 @@
 #include "ads/net_status_service.h"
 
 #include "ads/engine_routine.h"
+#include "engine/core/process_reset.h"
 #include "engine/run/trace.h"
 #include "foundation/tsr_internet.h"
 
@@ -55,3 +56,7 @@ const char* ToString(NETSTATUS status) {
 }
 
 }  // namespace tsr::netStatus
+
+namespace {
+const ProcessReset registeredReset([] { tsr::netStatus::NetStatusService::ResetForTests(); });
+}  // namespace

@@ -1,5 +1,7 @@
 #include "foundation/app_random.h"
 
+#include "engine/core/process_reset.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -42,3 +44,7 @@ void Seed(uint32_t seed) {
 }
 
 }  // namespace AppRandom
+
+namespace {
+const ProcessReset registeredReset([] { AppRandom::SetUnitSource(nullptr); });
+}  // namespace

@@ -1,5 +1,6 @@
 #include "foundation/songs_constants.h"
 
+#include "engine/core/process_reset.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "platform/remote_config.h"
@@ -51,3 +52,7 @@ void Constants::ResetForTests() {
 }
 
 }  // namespace SongsActivity
+
+namespace {
+const ProcessReset registeredReset([] { SongsActivity::Constants::ResetForTests(); });
+}  // namespace

@@ -1,6 +1,7 @@
 #include "ui/pop_up.h"
 
 #include "audio/other_audio_sources.h"
+#include "engine/core/process_reset.h"
 #include "engine/core/time.h"
 #include "engine/run/trace.h"
 
@@ -35,3 +36,7 @@ void PopUp::FixedUpdate() {
     OtherAudioSources::Instance->PlayAudio(OtherAudioSources::Instance->plop);
   Trace::Emit("toast", {{"text", next}});
 }
+
+namespace {
+const ProcessReset registeredReset([] { PopUp::ClearForTests(); });
+}  // namespace

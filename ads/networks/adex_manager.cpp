@@ -2,6 +2,7 @@
 
 #include "ads/ad_ids.h"
 #include "ads/remote_service.h"
+#include "engine/core/process_reset.h"
 
 namespace tsr::ads::adex {
 
@@ -54,3 +55,7 @@ const MobileAdsNetwork& Network() {
 }
 
 }  // namespace tsr::ads::adex
+
+namespace {
+const ProcessReset registeredReset([] { tsr::ads::adex::Manager::ResetForTests(); });
+}  // namespace

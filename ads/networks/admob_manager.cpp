@@ -1,6 +1,7 @@
 #include "ads/networks/admob_manager.h"
 
 #include "ads/remote_service.h"
+#include "engine/core/process_reset.h"
 #include "platform/platform.h"
 
 namespace tsr::ads::admob {
@@ -66,3 +67,7 @@ const MobileAdsNetwork& Network() {
 }
 
 }  // namespace tsr::ads::admob
+
+namespace {
+const ProcessReset registeredReset([] { tsr::ads::admob::Manager::ResetForTests(); });
+}  // namespace

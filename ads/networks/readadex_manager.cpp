@@ -2,6 +2,7 @@
 
 #include "ads/ad_ids.h"
 #include "ads/remote_service.h"
+#include "engine/core/process_reset.h"
 
 namespace tsr::ads::readadex {
 
@@ -49,3 +50,7 @@ const MobileAdsNetwork& Network() {
 }
 
 }  // namespace tsr::ads::readadex
+
+namespace {
+const ProcessReset registeredReset([] { tsr::ads::readadex::Manager::ResetForTests(); });
+}  // namespace

@@ -1,5 +1,7 @@
 #include "ads/networks/superawesome_manager.h"
 
+#include "engine/core/process_reset.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -63,3 +65,7 @@ void Manager::ResetForTests() {
 }
 
 }  // namespace tsr::ads::SuperawesomeAds
+
+namespace {
+const ProcessReset registeredReset([] { tsr::ads::SuperawesomeAds::Manager::ResetForTests(); });
+}  // namespace

@@ -1,50 +1,22 @@
 #include "tests/support/test_world.h"
 
-#include "ads/ad_ids.h"
-#include "ads/ad_outlets.h"
-#include "ads/app_state_service.h"
-#include "ads/banner_service.h"
-#include "ads/engine_app_state.h"
-#include "ads/engine_routine.h"
-#include "ads/interestial_service.h"
-#include "ads/net_status_service.h"
-#include "ads/networks/adex_manager.h"
-#include "ads/networks/admob_manager.h"
-#include "ads/networks/internal_ad.h"
-#include "ads/networks/readadex_manager.h"
-#include "ads/networks/superawesome_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/process_reset.h"
 #include "engine/run/script.h"
 #include "engine/run/trace.h"
-#include "foundation/app_random.h"
 #include "foundation/date_utils.h"
-#include "foundation/songs_constants.h"
 #include "platform/settings.h"
 #include "scenes/scenes.h"
 #include "shell/shell_calls.h"
-#include "ui/pop_up.h"
 
 #include <functional>
 
 void ResetAppStatics() {
   Settings::Get().Clear();
   Settings::Get().MergeFile(std::string(RHYMEBOX_SOURCE_DIR) + "/assets/settings.json");
-  SongsActivity::Constants::ResetForTests();
-  AdIds::ResetForTests();
-  tsr::ads::BannerService::ResetForTests();
-  tsr::ads::InterestialService::ResetForTests();
-  tsr::ads::AdOutlets::ResetForTests();
-  tsr::ads::admob::Manager::ResetForTests();
-  tsr::ads::adex::Manager::ResetForTests();
-  tsr::ads::readadex::Manager::ResetForTests();
-  tsr::ads::SuperawesomeAds::Manager::ResetForTests();
-  InternalAd::ResetForTests();
-  tsr::netStatus::NetStatusService::ResetForTests();
-  tsr::appstate::AppStateService::ResetForTests();
-  tsr::appstate::EngineAppState::ResetForTests();
-  tsr::routines::EngineRoutine::ResetForTests();
-  PopUp::ClearForTests();
-  AppRandom::SetUnitSource(nullptr);
+  // Every holder of process-wide state registered its reset (after the settings: some read
+  // them).
+  ProcessReset::RunAll();
   Debug::SetEnabled(false);  // quiet tests; a test that checks lines switches it on
   InstallShellCalls();
 }
