@@ -15,15 +15,15 @@ std::string StringField(const nlohmann::json& item, const char* key) {
   return it != item.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-// A base name names a folder and a file below the video folder: one plain path element.
-bool IsPlainName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return std::none_of(name.begin(), name.end(), [](unsigned char c) {
-    return c == '/' || c == '\\' || c < 0x20 || c == 0x7f;
+}  // namespace
+
+bool IsSafeName(const std::string& base) {
+  if (base.empty() || base[0] == '.') return false;
+  return std::none_of(base.begin(), base.end(), [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f;
   });
 }
-
-}  // namespace
 
 bool Load(const std::string& file, std::vector<VideoEntry>& entries, std::string& error) {
   std::ifstream in(file, std::ios::binary);
@@ -49,11 +49,9 @@ bool Load(const std::string& file, std::vector<VideoEntry>& entries, std::string
       Debug::LogWarning("video catalogue: an entry of {} lacks its base name or path", file);
       continue;
     }
-    if (!IsPlainName(entry.base)) {
-      Debug::LogWarning(
-          "video catalogue: an entry of {} has a base name that is not a plain "
-          "file name; skipped",
-          file);
+    if (!IsSafeName(entry.base)) {
+      Debug::LogWarning("video catalogue: skipped an entry of {}: its base name cannot name a file",
+                        file);
       continue;
     }
     entries.push_back(std::move(entry));

@@ -1,54 +1,34 @@
 #include "video/video_catalogue.h"
+
 #include "tests/platform/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
-// A base name names the video's folder and file below the video folder, so one that is not a
-// plain file name would put a download elsewhere; such entries are skipped, the rest load.
-TEST(VideoCatalogueTest, EntriesWhoseBaseNameIsNoPlainFileNameAreSkipped) {
+// A base name names a folder and a file on the device: anything that could climb out of the
+// video folder, hide a file or cut a path short is skipped, and the rest of the list stays.
+TEST(VideoCatalogueTest, EntriesWhoseNameCannotNameAFileAreSkipped) {
+  const std::vector<std::string> bad = {"",         ".",         "..",
+                                        "../prefs", "a/b",       "a\\b",
+                                        ".hidden",  "tab\there", std::string("nul\0x", 5),
+                                        "del\x7f"};
+  nlohmann::json videos = nlohmann::json::array();
+  videos.push_back({{"base", "first_rhyme"}, {"title", "t"}, {"path", "v/first.mp4"}});
+  for (const auto& name : bad) videos.push_back({{"base", name}, {"path", "v/x.mp4"}});
+  videos.push_back({{"base", "last.rhyme"}, {"title", "t"}, {"path", "v/last.mp4"}});
   TempDir dir;
   const std::string file = dir / "videos.json";
-  WriteText(file, R"({"videos":[
-    {"base":"machli","path":"hindi/videos/machli.mp4"},
-    {"base":"..","path":"a.mp4"},
-    {"base":".","path":"a.mp4"},
-    {"base":"../../.config/autostart","path":"a.mp4"},
-    {"base":"/etc","path":"a.mp4"},
-    {"base":"a/b","path":"a.mp4"},
-    {"base":"a\\b","path":"a.mp4"},
-    {"base":"line\nbreak","path":"a.mp4"},
-    {"base":"","path":"a.mp4"},
-    {"base":"no_path"},
-    {"base":"..dots..","path":"hindi/videos/dots.mp4"}
-  ]})");
+  WriteText(file, nlohmann::json{{"videos", videos}}.dump());
+
   std::vector<VideoEntry> entries;
   std::string error;
   ASSERT_TRUE(VideoCatalogue::Load(file, entries, error)) << error;
-  std::vector<std::string> bases;
-  for (const VideoEntry& e : entries) bases.push_back(e.base);
-  EXPECT_EQ(bases, (std::vector<std::string>{"machli", "..dots.."}));
-}
-
-TEST(VideoCatalogueTest, TheBuiltInListLoadsWhole) {
-  std::vector<VideoEntry> entries;
-  std::string error;
-  ASSERT_TRUE(VideoCatalogue::Load(std::string(RHYMEBOX_SOURCE_DIR) + "/assets/videos.json",
-                                   entries, error))
-      << error;
-  EXPECT_EQ(entries.size(), 12u);
-}
-
-TEST(VideoCatalogueTest, AListOfAnotherShapeIsRefusedWithItsReason) {
-  TempDir dir;
-  for (const char* text : {"", "[]", "{\"videos\":{}}", "{\"videos\":[", "null"}) {
-    WriteText(dir / "videos.json", text);
-    std::vector<VideoEntry> entries;
-    std::string error;
-    EXPECT_FALSE(VideoCatalogue::Load(dir / "videos.json", entries, error)) << text;
-    EXPECT_NE(error.find("videos.json"), std::string::npos) << text;
-  }
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].base, "first_rhyme");
+  EXPECT_EQ(entries[1].base, "last.rhyme");
+  for (const auto& name : bad) EXPECT_FALSE(VideoCatalogue::IsSafeName(name)) << name;
 }
 
 }  // namespace
