@@ -20,6 +20,3 @@ GameObject* BuildHelpButton(GameObject* screen);
 // The model objects that boxes are copied from.
 std::unique_ptr<GameObject> BuildDialogBoxModel();
 std::unique_ptr<GameObject> BuildInfoBoxModel();
-
-// The texts parents read.
-extern const std::string HELP_TEXT;
