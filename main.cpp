@@ -21,6 +21,7 @@
 #include "foundation/app_constants.h"
 #include "foundation/songs_constants.h"
 #include "platform/desktop/curl_web.h"
+#include "platform/desktop/desktop_file_service.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/desktop_permissions.h"
 #include "platform/desktop/inbox_push.h"
@@ -170,6 +171,7 @@ struct DesktopServices {
     services.videoPlayer = &videoPlayer;
     services.permissions = &permissions;
     services.analytics = &analytics;
+    services.files = &files;
     // Headless runs check and trace every link but start no browser or mail app.
     urlOpener.dryRun = options.headless;
     services.urlOpener = &urlOpener;
@@ -211,6 +213,7 @@ struct DesktopServices {
   RemoteConfigFetch remoteConfigFetch;
   JsonlAnalytics analytics;
   XdgUrlOpener urlOpener;
+  DesktopFileService files;
   StorePageReview review;
   InboxPush push;
   SdlImageLoader images;

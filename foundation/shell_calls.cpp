@@ -103,6 +103,15 @@ void StopVoicePrompt() {
 void PlayOnExitingApp() {
   Current().PlayOnExitingApp();
 }
+void PlayMoreAppsAudio() {
+  Current().PlayMoreAppsAudio();
+}
+bool IsVideoPlayerOpen() {
+  return Current().IsVideoPlayerOpen();
+}
+void SetMoreAppsLoaded() {
+  Current().SetMoreAppsLoaded();
+}
 void PlayOnRateUsShown() {
   Current().PlayOnRateUsShown();
 }

@@ -36,6 +36,15 @@ class Handler {
   virtual void PlayOnExitingApp() {}
   virtual void PlayOnRateUsShown() {}
   virtual void PlayOnUpdateAvailable() {}
+  virtual void PlayMoreAppsAudio() {}
+
+  // ---- the player ----
+  // The full-screen player is open.
+  virtual bool IsVideoPlayerOpen() { return false; }
+
+  // ---- cross-promotion ----
+  // The catalogue has loaded apps to show: from now on the more-apps button may be shown.
+  virtual void SetMoreAppsLoaded() {}
 
   // ---- user settings ----
   virtual bool GetAutoPlayVal();
@@ -110,6 +119,9 @@ void StopVoicePrompt();
 void PlayOnExitingApp();
 void PlayOnRateUsShown();
 void PlayOnUpdateAvailable();
+void PlayMoreAppsAudio();
+bool IsVideoPlayerOpen();
+void SetMoreAppsLoaded();
 bool GetAutoPlayVal();
 bool GetBGMusicVal();
 void SendEvent(const std::string& name, const std::string& parameter, const std::string& value);

@@ -54,7 +54,8 @@ void MainButton::HideAllButtons() {
 }
 
 void MainButton::ShowMoreAppsButton() {
-  if (!SongsActivity::Constants::DISABLE_ADS && MoreAppsButton) MoreAppsButton->SetActive(true);
+  if (!SongsActivity::Constants::DISABLE_ADS && moreAppsLoaded && MoreAppsButton)
+    MoreAppsButton->SetActive(true);
 }
 
 void MainButton::HideRoundPromo() {

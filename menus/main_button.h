@@ -14,7 +14,9 @@ class MainButton : public Component {
   Animator* exitButton = nullptr;
   Animator* rateUs = nullptr;
   Animator* options = nullptr;
+  // Hidden until the more-apps catalogue has loaded apps to show.
   GameObject* MoreAppsButton = nullptr;
+  bool moreAppsLoaded = false;
   static inline MainButton* Instance = nullptr;
   // The rate-us button is wanted.
   bool showRateus = false;
@@ -25,7 +27,7 @@ class MainButton : public Component {
   void OnMainSceneLoad();
   // Hides every home-screen button (a video starts).
   void HideAllButtons();
-  // Unless cross-promotion is switched off.
+  // Once the catalogue has loaded, unless cross-promotion is switched off.
   void ShowMoreAppsButton();
   void HideRoundPromo();
   void ShowRateUs(bool shouldShow);

@@ -15,6 +15,7 @@ class KidozSdk;
 class Push;
 class Analytics;
 class Review;
+class FileService;
 
 struct PlatformServices {
   Prefs* prefs = nullptr;
@@ -30,6 +31,7 @@ struct PlatformServices {
   Push* push = nullptr;
   Analytics* analytics = nullptr;
   Review* review = nullptr;
+  FileService* files = nullptr;
 };
 
 // The installed services. Not owned: whoever installs them keeps them alive.

@@ -18,6 +18,12 @@ using namespace PopupBuilders;
 
 namespace {
 
+// The drifting decorations move a few pixels at a time, 20 (birds) and 10 (clouds) times a
+// second: smooth enough for something drifting past, and the sky is drawn again that often
+// rather than every frame.
+constexpr float BIRD_STEP_SECONDS = 1.0f / 20.0f;
+constexpr float CLOUD_STEP_SECONDS = 1.0f / 10.0f;
+
 // Drifting across the sky: the whole width in `seconds`, then off screen for the rest of
 // the loop.
 std::shared_ptr<const AnimatorController> FloatingController(float y, float seconds, float loop,
@@ -79,7 +85,9 @@ void BuildCloud(GameObject* sky, int index, float y, float speedScale) {
   GameObject* cloud = Placed(sky, "Cloud" + std::to_string(index), {1150.0f, y}, {420.0f, 220.0f});
   AddImage(cloud, "cloud." + std::to_string(index));
   cloud->AddComponent<SparkleRect>();
-  cloud->AddComponent<Animator>()->SetController(FloatingController(y, 45.0f, 60.0f, false));
+  auto* animator = cloud->AddComponent<Animator>();
+  animator->SetController(FloatingController(y, 45.0f, 60.0f, false));
+  animator->stepInterval = CLOUD_STEP_SECONDS;
   auto* movement = cloud->AddComponent<CloudMovement>();
   movement->minDelay = 2.0f + static_cast<float>(index) * 4.0f;
   movement->maxDelay = 10.0f + static_cast<float>(index) * 6.0f;
@@ -96,7 +104,9 @@ void BuildBird(GameObject* sky, const std::string& colour, float y) {
   GameObject* down = Stretched(bird, "WingDown");
   AddImage(down, "bird." + colour + ".wing_down", WHITE, false);
   down->SetActive(false);
-  bird->AddComponent<Animator>()->SetController(FloatingController(y, 14.0f, 24.0f, true));
+  auto* animator = bird->AddComponent<Animator>();
+  animator->SetController(FloatingController(y, 14.0f, 24.0f, true));
+  animator->stepInterval = BIRD_STEP_SECONDS;
   auto* movement = bird->AddComponent<BirdMovement>();
   movement->minDelay = 3.0f;
   movement->maxDelay = 12.0f;

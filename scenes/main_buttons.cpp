@@ -7,6 +7,8 @@
 #include "menus/main_button.h"
 #include "menus/option_panel.h"
 #include "menus/settings_animator_button.h"
+#include "promo/promo_icon_manger.h"
+#include "scenes/promo_prefabs.h"
 #include "scenes/ui_builders.h"
 #include "shell/quit_animator_button.h"
 
@@ -61,10 +63,9 @@ void BuildMainButtons(GameObject* canvas) {
   mainButton->rateUs = UiBuilders::AddEnterExitAnimator(rateUs->gameObject());
   rateUs->gameObject()->SetActive(false);
 
-  Button* more = UiBuilders::PictureButton(root, "MoreAppsButton", "button.more_apps", {0.0f, 0.0f},
-                                           {110.0f, 110.0f}, BUTTON_SIZE,
-                                           [mainButton] { mainButton->OnMoreAppsButtonClick(); });
-  mainButton->MoreAppsButton = more->gameObject();
+  PromoIconManger* moreApps =
+      BuildMoreAppsIcon(root, [mainButton] { mainButton->OnMoreAppsButtonClick(); });
+  mainButton->MoreAppsButton = moreApps->gameObject()->GetChild(0);
 
   // The options button carries the tray: it opens it through the parental gate and closes it.
   GameObject* trayRoot = root->CreateChild("OptionTray");

@@ -1,5 +1,7 @@
 #include "scenes/popup_builders.h"
 
+#include "scenes/ui_prefabs.h"
+
 #include "engine/anim/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/resources.h"
@@ -109,3 +111,7 @@ std::string AssetText(const std::string& path) {
 }
 
 }  // namespace PopupBuilders
+
+std::shared_ptr<const AnimatorController> PopupSlideController() {
+  return PopupBuilders::SlideController();
+}

@@ -4,6 +4,7 @@
 #include "engine/ui/image.h"
 #include "foundation/dont_destroy.h"
 #include "foundation/scene_delegates.h"
+#include "promo/promo_icon_manger.h"
 #include "shell/load_scene_loading_bar.h"
 #include "shell/my_login.h"
 
@@ -12,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "scenes/app_objects.h"
 #include "scenes/main_buttons.h"
+#include "scenes/promo_prefabs.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_prefabs.h"
 #include "shell/user_input.h"
@@ -34,6 +36,9 @@ void BuildPersistentCanvas(Scene& scene) {
   canvas->AddComponent<DontDestroy_Canvas>();
   BuildMainButtons(canvas);
   BuildPopupLayer(canvas);
+  // Cross-promotion over the buttons, beside the other popups.
+  BuildPromoPanels(canvas->Find("Popups"), canvas->Find("MainButtons"),
+                   canvas->GetComponentInChildren<PromoIconManger>(true));
 }
 
 void BuildLoadingScreen(Scene& scene) {

@@ -2,6 +2,7 @@
 // Builders of the popups, dialogs, toast and parental gate on the persistent canvas, and of
 // the home screen's decorations and help button.
 
+#include "engine/anim/animator_controller.h"
 #include "engine/core/scene.h"
 
 #include <string>
@@ -20,3 +21,6 @@ GameObject* BuildHelpButton(GameObject* screen);
 // The model objects that boxes are copied from.
 std::unique_ptr<GameObject> BuildDialogBoxModel();
 std::unique_ptr<GameObject> BuildInfoBoxModel();
+
+// The sliding panel's controller ("Hidden", "Open", "Close") that every popup uses.
+std::shared_ptr<const AnimatorController> PopupSlideController();

@@ -16,10 +16,12 @@
 #include "menus/main_button.h"
 #include "menus/settings_popup.h"
 #include "promo/market_url_helper.h"
+#include "promo/more_apps_panel.h"
 #include "shell/user_input.h"
 #include "ui/dialog_box_creator.h"
 #include "ui/panel_counter.h"
 #include "video/categories_panel.h"
+#include "video/media_player_ui.h"
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
 
@@ -66,6 +68,18 @@ void AppShellCalls::PlayOnExitingApp() {
 
 void AppShellCalls::PlayOnRateUsShown() {
   if (Talker::Instance()) Talker::Instance()->PlayOnRateUsShown();
+}
+
+void AppShellCalls::PlayMoreAppsAudio() {
+  if (Talker::Instance()) Talker::Instance()->PlayMoreAppsAudio();
+}
+
+bool AppShellCalls::IsVideoPlayerOpen() {
+  return MediaPlayerUI::Instance && MediaPlayerUI::Instance->isVideoPlayerOpened;
+}
+
+void AppShellCalls::SetMoreAppsLoaded() {
+  if (MainButton::Instance) MainButton::Instance->moreAppsLoaded = true;
 }
 
 void AppShellCalls::PlayOnUpdateAvailable() {
@@ -219,7 +233,7 @@ void AppShellCalls::OpenFAQPanel() {
 }
 
 void AppShellCalls::OpenMoreAppsPanel() {
-  Trace::Emit("panel_unavailable", {{"panel", "more_apps"}});
+  if (MoreAppsPanel::Instance) MoreAppsPanel::Instance->Open();
 }
 void AppShellCalls::StartRatingProcess() {
   if (RateUsProcess::Instance) {

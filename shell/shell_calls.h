@@ -16,6 +16,9 @@ class AppShellCalls : public ShellCalls::Handler {
   void PlayOnExitingApp() override;
   void PlayOnRateUsShown() override;
   void PlayOnUpdateAvailable() override;
+  void PlayMoreAppsAudio() override;
+  bool IsVideoPlayerOpen() override;
+  void SetMoreAppsLoaded() override;
   void SendEvent(const std::string& name, const std::string& parameter,
                  const std::string& value) override;
   void CloseAllPanels() override;

@@ -219,6 +219,12 @@ void Animator::AddEvent(const std::string& clipName, float time, std::function<v
 
 void Animator::Step(float deltaTime) {
   if (!controller_ || current_.empty()) return;
+  if (stepInterval > 0.0f) {
+    pendingTime_ += deltaTime;
+    if (pendingTime_ < stepInterval - 1e-6f) return;
+    deltaTime = pendingTime_;
+    pendingTime_ = 0.0f;
+  }
   BindAll();
   if (const AnimatorState* state = CurrentState()) {
     previousTime_ = stateTime_;

@@ -22,6 +22,10 @@ class Animator : public Component {
 
   float speed = 1.0f;
   UpdateMode updateMode = UpdateMode::Normal;
+  // Seconds of the animation's time between two samples; 0 samples every frame. The time in
+  // between is saved up, so the animation keeps its pace at the lower rate (decorations that
+  // need not be smooth, and so are drawn again less often).
+  float stepInterval = 0.0f;
 
   void SetController(AnimatorController controller);
   void SetController(std::shared_ptr<const AnimatorController> controller);
@@ -90,6 +94,7 @@ class Animator : public Component {
   std::string current_;
   float stateTime_ = 0.0f;  // seconds into the current state
   float previousTime_ = 0.0f;
+  float pendingTime_ = 0.0f;  // saved up towards the next step (stepInterval)
   uint64_t stateSerial_ = 0;  // bumped on every state change
   bool allBound_ = false;
   bool entered_ = false;  // time-0 events of the current state are still due

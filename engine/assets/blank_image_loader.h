@@ -1,6 +1,7 @@
 #pragma once
 // An image loader that reads nothing: every path gives a blank texture of a set size (per
-// path, or a default). For headless tests.
+// path, or a default). Bytes give a blank texture of the size in their PNG or JPEG header, and
+// fail without one. For headless tests.
 
 #include "engine/assets/image_loader.h"
 
@@ -11,6 +12,8 @@
 class BlankImageLoader : public ImageLoader {
  public:
   std::shared_ptr<Texture> LoadFile(const std::string& path) override;
+  std::shared_ptr<Texture> LoadBytes(const uint8_t* data, size_t size,
+                                     const std::string& name) override;
 
   void SetDefaultSize(int width, int height) { defaultWidth_ = width, defaultHeight_ = height; }
   void SetSize(const std::string& path, int width, int height) { sizes_[path] = {width, height}; }

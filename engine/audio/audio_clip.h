@@ -1,8 +1,8 @@
 #pragma once
-// Sounds. A clip is decoded once and shared by every source that plays it; clips are loaded
-// by logical asset name ("sound.click") through the installed AudioLoader and kept for the
-// run. Playback goes to the installed AudioOutput; with none installed sources play silently
-// on the clock. Main thread only.
+// Sounds. A clip is decoded once, when first played, and shared by every source that plays
+// it; clips are loaded by logical asset name ("sound.click") through the installed
+// AudioLoader and kept for the run. Playback goes to the installed AudioOutput; with none
+// installed sources play silently on the clock. Main thread only.
 
 #include <memory>
 #include <string>

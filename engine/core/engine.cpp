@@ -71,7 +71,7 @@ void Engine::RunFrame() {
   for (auto& step : animationSteps_) step();
   RunDeferredDestroy();
   RunSceneLoads();
-  if (backend_) backend_->Render();
+  RunRender();
 }
 
 void Engine::Run(const std::string& firstScene, const std::function<int()>& targetFrameRate) {
@@ -81,6 +81,8 @@ void Engine::Run(const std::string& firstScene, const std::function<int()>& targ
   while (!quitRequested_) {
     RunFrame();
     if (quitRequested_) break;
+    // A scene activated in that frame is drawn in the next one: run it at once.
+    if (sceneSwapFrame_ == TimeState::current.frameCount) continue;
     int fps = std::clamp(targetFrameRate ? targetFrameRate() : 60, 1, 240);
     next += duration_cast<steady_clock::duration>(duration<double>(1.0 / fps));
     auto now = steady_clock::now();
@@ -244,6 +246,17 @@ void Engine::RunSceneLoads() {
   }
 }
 
+void Engine::RunRender() {
+  // A scene activated in this frame has not started yet (its rows are laid out by their
+  // Start): it is first drawn in the next frame, after its Start and first Update.
+  if (sceneSwapFrame_ == TimeState::current.frameCount) return;
+  if (backend_) backend_->Render();
+  if (!sceneShown_) {
+    sceneShown_ = true;
+    Trace::Emit("scene_shown", {{"scene", activeScene_->name}});
+  }
+}
+
 void Engine::SwapScene(const std::string& name) {
   auto builder = builders_.find(name);
   if (builder == builders_.end()) {
@@ -267,6 +280,8 @@ void Engine::SwapScene(const std::string& name) {
   std::vector<GameObject*> roots;
   for (const auto& r : activeScene_->roots_) roots.push_back(r.get());
   JoinAll(roots);
+  sceneShown_ = false;
+  sceneSwapFrame_ = TimeState::current.frameCount;
   Trace::Emit("scene_loaded", {{"scene", name}});
   sceneLoaded_.Invoke(*activeScene_);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,7 +34,7 @@ class Engine {
 
   // One frame, in this order: input and platform events, the main-thread queue, fixed steps,
   // Start and Update, routines, delayed calls, animations, deferred destroy, scene loads,
-  // render.
+  // render. The first frame rendered of each loaded scene is traced as "scene_shown".
   void RunFrame();
 
   // Loads the first scene and runs frames until Quit, sleeping to the target frame rate.
@@ -51,7 +52,8 @@ class Engine {
   void AddPlatformPump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
   // Work run in the "animations" step (animators, cross-fades).
   void AddAnimationStep(std::function<void()> step) { animationSteps_.push_back(std::move(step)); }
-  // Frames that a background scene load takes to reach 0.9.
+  // Frames that a background scene load takes to reach 0.9. A scene is built when it is
+  // activated, so by default it is ready in the frame it is asked for; tests may stretch it.
   void SetBackgroundLoadFrames(int frames) { backgroundLoadFrames_ = frames < 1 ? 1 : frames; }
 
   // The active scene's roots followed by the persistent roots.
@@ -108,6 +110,7 @@ class Engine {
   void RunDelayedCalls();
   void RunDeferredDestroy();
   void RunSceneLoads();
+  void RunRender();
   void SwapScene(const std::string& name);
   void DestroyNow(GameObject* object);
   void TearDown(GameObject* object);
@@ -127,7 +130,9 @@ class Engine {
   Event<Scene&> sceneLoaded_;
   std::string pendingLoad_;
   std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
-  int backgroundLoadFrames_ = 6;
+  int backgroundLoadFrames_ = 1;
+  bool sceneShown_ = true;                // the active scene has been rendered at least once
+  uint64_t sceneSwapFrame_ = UINT64_MAX;  // the frame that activated it
 
   std::vector<Component*> components_;  // awake components, null where destroyed
   bool componentsHaveHoles_ = false;

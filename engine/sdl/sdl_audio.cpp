@@ -11,9 +11,6 @@
 
 namespace {
 
-// Longer files are streamed when played rather than decoded into memory at load.
-constexpr double DECODE_LIMIT_SECONDS = 20.0;
-
 // Voices are mixer channel numbers plus one, so that 0 means none.
 int Channel(int voice) {
   return voice - 1;
@@ -97,15 +94,15 @@ std::shared_ptr<AudioClip> SdlAudio::LoadClip(const std::string& name) {
     Debug::LogError("no sound asset named '{}'", name);
     return nullptr;
   }
-  // Opening as music is cheap and gives the duration without decoding the whole file.
+  // Opening as music is cheap and gives the duration without decoding the whole file: the
+  // samples are decoded when the clip is first played (or streamed, for a long one). Only a
+  // file whose duration cannot be read this way is decoded now, for its length.
   double length = -1.0;
   if (Mix_Music* probe = Mix_LoadMUS(path.c_str())) {
     length = Mix_MusicDuration(probe);
     Mix_FreeMusic(probe);
   }
-  if (length >= 0.0 && length > DECODE_LIMIT_SECONDS) {
-    return std::make_shared<SdlAudioClip>(name, length, path, open_);
-  }
+  if (length >= 0.0) return std::make_shared<SdlAudioClip>(name, length, path, open_);
   Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
   if (!chunk) {
     Debug::LogError("sound '{}' ({}) cannot be decoded: {}", name, path, Mix_GetError());

@@ -1,9 +1,10 @@
 #pragma once
-// Sound through SDL_mixer: decodes clips (AudioLoader) and plays them (AudioOutput), one
-// mixer channel per audio source and Mix_Music streaming for a music source. Without a sound
-// device (headless, or a desktop that has none) it opens SDL's dummy driver so clips still
-// decode and have their lengths, and reports itself silent: then install it as the loader
-// only, and sources play silently on the clock. Main thread only.
+// Sound through SDL_mixer: loads clips (AudioLoader: a clip's length at once, its samples
+// when it is first played) and plays them (AudioOutput), one mixer channel per audio source
+// and Mix_Music streaming for a music source. Without a sound device (headless, or a desktop
+// that has none) it opens SDL's dummy driver so clips still load and have their lengths, and
+// reports itself silent: then install it as the loader only, and sources play silently on
+// the clock. Main thread only.
 
 #include "engine/audio/audio_clip.h"
 

@@ -10,7 +10,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -67,6 +70,24 @@ bool RasterisesInSoftware(SDL_Renderer* renderer) {
   return false;
 }
 
+// Whether the window should draw with SDL's software renderer from the start, decided without
+// making a GPU renderer to find out: when SDL's render-driver hint asks for it, when Mesa is
+// told to rasterise in software, or on X without a GPU render node (where GL can only be
+// Mesa's CPU rasteriser, as under Xvfb).
+bool SoftwareFromTheStart() {
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (hint && *hint) return std::strcmp(hint, "software") == 0;
+  const char* mesa = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (mesa && *mesa && std::strcmp(mesa, "0") != 0) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return false;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
@@ -76,6 +97,11 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
     OpenWindow();
   }
   if (!renderer_) return;
+  // SDL's software renderer draws into a surface that keeps its pixels from one frame to the
+  // next, so only what changed need be drawn again; a GPU's back buffer is undefined after
+  // a present.
+  SDL_RendererInfo info;
+  keepsPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   ui_ = std::make_unique<UIRenderer>(renderer_, fonts_);
   UpdateScreenSize();
   Screenshots::SetTaker(
@@ -125,14 +151,23 @@ void SdlBackend::OpenWindow() {
   videoStarted_ = true;
   int w = options_.width > 0 ? options_.width : DEFAULT_WINDOW_WIDTH;
   int h = options_.height > 0 ? options_.height : DEFAULT_WINDOW_HEIGHT;
+  bool software = SoftwareFromTheStart();
+  // The window surface must not itself be shown through GL when the renderer is software.
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     Debug::LogError("the window cannot be opened: {}", SDL_GetError());
     return;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ && RasterisesInSoftware(renderer_)) {
+  if (software) {
+    Debug::Log("no GPU to draw with: using SDL's software renderer");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  }
+  if (renderer_ && !software && RasterisesInSoftware(renderer_)) {
     // A GL that draws on the CPU (Mesa's llvmpipe, as under Xvfb or without a GPU driver)
     // costs several cores for what SDL's own software renderer does on a fraction of one,
     // provided the window surface is not itself shown through that GL.
@@ -144,7 +179,7 @@ void SdlBackend::OpenWindow() {
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                          h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-  } else if (!renderer_) {
+  } else if (!renderer_ && !software) {
     Debug::LogWarning("no hardware renderer ({}): drawing in software", SDL_GetError());
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -354,17 +389,10 @@ void SdlBackend::DrawFrame() {
 }
 
 void SdlBackend::Render() {
-  if (!renderer_) return;
-  if (!window_) {
-    if (options_.drawEveryFrame) DrawFrame();
-    return;
-  }
-  if (minimised_ || !ui_) return;
-  uint64_t signature = ui_->Signature();
-  if (!exposed_ && signature == shown_) return;
-  DrawFrame();
-  SDL_RenderPresent(renderer_);
-  shown_ = signature;
+  if (!renderer_ || !ui_ || minimised_) return;
+  if (!window_ && !options_.drawEveryFrame) return;
+  if (!ui_->DrawChanges(keepsPixels_, exposed_)) return;
+  if (window_) SDL_RenderPresent(renderer_);
   exposed_ = false;
 }
 

@@ -2,9 +2,9 @@
 // The engine's backend on SDL2: a resizable window (hardware renderer with vsync, falling
 // back to software) or, headless, an offscreen software surface of a set size. It turns the
 // window's mouse, touch, keys, text and minimise/restore into the input model's events, and
-// draws the canvases. A window is drawn again only when what it shows has changed (or the
-// window system asks), and headless runs draw only when a screenshot asks, so an idle screen
-// costs next to nothing. Main thread only.
+// draws the canvases. A window is drawn again only where what it shows has changed (all of
+// it when the window system asks, or on a GPU), and headless runs draw only when a screenshot
+// asks, so an idle screen costs next to nothing. Main thread only.
 
 #include "engine/core/engine.h"
 #include "engine/sdl/font_library.h"
@@ -25,7 +25,7 @@ class SdlBackend : public EngineBackend {
     int width = 1920;
     int height = 1080;
     std::string title = "rhymebox";
-    // Headless: draw every frame anyway (benchmarks).
+    // Headless: draw each frame as a window would, without presenting it (benchmarks).
     bool drawEveryFrame = false;
     // Told the drawable size in pixels and the display's dots per inch whenever they change.
     std::function<void(int width, int height, float dpi)> onScreenMetrics = nullptr;
@@ -78,8 +78,8 @@ class SdlBackend : public EngineBackend {
   bool videoStarted_ = false;
   bool minimised_ = false;
   bool textInputOn_ = false;
-  bool exposed_ = true;  // the window must be drawn again whatever it shows
-  uint64_t shown_ = 0;   // the signature of the frame last presented
+  bool exposed_ = true;       // the window must be drawn again whatever it shows
+  bool keepsPixels_ = false;  // the target keeps its pixels between frames
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;
   std::map<SDL_FingerID, int> fingers_;

@@ -36,6 +36,27 @@ std::shared_ptr<Texture> SdlImageLoader::LoadFile(const std::string& path) {
   return FromSurface(converted, path);
 }
 
+std::shared_ptr<Texture> SdlImageLoader::LoadBytes(const uint8_t* data, size_t size,
+                                                   const std::string& name) {
+  if (data == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
+    Debug::LogError("picture {} cannot be decoded: {} bytes", name, size);
+    return nullptr;
+  }
+  SDL_RWops* bytes = SDL_RWFromConstMem(data, static_cast<int>(size));
+  SDL_Surface* loaded = bytes ? IMG_Load_RW(bytes, 1) : nullptr;
+  if (!loaded) {
+    Debug::LogError("picture {} cannot be decoded: {}", name, IMG_GetError());
+    return nullptr;
+  }
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!converted) {
+    Debug::LogError("picture {} cannot be converted: {}", name, SDL_GetError());
+    return nullptr;
+  }
+  return FromSurface(converted, name);
+}
+
 std::shared_ptr<Texture> SdlImageLoader::FromSurface(SDL_Surface* surface,
                                                      const std::string& name) {
   auto texture = std::make_shared<Texture>(surface->w, surface->h);

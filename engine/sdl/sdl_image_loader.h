@@ -14,6 +14,8 @@ class SdlImageLoader : public ImageLoader {
   ~SdlImageLoader() override;
 
   std::shared_ptr<Texture> LoadFile(const std::string& path) override;
+  std::shared_ptr<Texture> LoadBytes(const uint8_t* data, size_t size,
+                                     const std::string& name) override;
 
   // The decoded surface behind a texture this loader made (ARGB8888), or null.
   static SDL_Surface* SurfaceOf(const Texture& texture);

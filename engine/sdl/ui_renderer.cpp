@@ -6,16 +6,23 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 
-// Text not drawn for this many frames gives its texture back.
+// Text not on the canvas for this many frames gives its texture back, and so does a copy of
+// a picture scaled to a size it is no longer drawn at.
 constexpr uint64_t TEXT_KEEP_FRAMES = 300;
+// A picture off the canvas for this many frames gives its texture back (it is made again from
+// the decoded picture when next drawn).
+constexpr uint64_t PICTURE_KEEP_FRAMES = 600;
 constexpr uint64_t PRUNE_EVERY_FRAMES = 120;
 
 Uint8 Byte(float v) {
@@ -139,37 +146,6 @@ UIRenderer::~UIRenderer() {
   }
 }
 
-void UIRenderer::Draw() {
-  ++frame_;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  // Nothing is drawn over the bars beside the canvas: they are filled black, and the canvas
-  // area is cleared before the first picture unless that picture covers it opaquely anyway.
-  Rect area = Canvas::ScreenRect();
-  clip_ = {static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
-           static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
-  int w = 0;
-  int h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_Rect bars[4] = {{0, 0, w, clip_.y},
-                      {0, clip_.y + clip_.h, w, h - clip_.y - clip_.h},
-                      {0, clip_.y, clip_.x, clip_.h},
-                      {clip_.x + clip_.w, clip_.y, w - clip_.x - clip_.w, clip_.h}};
-  for (const SDL_Rect& bar : bars) {
-    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
-  }
-  SDL_RenderSetClipRect(renderer_, &clip_);
-  cleared_ = false;
-  visible_ = Rect{0.0f, 0.0f, Canvas::referenceResolution.x, Canvas::referenceResolution.y};
-  for (Canvas* canvas : Canvas::AllInDrawOrder()) {
-    for (Graphic* graphic : canvas->GraphicsInDrawOrder()) DrawGraphic(*graphic);
-  }
-  ClearOnce();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  if (frame_ % PRUNE_EVERY_FRAMES == 0) Prune();
-}
-
 namespace {
 
 // FNV-1a over raw bytes.
@@ -185,41 +161,275 @@ struct Digest {
   }
 };
 
+// Changed areas closer than this many pixels are drawn as one.
+constexpr int MERGE_GAP = 8;
+// More separate areas than this are drawn as the one that bounds them.
+constexpr size_t MAX_AREAS = 8;
+// Changes covering more than this share of the canvas redraw all of it.
+constexpr double MOST_OF_THE_CANVAS = 0.5;
+
+SDL_Rect Grown(const SDL_Rect& r, int by) {
+  return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+
+int64_t Area(const SDL_Rect& r) {
+  return static_cast<int64_t>(r.w) * r.h;
+}
+
+// Adds `rect` to a set of areas, merging it with any it nearly touches.
+void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect rect, const SDL_Rect& canvas) {
+  SDL_Rect clipped;
+  if (!SDL_IntersectRect(&rect, &canvas, &clipped)) return;
+  for (size_t i = 0; i < areas.size();) {
+    SDL_Rect near = Grown(areas[i], MERGE_GAP);
+    if (SDL_HasIntersection(&near, &clipped)) {
+      clipped = Union(clipped, areas[i]);
+      areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;  // the bigger area may now reach others
+    } else {
+      ++i;
+    }
+  }
+  areas.push_back(clipped);
+}
+
 }  // namespace
 
-uint64_t UIRenderer::Signature() const {
-  Digest d;
+void UIRenderer::Draw() {
+  BuildDrawList();
+  DrawAll();
+  if (frame_ % PRUNE_EVERY_FRAMES == 0) Prune();
+}
+
+bool UIRenderer::DrawChanges(bool partial, bool everything) {
+  BuildDrawList();
   int w = 0;
   int h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  d.Add(w);
-  d.Add(h);
+  bool drew = false;
+  if (everything || w != shownWidth_ || h != shownHeight_) {
+    DrawAll();
+    drew = true;
+  } else if (std::vector<SDL_Rect> areas = ChangedAreas(); !areas.empty()) {
+    redraw_.clear();
+    if (partial) {
+      ++drawn_;
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      for (const SDL_Rect& area : areas) DrawItems(area);
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      lastDrawn_ = std::move(areas);
+      shown_ = items_;
+    } else {
+      DrawAll();
+    }
+    drew = true;
+  }
+  if (frame_ % PRUNE_EVERY_FRAMES == 0) Prune();
+  return drew;
+}
+
+void UIRenderer::DrawAll() {
+  ++drawn_;
+  redraw_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // Nothing is drawn over the bars beside the canvas: they are filled black, and the canvas
+  // area is cleared before the first picture unless that picture covers it opaquely anyway.
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const SDL_Rect& c = canvasPixels_;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_Rect bars[4] = {{0, 0, w, c.y},
+                      {0, c.y + c.h, w, h - c.y - c.h},
+                      {0, c.y, c.x, c.h},
+                      {c.x + c.w, c.y, w - c.x - c.w, c.h}};
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+  }
+  DrawItems(canvasPixels_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  lastDrawn_ = {SDL_Rect{0, 0, w, h}};
+  shown_ = items_;
+  shownWidth_ = w;
+  shownHeight_ = h;
+}
+
+void UIRenderer::DrawItems(const SDL_Rect& area) {
+  clip_ = area;
+  cleared_ = false;
+  SDL_RenderSetClipRect(renderer_, &clip_);
+  for (DrawItem& item : items_) {
+    if (SDL_HasIntersection(&item.bounds, &area)) DrawListed(item);
+  }
+  ClearOnce();
+}
+
+std::vector<SDL_Rect> UIRenderer::ChangedAreas() const {
+  std::vector<SDL_Rect> areas;
+  for (const DrawItem& item : items_) {
+    if (redraw_.count(item.graphic)) AddArea(areas, item.bounds, canvasPixels_);
+  }
+  if (areas.empty() && items_.size() == shown_.size()) {
+    bool same = true;
+    for (size_t i = 0; i < items_.size() && same; ++i) same = items_[i].digest == shown_[i].digest;
+    if (same) return areas;
+  }
+  std::unordered_map<const Graphic*, size_t> before;
+  before.reserve(shown_.size());
+  for (size_t i = 0; i < shown_.size(); ++i) before.emplace(shown_[i].graphic, i);
+  std::vector<bool> matched(shown_.size(), false);
+  for (const DrawItem& item : items_) {
+    auto found = before.find(item.graphic);
+    if (found != before.end()) {
+      matched[found->second] = true;
+      const DrawItem& old = shown_[found->second];
+      if (old.digest == item.digest) continue;
+      AddArea(areas, old.bounds, canvasPixels_);
+    }
+    AddArea(areas, item.bounds, canvasPixels_);
+  }
+  for (size_t i = 0; i < shown_.size(); ++i) {
+    if (!matched[i]) AddArea(areas, shown_[i].bounds, canvasPixels_);
+  }
+  int64_t total = 0;
+  for (const SDL_Rect& r : areas) total += Area(r);
+  if (areas.size() > MAX_AREAS) {
+    SDL_Rect all = areas[0];
+    for (const SDL_Rect& r : areas) all = Union(all, r);
+    areas = {all};
+    total = Area(all);
+  }
+  if (static_cast<double>(total) > MOST_OF_THE_CANVAS * static_cast<double>(Area(canvasPixels_)))
+    areas = {canvasPixels_};
+  return areas;
+}
+
+void UIRenderer::BuildDrawList() {
+  ++frame_;
+  items_.clear();
+  vertices_.clear();
+  Rect area = Canvas::ScreenRect();
+  canvasPixels_ = {static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+                   static_cast<int>(std::lround(area.width)),
+                   static_cast<int>(std::lround(area.height))};
+  visible_ = Rect{0.0f, 0.0f, Canvas::referenceResolution.x, Canvas::referenceResolution.y};
+  RectTransform::FrozenLayout frozen;
+  const Graphic* previous = nullptr;
   for (Canvas* canvas : Canvas::AllInDrawOrder()) {
     for (Graphic* graphic : canvas->GraphicsInDrawOrder()) {
-      Color color = graphic->DrawColor();
-      if (color.a <= 0.0f) continue;
-      d.Add(graphic);
-      d.Add(color);
-      if (auto* text = dynamic_cast<Text*>(graphic)) {
-        d.Add(text->text.data(), text->text.size());
-        d.Add(text->fontSize);
-        d.Add(text->alignment);
-        d.Add(text->wrap);
-        d.Add(text->bold);
-        for (Vector2 corner : text->transform().GetWorldCorners()) d.Add(corner);
-        continue;
-      }
-      const Texture* texture = nullptr;
-      if (auto* image = dynamic_cast<Image*>(graphic)) texture = image->sprite.texture.get();
-      if (auto* raw = dynamic_cast<RawImage*>(graphic)) texture = raw->texture.get();
-      if (texture) {
-        d.Add(texture->id);
-        d.Add(texture->version);
-      }
-      for (const UIVertex& v : graphic->BuildMesh()) d.Add(v);
+      DrawItem item;
+      if (!ListGraphic(*graphic, previous, item)) continue;
+      items_.push_back(item);
+      previous = graphic;
     }
   }
-  return d.value;
+}
+
+bool UIRenderer::ListGraphic(Graphic& graphic, const Graphic* previous, DrawItem& item) {
+  Color color = graphic.DrawColor();
+  if (color.a <= 0.0f) return false;
+  // Off the canvas (a scrolled-away row): nothing to lay out or draw.
+  Rect bounds = graphic.transform().GetWorldRect();
+  auto* text = dynamic_cast<Text*>(&graphic);
+  if (text) {
+    // Unwrapped text may run past its rectangle.
+    float margin =
+        std::max(bounds.width, bounds.height) + 2.0f * static_cast<float>(text->fontSize);
+    bounds = {bounds.x - margin, bounds.y - margin, bounds.width + 2 * margin,
+              bounds.height + 2 * margin};
+  }
+  if (bounds.x > visible_.x + visible_.width || bounds.y > visible_.y + visible_.height ||
+      bounds.x + bounds.width < visible_.x || bounds.y + bounds.height < visible_.y) {
+    return false;
+  }
+  Digest d;
+  d.Add(&graphic);
+  d.Add(previous);
+  item.graphic = &graphic;
+  item.first = vertices_.size();
+  if (text) {
+    if (!ListText(*text, item)) return false;
+    d.Add(text->text.data(), text->text.size());
+    d.Add(text->fontSize);
+    d.Add(text->alignment);
+    d.Add(text->wrap);
+    d.Add(text->bold);
+  } else {
+    const Texture* texture = nullptr;
+    if (auto* image = dynamic_cast<Image*>(&graphic)) texture = image->sprite.texture.get();
+    if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
+      if (!raw->texture) return false;  // no picture yet (a video not started)
+      texture = raw->texture.get();
+    }
+    if (texture) {
+      d.Add(texture->id);
+      d.Add(texture->version);
+      if (auto cached = textures_.find(texture->id); cached != textures_.end())
+        cached->second.listed = frame_;
+    }
+    std::vector<UIVertex> mesh = graphic.BuildMesh();
+    if (mesh.empty()) return false;
+    SDL_Color c = ToSdl(color);
+    for (const UIVertex& v : mesh) vertices_.push_back(Vertex(v.position, c, v.uv));
+  }
+  item.count = static_cast<int>(vertices_.size() - item.first);
+  float x0 = vertices_[item.first].position.x, x1 = x0;
+  float y0 = vertices_[item.first].position.y, y1 = y0;
+  for (size_t i = item.first; i < vertices_.size(); ++i) {
+    const SDL_Vertex& v = vertices_[i];
+    d.Add(v);
+    x0 = std::min(x0, v.position.x);
+    x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    y1 = std::max(y1, v.position.y);
+  }
+  // A pixel's margin for rounding (a picture drawn from a copy scaled to its size snaps to
+  // whole pixels) and for smoothing at the edges.
+  int left = static_cast<int>(std::floor(x0)) - 2;
+  int top = static_cast<int>(std::floor(y0)) - 2;
+  item.bounds = {left, top, static_cast<int>(std::ceil(x1)) + 2 - left,
+                 static_cast<int>(std::ceil(y1)) + 2 - top};
+  item.digest = d.value;
+  return true;
+}
+
+bool UIRenderer::ListText(Text& text, DrawItem& item) {
+  if (text.text.empty()) return false;
+  float scale = Canvas::ScaleFactor();
+  if (scale <= 0.0f) return false;
+  Rect rect = text.transform().rect();
+  int pixelSize =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
+  int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(rect.width * scale))) : 0;
+  CachedText* cached = TextFor(text, pixelSize, wrapWidth);
+  if (!cached) return false;
+  // The block's size in the text's own units, placed in its rectangle by the alignment.
+  float w = static_cast<float>(cached->width) / scale;
+  float h = static_cast<float>(cached->height) / scale;
+  LineAlign horizontal = HorizontalOf(text.alignment);
+  float x = horizontal == LineAlign::Left     ? rect.x
+            : horizontal == LineAlign::Center ? rect.x + (rect.width - w) / 2.0f
+                                              : rect.x + rect.width - w;
+  int vertical = VerticalOf(text.alignment);
+  float y = vertical == 0   ? rect.y + rect.height - h
+            : vertical == 1 ? rect.y + (rect.height - h) / 2.0f
+                            : rect.y;
+  Affine2D toCanvas = text.transform().LocalToWorldMatrix();
+  SDL_Color c = ToSdl(text.DrawColor());
+  SDL_Vertex bl = Vertex(toCanvas.Apply({x, y}), c, {0.0f, 1.0f});
+  SDL_Vertex tl = Vertex(toCanvas.Apply({x, y + h}), c, {0.0f, 0.0f});
+  SDL_Vertex tr = Vertex(toCanvas.Apply({x + w, y + h}), c, {1.0f, 0.0f});
+  SDL_Vertex br = Vertex(toCanvas.Apply({x + w, y}), c, {1.0f, 1.0f});
+  for (const SDL_Vertex& v : {bl, tl, tr, bl, tr, br}) vertices_.push_back(v);
+  item.text = cached;
+  return true;
 }
 
 void UIRenderer::ClearOnce() {
@@ -231,40 +441,27 @@ void UIRenderer::ClearOnce() {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void UIRenderer::DrawGraphic(Graphic& graphic) {
-  Color color = graphic.DrawColor();
-  if (color.a <= 0.0f) return;
-  // Off the canvas (a scrolled-away row): nothing to lay out or draw.
-  Rect bounds = graphic.transform().GetWorldRect();
-  if (auto* text = dynamic_cast<Text*>(&graphic)) {
-    // Unwrapped text may run past its rectangle.
-    float margin =
-        std::max(bounds.width, bounds.height) + 2.0f * static_cast<float>(text->fontSize);
-    bounds = {bounds.x - margin, bounds.y - margin, bounds.width + 2 * margin,
-              bounds.height + 2 * margin};
-  }
-  if (bounds.x > visible_.x + visible_.width || bounds.y > visible_.y + visible_.height ||
-      bounds.x + bounds.width < visible_.x || bounds.y + bounds.height < visible_.y) {
-    return;
-  }
-  if (auto* text = dynamic_cast<Text*>(&graphic)) {
-    DrawText(*text);
-    return;
-  }
+void UIRenderer::DrawListed(DrawItem& item) {
+  SDL_Vertex* vertices = vertices_.data() + item.first;
   DrawSource source;
-  if (auto* image = dynamic_cast<Image*>(&graphic)) {
+  if (item.text) {
+    source.texture = item.text->texture;
+  } else if (auto* image = dynamic_cast<Image*>(item.graphic)) {
     source = SourceFor(image->sprite.texture);
-  } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
-    if (!raw->texture) return;  // no picture yet (a video not started)
+  } else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) {
     source = SourceFor(raw->texture);
   }
-  std::vector<UIVertex> mesh = graphic.BuildMesh();
-  if (mesh.empty()) return;
-  SDL_Color c = ToSdl(color);
-  std::vector<SDL_Vertex> vertices;
-  vertices.reserve(mesh.size());
-  for (const UIVertex& v : mesh) vertices.push_back(Vertex(v.position, c, v.uv));
-  RenderMesh(source, vertices.data(), static_cast<int>(vertices.size()));
+  scaledPending_ = ScaledPending::None;
+  RenderMesh(source, vertices, item.count);
+  // Drawn directly at a size that will be drawn from a scaled copy next time, or from a copy
+  // just made but only in part: drawn again whole next frame, so it looks the same all over.
+  SDL_Rect onCanvas;
+  SDL_Rect covered;
+  bool whole = !SDL_IntersectRect(&item.bounds, &canvasPixels_, &onCanvas) ||
+               (SDL_IntersectRect(&onCanvas, &clip_, &covered) && covered.w == onCanvas.w &&
+                covered.h == onCanvas.h);
+  if (scaledPending_ == ScaledPending::Later || (scaledPending_ == ScaledPending::Made && !whole))
+    redraw_.insert(item.graphic);
 }
 
 // An upright rectangle (the common case: pictures, wipe fills, text) is copied as a rectangle:
@@ -342,10 +539,12 @@ const UIRenderer::CachedScaled* UIRenderer::ScaledFor(const DrawSource& source, 
   entry.lastUsed = frame_;
   if (added) {
     entry.firstSeen = frame_;
+    scaledPending_ = ScaledPending::Later;
     return nullptr;  // a size seen once may be a passing animation
   }
   if (entry.texture) return &entry;
   if (entry.firstSeen == frame_ || entry.failed) return nullptr;
+  scaledPending_ = ScaledPending::Made;
   SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, source.surface->format->format);
   if (scaled && SDL_SoftStretchLinear(source.surface, &src, scaled, nullptr) == 0) {
     entry.texture = SDL_CreateTextureFromSurface(renderer_, scaled);
@@ -358,39 +557,6 @@ const UIRenderer::CachedScaled* UIRenderer::ScaledFor(const DrawSource& source, 
   entry.width = w;
   entry.height = h;
   return &entry;
-}
-
-void UIRenderer::DrawText(Text& text) {
-  if (text.text.empty()) return;
-  float scale = Canvas::ScaleFactor();
-  if (scale <= 0.0f) return;
-  Rect rect = text.transform().rect();
-  int pixelSize =
-      std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
-  int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(rect.width * scale))) : 0;
-  CachedText* cached = TextFor(text, pixelSize, wrapWidth);
-  if (!cached) return;
-  // The block's size in the text's own units, placed in its rectangle by the alignment.
-  float w = static_cast<float>(cached->width) / scale;
-  float h = static_cast<float>(cached->height) / scale;
-  LineAlign horizontal = HorizontalOf(text.alignment);
-  float x = horizontal == LineAlign::Left     ? rect.x
-            : horizontal == LineAlign::Center ? rect.x + (rect.width - w) / 2.0f
-                                              : rect.x + rect.width - w;
-  int vertical = VerticalOf(text.alignment);
-  float y = vertical == 0   ? rect.y + rect.height - h
-            : vertical == 1 ? rect.y + (rect.height - h) / 2.0f
-                            : rect.y;
-  Affine2D toCanvas = text.transform().LocalToWorldMatrix();
-  SDL_Color c = ToSdl(text.DrawColor());
-  SDL_Vertex bl = Vertex(toCanvas.Apply({x, y}), c, {0.0f, 1.0f});
-  SDL_Vertex tl = Vertex(toCanvas.Apply({x, y + h}), c, {0.0f, 0.0f});
-  SDL_Vertex tr = Vertex(toCanvas.Apply({x + w, y + h}), c, {1.0f, 0.0f});
-  SDL_Vertex br = Vertex(toCanvas.Apply({x + w, y}), c, {1.0f, 1.0f});
-  SDL_Vertex quad[6] = {bl, tl, tr, bl, tr, br};
-  DrawSource source;
-  source.texture = cached->texture;
-  RenderMesh(source, quad, 6);
 }
 
 UIRenderer::DrawSource UIRenderer::SourceFor(const std::shared_ptr<Texture>& texture) {
@@ -450,6 +616,7 @@ SDL_Texture* UIRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
   SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
   cached.source = texture;
   cached.opaque = IsOpaque(surface);
+  cached.listed = frame_;
   return cached.texture;
 }
 
@@ -472,20 +639,32 @@ UIRenderer::CachedText* UIRenderer::TextFor(const Text& text, int pixelSize, int
   return &found->second;
 }
 
-// Gives back textures of pictures that are gone and of text not drawn for a while.
+// Gives back the textures of pictures that are gone or long off the canvas, of scaled copies
+// no longer drawn, and of text long off the canvas.
 void UIRenderer::Prune() {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.source.expired()) {
+    auto source = it->second.source.lock();
+    bool idle = source && !source->HasPixels() && frame_ - it->second.listed > PICTURE_KEEP_FRAMES;
+    if (!source || idle) {
       SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
     } else {
       ++it;
     }
   }
+  // A picture still on the canvas keeps the copy it was last drawn from, however long ago.
+  std::unordered_map<uint64_t, uint64_t> latest;
+  for (const auto& [key, cached] : scaled_) {
+    uint64_t& last = latest[key.texture];
+    last = std::max(last, cached.lastUsed);
+  }
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     auto source = textures_.find(it->first.texture);
     bool gone = source == textures_.end() || source->second.source.expired();
-    if (gone || frame_ - it->second.lastUsed > TEXT_KEEP_FRAMES) {
+    bool stale = frame_ - it->second.lastUsed > TEXT_KEEP_FRAMES &&
+                 (gone || it->second.lastUsed != latest[it->first.texture] ||
+                  frame_ - source->second.listed > TEXT_KEEP_FRAMES);
+    if (gone || stale) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = scaled_.erase(it);
     } else {

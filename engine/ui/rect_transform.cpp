@@ -4,6 +4,22 @@
 
 #include <algorithm>
 
+namespace {
+
+uint64_t frozen = 0;  // the live FrozenLayout's number, 0 when none
+int frozenDepth = 0;
+uint64_t lastFrozen = 0;
+
+}  // namespace
+
+RectTransform::FrozenLayout::FrozenLayout() {
+  if (frozenDepth++ == 0) frozen = ++lastFrozen;
+}
+
+RectTransform::FrozenLayout::~FrozenLayout() {
+  if (--frozenDepth == 0) frozen = 0;
+}
+
 RectTransform::RectTransform(const RectTransform& other)
     : anchorMin(other.anchorMin),
       anchorMax(other.anchorMax),
@@ -35,10 +51,16 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
+  if (frozen != 0 && rectFrozen_ == frozen) return rect_;
   Rect parent = ParentRect();
   float w = (anchorMax.x - anchorMin.x) * parent.width + sizeDelta.x;
   float h = (anchorMax.y - anchorMin.y) * parent.height + sizeDelta.y;
-  return {-pivot.x * w, -pivot.y * h, w, h};
+  Rect r{-pivot.x * w, -pivot.y * h, w, h};
+  if (frozen != 0) {
+    rect_ = r;
+    rectFrozen_ = frozen;
+  }
+  return r;
 }
 
 Vector2 RectTransform::OffsetMin() const {
@@ -83,8 +105,13 @@ Affine2D RectTransform::LocalToParentMatrix() const {
 }
 
 Affine2D RectTransform::LocalToWorldMatrix() const {
+  if (frozen != 0 && worldFrozen_ == frozen) return world_;
   Affine2D m = LocalToParentMatrix();
-  if (const RectTransform* parent = Parent()) return parent->LocalToWorldMatrix() * m;
+  if (const RectTransform* parent = Parent()) m = parent->LocalToWorldMatrix() * m;
+  if (frozen != 0) {
+    world_ = m;
+    worldFrozen_ = frozen;
+  }
   return m;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 class GameObject;
@@ -73,6 +74,18 @@ struct RectTransform {
   // Whether a canvas-space point falls inside the (rotated, scaled) rectangle.
   bool Contains(Vector2 worldPoint) const;
 
+  // While one lives, every transform's rectangle and world matrix are worked out once and
+  // reused, so a pass over the whole tree costs one computation per object rather than one
+  // per ancestor. Nothing may change a transform meanwhile: it is for the renderer's pass
+  // over a finished frame. Scopes nest. Main thread only.
+  class FrozenLayout {
+   public:
+    FrozenLayout();
+    ~FrozenLayout();
+    FrozenLayout(const FrozenLayout&) = delete;
+    FrozenLayout& operator=(const FrozenLayout&) = delete;
+  };
+
  private:
   friend class GameObject;
   // The parent's rectangle in the parent's local space (the canvas for a root).
@@ -80,4 +93,9 @@ struct RectTransform {
   const RectTransform* Parent() const;
 
   GameObject* owner_ = nullptr;
+  // Worked out under the FrozenLayout of this number (0: none).
+  mutable uint64_t rectFrozen_ = 0;
+  mutable uint64_t worldFrozen_ = 0;
+  mutable Rect rect_;
+  mutable Affine2D world_;
 };

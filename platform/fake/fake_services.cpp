@@ -20,6 +20,7 @@ FakeServices::~FakeServices() {
   clear(services.push, &push);
   clear(services.analytics, &analytics);
   clear(services.review, &review);
+  clear(services.files, &files);
 }
 
 void FakeServices::Install() {
@@ -36,4 +37,5 @@ void FakeServices::Install() {
   services.push = &push;
   services.analytics = &analytics;
   services.review = &review;
+  services.files = &files;
 }

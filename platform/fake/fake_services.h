@@ -3,6 +3,7 @@
 // clears Services() again, so no test leaves a dangling service behind.
 
 #include "platform/fake/fake_analytics.h"
+#include "platform/fake/fake_file_service.h"
 #include "platform/fake/fake_host.h"
 #include "platform/fake/fake_kidoz.h"
 #include "platform/fake/fake_mobile_ads.h"
@@ -35,4 +36,5 @@ struct FakeServices {
   FakePush push;
   FakeAnalytics analytics;
   FakeReview review;
+  FakeFileService files;
 };

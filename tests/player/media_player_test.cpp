@@ -210,6 +210,8 @@ TEST_F(PlayerWorld, RandomNeverPicksTheCurrentVideoAndNeverLeavesThePlaylist) {
 
 TEST_F(PlayerWorld, HomeClosesThePlayerAndGivesTheMainScreenBack) {
   LaunchWith(2);
+  // The more-apps catalogue has loaded: the player gives its button back too.
+  MainButton::Instance->moreAppsLoaded = true;
   Tap(VIDEOS[0]);
   MediaPlayerUI* screen = Screen();
   world.ClearEvents();

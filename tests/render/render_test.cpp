@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -203,6 +205,78 @@ TEST_F(RenderTest, TextDrawsInsideItsRectangleInBothScripts) {
   EXPECT_GT(CountNot({100, 400, 600, 100}, black), 800);
   EXPECT_EQ(CountNot({100, 700, 80, 100}, black), 0);  // centred: the left edge stays clear
   EXPECT_EQ(backend_.UI()->TextCount(), 2u);
+}
+
+// The whole frame of a software renderer, as 0xAARRGGBB words.
+std::vector<Uint32> PixelsOf(SDL_Renderer* renderer) {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+  SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+  return pixels;
+}
+
+TEST_F(RenderTest, DrawingOnlyTheChangesGivesTheSameFrameAsDrawingItAll) {
+  // A picture with a gradient under the changes, so that a wrongly placed or missed area
+  // shows; a moving sprite, a fading square, a text that changes and one that goes.
+  SDL_Surface* sky = SDL_CreateRGBSurfaceWithFormat(0, 64, 36, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < 36; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      auto v = static_cast<Uint8>(x * 4);
+      static_cast<Uint32*>(sky->pixels)[y * sky->pitch / 4 + x] =
+          SDL_MapRGBA(sky->format, v, static_cast<Uint8>(y * 7), 255 - v, 255);
+    }
+  }
+  auto* background = Add<Image>("Sky", {0, 0, 1920, 1080}, WHITE);
+  background->sprite = Sprite::Whole(SdlImageLoader::FromSurface(sky, "sky"));
+  SDL_Surface* wing = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(wing, nullptr, SDL_MapRGBA(wing->format, 255, 0, 0, 160));
+  auto* bird = Add<Image>("Bird", {100, 600, 160, 128}, WHITE);
+  bird->sprite = Sprite::Whole(SdlImageLoader::FromSurface(wing, "bird"));
+  auto* square = Add<Image>("Square", {900, 200, 300, 300}, {0, 0, 1, 0.8f});
+  auto* label = Add<Text>("Label", {1200, 800, 600, 100}, WHITE);
+  label->text = "Rhyme 1";
+  label->fontSize = 60;
+  auto* gone = Add<Text>("Gone", {100, 100, 600, 100}, {1, 1, 0, 1});
+  gone->text = "Going soon";
+  gone->fontSize = 48;
+
+  SdlBackend reference(SdlBackend::Options{.headless = true, .width = 1920, .height = 1080});
+  UIRenderer& partial = *backend_.UI();
+  ASSERT_TRUE(partial.DrawChanges(true, false));  // the first frame: all of it
+  // The pictures drawn at another size are drawn again once from their scaled copies.
+  EXPECT_TRUE(partial.DrawChanges(true, false));
+  EXPECT_FALSE(partial.DrawChanges(true, false)) << "nothing changed, nothing drawn";
+  reference.UI()->Draw();
+
+  const std::vector<std::function<void()>> steps = {
+      [&] { bird->transform().anchoredPosition.x += 37.0f; },
+      [&] {
+        bird->transform().anchoredPosition =
+            bird->transform().anchoredPosition + Vector2{23.0f, -11.0f};
+      },
+      [&] { square->color.a = 0.3f; },
+      [&] { label->text = "Rhyme 2"; },
+      [&] { gone->gameObject()->SetActive(false); },
+      [&] {
+        bird->transform().localScale = {-1.0f, 1.0f, 1.0f};  // mirrored, as the birds turn
+        square->transform().localRotation = 30.0f;
+      },
+      [&] { bird->transform().anchoredPosition.x = 1700.0f; },
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    steps[i]();
+    ASSERT_TRUE(partial.DrawChanges(true, false)) << "step " << i;
+    int64_t drawnArea = 0;
+    for (const SDL_Rect& r : partial.LastDrawn()) drawnArea += static_cast<int64_t>(r.w) * r.h;
+    EXPECT_LT(drawnArea, 1920 * 1080 / 2) << "step " << i << " drew most of the frame";
+    while (partial.DrawChanges(true, false)) {
+    }
+    reference.UI()->Draw();
+    reference.UI()->Draw();
+    EXPECT_TRUE(PixelsOf(backend_.Renderer()) == PixelsOf(reference.Renderer())) << "step " << i;
+  }
 }
 
 class LetterboxTest : public RenderTest {

@@ -72,6 +72,20 @@ TEST_F(AnimatorTest, ABoolDrivesTheStatesAndTheClipTweensTheChild) {
   EXPECT_EQ(SlidePos().x, 3200.0f);
 }
 
+TEST_F(AnimatorTest, AStepIntervalMovesInFewerStepsAtTheSamePace) {
+  animator->stepInterval = 0.1f;
+  animator->Play("Zoom");
+  float previous = slide->transform.localScale.x;
+  int moves = 0;
+  for (int i = 0; i < 30; ++i) {  // half a second of 60 frames a second
+    Frame();
+    if (slide->transform.localScale.x != previous) ++moves;
+    previous = slide->transform.localScale.x;
+  }
+  EXPECT_EQ(moves, 5);
+  EXPECT_NEAR(previous, 2.0f, 0.01f);  // where the clip is at 0.5 s, as without the interval
+}
+
 TEST_F(AnimatorTest, ATriggerIsConsumedByTheOneTransitionItFires) {
   animator->SetTrigger("Pulse");
   EXPECT_TRUE(animator->GetBool("Pulse"));

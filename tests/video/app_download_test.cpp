@@ -7,6 +7,8 @@
 #include "tests/video/video_world.h"
 #include "ui/dialog_box.h"
 
+#include <gmock/gmock.h>
+
 namespace {
 
 const std::string FIRST = "machli_jal_ki_rani";
@@ -95,7 +97,7 @@ TEST_F(AppDownloadTest, AGrantedPermissionStartsNothingUntilTheNextTap) {
   PressOk();
   world.Step(1.0);
   EXPECT_EQ(world.fakes.permissions.requested.size(), 1u);
-  EXPECT_TRUE(web.Requested().empty());
+  EXPECT_THAT(web.Requested(), ::testing::Not(::testing::Contains(FirstUrl())));
   Tap(FIRST);
   ASSERT_TRUE(world.StepUntil([this] { return world.Saw("download_done"); }, 10.0));
 }
@@ -112,7 +114,7 @@ TEST_F(AppDownloadTest, ADeniedPermissionAsksAgainAndThenOpensTheSettingsPage) {
   PressOk();
   world.Step(0.5);
   EXPECT_EQ(world.fakes.permissions.openAppSettingsCount, 1);
-  EXPECT_TRUE(web.Requested().empty());
+  EXPECT_THAT(web.Requested(), ::testing::Not(::testing::Contains(FirstUrl())));
 }
 
 }  // namespace

@@ -1,0 +1,315 @@
+#include "promo/json_manager.h"
+
+#include "engine/assets/assets.h"
+#include "engine/assets/picture_header.h"
+#include "engine/core/log.h"
+#include "engine/run/trace.h"
+#include "foundation/app_constants.h"
+#include "foundation/shell_calls.h"
+#include "foundation/songs_constants.h"
+#include "platform/file_service.h"
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "platform/web.h"
+#include "promo/catalogue_links.h"
+#include "promo/other_apps_promo_ui_manger.h"
+#include "promo/promo_icon_manger.h"
+
+#include <chrono>
+#include <map>
+
+namespace {
+
+double Seconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void JsonManager::Awake() {
+  Instance = this;
+}
+
+void JsonManager::Start() {
+  InIt();
+}
+
+void JsonManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+std::string JsonManager::MoreAppsDataFolderPath() {
+  Host* host = Services().host;
+  std::string data = host ? host->PersistentDataPath() : std::string(".");
+  return data + "/" + FOLDER_NAME + "/";
+}
+
+std::string JsonManager::MoreAppsDataFilePath(const std::string& identicalFileName) {
+  return MoreAppsDataFolderPath() + identicalFileName;
+}
+
+bool JsonManager::FileExists(const std::string& name) const {
+  FileService* files = Services().files;
+  return files && files->Exists(MoreAppsDataFilePath(name));
+}
+
+bool JsonManager::WriteFile(const std::string& name, const std::string& contents) {
+  FileService* files = Services().files;
+  if (!files) {
+    Debug::LogWarning("no file service; {} not cached", name);
+    return false;
+  }
+  std::string error;
+  if (!files->Write(MoreAppsDataFilePath(name), contents, error)) {
+    Debug::LogWarning("more-apps cache: {}", error);
+    return false;
+  }
+  return true;
+}
+
+void JsonManager::InIt() {
+  if (SongsActivity::Constants::DISABLE_ADS) {
+    Trace::Emit("more_apps", {{"state", "disabled"}});
+    done_ = true;
+    return;
+  }
+  float server = SongsActivity::Constants::promo_server_version();
+  if (FileExists(JsonFileName) && !(server > AppConstants::promo_version())) {
+    if (GetLocalJson()) return;
+    Debug::LogWarning("the cached more-apps catalogue does not read; fetching it again");
+  }
+  StartRoutine("GetOnlineJson", GetOnlineJson());
+}
+
+bool JsonManager::GetLocalJson() {
+  FileService* files = Services().files;
+  if (!files) return false;
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!files->Read(MoreAppsDataFilePath(JsonFileName), bytes, error)) {
+    Debug::LogWarning("more-apps cache: {}", error);
+    return false;
+  }
+  std::optional<AllAppsData> catalogue =
+      AllAppsData::FromJson(std::string(bytes.begin(), bytes.end()));
+  if (!catalogue) return false;
+  isFetchingOnline = false;
+  Trace::Emit("more_apps", {{"state", "catalogue"}, {"source", "cache"}});
+  UseJsonData(std::move(*catalogue));
+  return true;
+}
+
+Routine JsonManager::Fetch(std::string url, size_t maxBytes, std::vector<uint8_t>* bytes,
+                           Fetched* result) {
+  *result = Fetched::Failed;
+  Web* web = Services().web;
+  if (!web) {
+    Debug::LogWarning("Link :{}, Error {}", url, "no web client");
+    co_return;
+  }
+  std::shared_ptr<WebRequest> request = web->Get(url);
+  // Checked every frame, so a body far larger than allowed is cut off early.
+  bool tooLarge = false;
+  while (!request->IsDone()) {
+    if (request->Bytes().size() > maxBytes) {
+      tooLarge = true;
+      request->Abort();
+    }
+    co_await NextFrame();
+  }
+  if (tooLarge || request->Bytes().size() > maxBytes) {
+    Debug::LogWarning("Link :{}, Error {}", url,
+                      "larger than " + std::to_string(maxBytes) + " bytes");
+    *result = Fetched::TooLarge;
+    co_return;
+  }
+  if (!request->Error().empty()) {
+    Debug::LogWarning("Link :{}, Error {}", url, request->Error());
+    co_return;
+  }
+  *bytes = request->Bytes();
+  *result = Fetched::Ok;
+}
+
+Routine JsonManager::GetOnlineJson() {
+  const std::string link = SongsActivity::Constants::JSON_FILE_LINK;
+  std::vector<uint8_t> bytes;
+  Fetched fetched = Fetched::Failed;
+  co_await Fetch(link, MAX_CATALOGUE_BYTES, &bytes, &fetched);
+  std::optional<AllAppsData> catalogue;
+  std::string text(bytes.begin(), bytes.end());
+  if (fetched == Fetched::Ok) catalogue = AllAppsData::FromJson(text);
+  if (!catalogue) {
+    // What the last good download cached is better than nothing; it stays behind the version.
+    if (FileExists(JsonFileName) && GetLocalJson()) co_return;
+    Trace::Emit("more_apps", {{"state", "failed"}, {"url", link}});
+    Finish(false);
+    co_return;
+  }
+  isFetchingOnline = true;
+  Trace::Emit("more_apps", {{"state", "catalogue"}, {"source", "network"}});
+  catalogueCached_ = WriteFile(JsonFileName, text);
+  UseJsonData(std::move(*catalogue));
+}
+
+void JsonManager::UseJsonData(AllAppsData catalogue) {
+  _AllAppsData.AppsData.clear();
+  for (AppsData& app : catalogue.AppsData) {
+    if (!CatalogueLinks::IsOpenableStoreLink(app.GetLink())) {
+      Debug::LogWarning(
+          "more-apps catalogue: \"{}\" dropped, its store link \"{}\" is not a "
+          "market or web link",
+          app.Name, app.GetLink());
+      continue;
+    }
+    _AllAppsData.AppsData.push_back(std::move(app));
+  }
+  std::vector<std::string> promoImageLinks;
+  std::vector<std::string> thumbnailLinks;
+  for (const AppsData& app : _AllAppsData.AppsData) {
+    promoImageLinks.push_back(app.ImageLink);
+    thumbnailLinks.push_back(app.ThumbnailLink);
+  }
+  StartRoutine("LoadData", LoadData(std::move(promoImageLinks), std::move(thumbnailLinks)));
+}
+
+Routine JsonManager::LoadData(std::vector<std::string> promoImageLinks,
+                              std::vector<std::string> ThumbnailImageLinks) {
+  co_await LoadTextures(std::move(promoImageLinks), &promoTextures_);
+  ShowPromoItems(promoTextures_);
+  co_await LoadTextures(std::move(ThumbnailImageLinks), &thumbnailTextures_);
+  ShowThumbnailItems(thumbnailTextures_);
+  Finish(true);
+}
+
+bool JsonManager::OverBudget() const {
+  return Seconds() - sliceStart_ > FRAME_BUDGET_SECONDS;
+}
+
+Routine JsonManager::LoadTextures(std::vector<std::string> links, Textures* out) {
+  out->assign(links.size(), nullptr);
+  FileService* files = Services().files;
+  sliceStart_ = Seconds();
+  // A picture named twice is loaded once.
+  std::map<std::string, size_t> firstIndex;
+  for (size_t index = 0; index < links.size(); ++index) {
+    const std::string& link = links[index];
+    if (!CatalogueLinks::IsFetchablePictureLink(link)) {
+      Debug::LogWarning("more-apps catalogue: picture link \"{}\" is not a web link", link);
+      continue;
+    }
+    const std::string name = CatalogueLinks::CacheFileName(link);
+    auto [seen, isNew] = firstIndex.emplace(name, index);
+    if (!isNew) {
+      (*out)[index] = (*out)[seen->second];
+      continue;
+    }
+    const std::string path = MoreAppsDataFilePath(name);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (files && files->Exists(path)) {
+      if (OverBudget()) {
+        co_await NextFrame();
+        sliceStart_ = Seconds();
+      }
+      if (!files->Read(path, bytes, error)) {
+        Debug::LogWarning("more-apps cache: {}", error);
+        continue;
+      }
+      (*out)[index] = Decode(bytes, name);
+      if (!(*out)[index]) {
+        // Fetched again at the next start.
+        Debug::LogWarning("more-apps cache: {} does not decode; deleted", name);
+        files->Delete(path);
+      }
+      continue;
+    }
+    Fetched fetched = Fetched::Failed;
+    co_await Fetch(link, MAX_PICTURE_BYTES, &bytes, &fetched);
+    sliceStart_ = Seconds();
+    // A picture refused for its size stays refused; a failed transfer is tried again.
+    if (fetched != Fetched::Ok) {
+      if (fetched == Fetched::Failed) pictureMissed_ = true;
+      continue;
+    }
+    (*out)[index] = Decode(bytes, name);
+    // A picture that does not decode is never cached; it will not decode next time either.
+    if ((*out)[index] && !WriteFile(name, std::string(bytes.begin(), bytes.end())))
+      pictureMissed_ = true;
+  }
+}
+
+std::shared_ptr<Texture> JsonManager::Decode(const std::vector<uint8_t>& bytes,
+                                             const std::string& name) {
+  std::optional<PictureHeader> header = ReadPictureHeader(bytes.data(), bytes.size());
+  if (!header) {
+    Debug::LogWarning("more-apps picture {}: not a PNG or JPEG", name);
+    return nullptr;
+  }
+  if (header->width > MAX_PICTURE_SIDE || header->height > MAX_PICTURE_SIDE) {
+    Debug::LogWarning("more-apps picture {}: {}x{} is larger than {} on a side", name,
+                      header->width, header->height, MAX_PICTURE_SIDE);
+    return nullptr;
+  }
+  size_t pixels = size_t{header->width} * header->height * 4;
+  if (decodedBytes_ + pixels > MAX_DECODED_BYTES) {
+    Debug::LogWarning("more-apps picture {}: over the loader's memory budget; left out", name);
+    return nullptr;
+  }
+  ImageLoader* loader = Assets::GetImageLoader();
+  std::shared_ptr<Texture> texture =
+      loader ? loader->LoadBytes(bytes.data(), bytes.size(), name) : nullptr;
+  if (texture) decodedBytes_ += pixels;
+  return texture;
+}
+
+void JsonManager::ShowPromoItems(const Textures& textures) {
+  if (!ItemModel || !ItemParent) return;
+  for (size_t index = 0; index < _AllAppsData.AppsData.size(); ++index) {
+    GameObject* item = Instantiate(ItemModel, ItemParent);
+    if (!item) continue;
+    if (auto* ui = item->GetComponent<OtherAppsPromoUIManger>()) {
+      ui->LoadPromoImage(index < textures.size() ? textures[index] : nullptr,
+                         _AllAppsData.AppsData[index].GetLink());
+    }
+  }
+}
+
+void JsonManager::ShowThumbnailItems(Textures textures) {
+  StartRoutine("ShowThumbnail", ShowThumbnail(std::move(textures)));
+}
+
+Routine JsonManager::ShowThumbnail(Textures textures) {
+  PromoIconManger* icon = _PromoIconManger;
+  if (!icon) co_return;
+  WeakRef<PromoIconManger> weak(icon);
+  // Bound to a name first: a capturing lambda made inside co_await is destroyed twice by g++ 12.
+  std::function<bool()> iconActive = [weak] {
+    PromoIconManger* alive = weak.Get();
+    return alive == nullptr || alive->gameObject()->ActiveInHierarchy();
+  };
+  co_await WaitUntil(iconActive);
+  if (PromoIconManger* alive = weak.Get()) alive->StartShowingThumbnail(std::move(textures));
+}
+
+void JsonManager::Finish(bool loaded) {
+  done_ = true;
+  if (!loaded) return;
+  bool cached = isFetchingOnline && catalogueCached_ && !pictureMissed_;
+  if (cached) AppConstants::set_promo_version(SongsActivity::Constants::promo_server_version());
+  // A catalogue without an app to show leaves the button hidden: it would open an empty panel.
+  bool shown = !_AllAppsData.AppsData.empty();
+  if (shown) {
+    ShellCalls::SetMoreAppsLoaded();
+    // The button is the icon's first child; the player shows it again when it closes.
+    if (_PromoIconManger && !ShellCalls::IsVideoPlayerOpen()) {
+      GameObject* icon = _PromoIconManger->gameObject();
+      if (icon->ChildCount() > 0) icon->GetChild(0)->SetActive(true);
+    }
+  }
+  Trace::Emit("more_apps", {{"state", shown ? "shown" : "empty"},
+                            {"apps", _AllAppsData.AppsData.size()},
+                            {"source", isFetchingOnline ? "network" : "cache"},
+                            {"version_advanced", cached}});
+}

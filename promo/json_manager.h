@@ -1,0 +1,103 @@
+#pragma once
+// The more-apps catalogue loader. When it first runs it decides between the catalogue cached in
+// "MoreAppsData" and the network, fetches the catalogue and its pictures, caches them, fills the
+// more-apps panel with one promo item per app, hands the thumbnails to the cycling icon and
+// shows the more-apps button. Nothing loads while cross-promotion is switched off.
+//
+// Cache rules: the catalogue text is replaced atomically; each picture is cached under a name
+// made from a hash of its URL; the local catalogue version advances only once the catalogue and
+// every picture that could be fetched are cached. A cache that does not parse is fetched again;
+// a cached picture that does not decode is deleted, and fetched again at the next start.
+// Main thread; pictures are read and decoded a few per frame within a time budget.
+
+#include "engine/assets/texture.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "promo/all_apps_data.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class PromoIconManger;
+class WebRequest;
+
+class JsonManager : public Component {
+ public:
+  static inline JsonManager* Instance = nullptr;
+
+  // The catalogue in use.
+  AllAppsData _AllAppsData;
+  // The cycling thumbnail icon; its first child is the more-apps button.
+  PromoIconManger* _PromoIconManger = nullptr;
+  // One promo item (an object with an OtherAppsPromoUIManger), copied under ItemParent per app.
+  Prefab ItemModel;
+  GameObject* ItemParent = nullptr;
+  // This run took the catalogue from the network.
+  bool isFetchingOnline = false;
+
+  static inline const std::string JsonFileName = "MoreAppData.json";
+  static inline const std::string FOLDER_NAME = "MoreAppsData";
+  // Bodies larger than these are refused (the transfer is ended as soon as it passes them).
+  static constexpr size_t MAX_CATALOGUE_BYTES = 4u << 20;
+  static constexpr size_t MAX_PICTURE_BYTES = 8u << 20;
+  // Pictures wider or taller than this are refused before decoding.
+  static constexpr uint32_t MAX_PICTURE_SIDE = 4096;
+  // Decoded pixels the loader keeps in all; pictures past it stay empty.
+  static constexpr size_t MAX_DECODED_BYTES = 256u << 20;
+  // Main-thread time per frame spent reading and decoding cached pictures.
+  static constexpr double FRAME_BUDGET_SECONDS = 0.004;
+
+  // Decides between cache and network and starts loading. Runs when the component first runs.
+  void InIt();
+  // Loading has ended, with or without a catalogue.
+  bool IsDone() const { return done_; }
+
+  // The cache folder, ending in a separator.
+  static std::string MoreAppsDataFolderPath();
+  static std::string MoreAppsDataFilePath(const std::string& identicalFileName);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  using Textures = std::vector<std::shared_ptr<Texture>>;
+
+  Routine GetOnlineJson();
+  // The cached catalogue, if it reads and parses.
+  bool GetLocalJson();
+  bool FileExists(const std::string& name) const;
+  bool WriteFile(const std::string& name, const std::string& contents);
+  void UseJsonData(AllAppsData catalogue);
+  Routine LoadData(std::vector<std::string> promoImageLinks,
+                   std::vector<std::string> ThumbnailImageLinks);
+  // Fills `out` (owned by this component) with one picture per link, empty where none loads.
+  Routine LoadTextures(std::vector<std::string> links, Textures* out);
+  // A fetched or cached picture, or nullptr (reason logged) when it is refused or does not
+  // decode.
+  std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes, const std::string& name);
+  void ShowPromoItems(const Textures& textures);
+  void ShowThumbnailItems(Textures textures);
+  Routine ShowThumbnail(Textures textures);
+  enum class Fetched { Ok, Failed, TooLarge };
+  // Fetches the body of `url` into `bytes`, refusing more than `maxBytes` (reason logged).
+  Routine Fetch(std::string url, size_t maxBytes, std::vector<uint8_t>* bytes, Fetched* result);
+  // A slice of the frame's budget is used up.
+  bool OverBudget() const;
+  void Finish(bool loaded);
+
+  bool catalogueCached_ = false;
+  // A picture that could have been cached was not (a failed fetch or write).
+  bool pictureMissed_ = false;
+  size_t decodedBytes_ = 0;
+  double sliceStart_ = 0.0;
+  bool done_ = false;
+  Textures promoTextures_;
+  Textures thumbnailTextures_;
+};

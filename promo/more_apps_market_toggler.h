@@ -1,0 +1,13 @@
+#pragma once
+// Keeps only the store buttons of the market this build targets. Main thread.
+
+#include "engine/core/object.h"
+
+class MoreAppsMarketToggler : public Component {
+ public:
+  GameObject* GoogleApps = nullptr;
+  GameObject* AmazonApps = nullptr;
+
+ protected:
+  void Start() override;
+};

@@ -1,0 +1,42 @@
+#include "promo/more_apps_panel.h"
+
+#include "foundation/shell_calls.h"
+
+void MoreAppsPanel::Awake() {
+  SlidePopup::Awake();
+  Instance = this;
+}
+
+void MoreAppsPanel::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void MoreAppsPanel::LayOutItems() {
+  if (!itemParent || columns < 1) return;
+  const size_t count = itemParent->ChildCount();
+  const size_t rows = (count + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns);
+  RectTransform& content = itemParent->transform;
+  const float width = static_cast<float>(columns) * (itemSize.x + spacing) - spacing;
+  content.sizeDelta.y = static_cast<float>(rows) * (itemSize.y + spacing) + spacing;
+  for (size_t i = 0; i < count; ++i) {
+    RectTransform& item = itemParent->GetChild(i)->transform;
+    const auto column = static_cast<float>(i % static_cast<size_t>(columns));
+    const auto row = static_cast<float>(i / static_cast<size_t>(columns));
+    item.anchorMin = item.anchorMax = {0.5f, 1.0f};
+    item.pivot = {0.5f, 0.5f};
+    item.sizeDelta = itemSize;
+    item.anchoredPosition = {-width / 2.0f + itemSize.x / 2.0f + column * (itemSize.x + spacing),
+                             -spacing - itemSize.y / 2.0f - row * (itemSize.y + spacing)};
+  }
+}
+
+void MoreAppsPanel::Open() {
+  LayOutItems();
+  SlidePopup::Open();
+  ShellCalls::PlayMoreAppsAudio();
+}
+
+void MoreAppsPanel::Close(bool removeAll) {
+  ShellCalls::StopVoicePrompt();
+  SlidePopup::Close(removeAll);
+}

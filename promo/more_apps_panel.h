@@ -1,0 +1,25 @@
+#pragma once
+// The more-apps panel: a sliding popup that the catalogue loader fills with one promo item per
+// app. Opening it plays the more-apps voice prompt; closing it stops the prompt. Main thread.
+
+#include "ui/slide_popup.h"
+
+class MoreAppsPanel : public SlidePopup {
+ public:
+  static inline MoreAppsPanel* Instance = nullptr;
+
+  // The scrolled content that holds the promo items; laid out in rows of `columns` items of
+  // `itemSize` (canvas units) with `spacing` between them, from the top, when the panel opens.
+  GameObject* itemParent = nullptr;
+  Vector2 itemSize{560.0f, 315.0f};
+  float spacing = 40.0f;
+  int columns = 2;
+
+  void Open() override;
+  void Close(bool removeAll = false) override;
+  void LayOutItems();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+};

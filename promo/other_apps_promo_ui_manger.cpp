@@ -1,0 +1,22 @@
+#include "promo/other_apps_promo_ui_manger.h"
+
+#include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/raw_image.h"
+#include "platform/platform.h"
+#include "platform/url_opener.h"
+
+void OtherAppsPromoUIManger::LoadPromoImage(std::shared_ptr<Texture> texture,
+                                            const std::string& storeLink) {
+  if (Button) {
+    Button->onClick.RemoveAllListeners();
+    Button->onClick.AddListener([storeLink] {
+      if (UrlOpener* opener = Services().urlOpener) {
+        opener->OpenURL(storeLink);
+      } else {
+        Debug::LogWarning("no URL opener installed; {} not opened", storeLink);
+      }
+    });
+  }
+  if (texture && PromoImage) PromoImage->texture = std::move(texture);
+}

@@ -1,0 +1,22 @@
+#include "promo/promo_handler.h"
+
+#include "engine/core/log.h"
+#include "promo/market_url_helper.h"
+
+void PromoHandler::Awake() {
+  SlidePopup::Awake();
+  Instance = this;
+}
+
+void PromoHandler::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void PromoHandler::OnClickHandle() {
+  if (url.empty()) {
+    Debug::LogWarning("the promo popup has no store id");
+    return;
+  }
+  if (MarketURLHelper::Instance)
+    MarketURLHelper::Instance->OpenMarketUrl(url, PromotionType::Promo);
+}

@@ -1,0 +1,235 @@
+#include "scenes/promo_prefabs.h"
+
+#include "engine/anim/animator.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/resources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "platform/settings.h"
+#include "promo/json_manager.h"
+#include "promo/more_apps_panel.h"
+#include "promo/other_apps_promo_ui_manger.h"
+#include "promo/promo_handler.h"
+#include "promo/promo_icon_manger.h"
+#include "promo/promo_records.h"
+#include "promo/round_promo.h"
+#include "promo/round_promo_panel.h"
+#include "promo/round_promo_sparkle.h"
+#include "scenes/prefabs.h"
+#include "scenes/ui_prefabs.h"
+
+namespace {
+
+const Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+const Color INK{0.24f, 0.16f, 0.36f, 1.0f};
+const Color BACKDROP{10.0f / 255.0f, 10.0f / 255.0f, 10.0f / 255.0f, 0.6f};
+
+GameObject* Placed(GameObject* parent, const std::string& name, Vector2 position, Vector2 size,
+                   Vector2 anchor = {0.5f, 0.5f}) {
+  GameObject* o = parent->CreateChild(name);
+  o->transform.anchorMin = o->transform.anchorMax = anchor;
+  o->transform.anchoredPosition = position;
+  o->transform.sizeDelta = size;
+  return o;
+}
+
+Image* AddImage(GameObject* o, const std::string& sprite, Color color = WHITE,
+                bool raycast = true) {
+  auto* image = o->AddComponent<Image>();
+  if (!sprite.empty()) image->sprite = Assets::Sprite(sprite);
+  image->color = color;
+  image->raycastTarget = raycast;
+  return image;
+}
+
+void AddHeadline(GameObject* panel, const std::string& text, float y) {
+  auto* label = Placed(panel, "Headline", {0.0f, y}, {1200.0f, 100.0f})->AddComponent<Text>();
+  label->text = text;
+  label->fontSize = 60;
+  label->bold = true;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->color = INK;
+  label->raycastTarget = false;
+}
+
+// A full-screen popup root with a dimming backdrop and a centred sliding panel.
+template <typename Popup>
+Popup* BuildPopup(GameObject* parent, const std::string& name, Vector2 panelSize,
+                  GameObject*& panel) {
+  GameObject* root = parent->CreateChild(name);
+  root->transform.Stretch();
+  GameObject* backdrop = root->CreateChild("Backdrop");
+  backdrop->transform.Stretch();
+  Image* dim = AddImage(backdrop, "", BACKDROP);
+  panel = Placed(root, "Panel", {0.0f, 0.0f}, panelSize);
+  AddImage(panel, "popup.panel");
+  auto* animator = panel->AddComponent<Animator>();
+  animator->SetController(PopupSlideController());
+  auto* popup = root->AddComponent<Popup>();
+  popup->m_background = dim;
+  popup->animator = animator;
+  return popup;
+}
+
+template <typename Popup>
+void AddCloseButton(GameObject* panel, Popup* popup, Vector2 position) {
+  GameObject* close = Placed(panel, "CloseBtn", position, {120.0f, 120.0f});
+  auto* button = close->AddComponent<Button>();
+  button->targetGraphic = AddImage(close, "button.close");
+  WeakRef<Popup> self(popup);
+  button->onClick.AddListener([self] {
+    if (Popup* p = self.Get()) p->Close(false);
+  });
+}
+
+// The built-in promos as the round promo's rotation: each app's picture is its icon and its
+// splash. A store id that names a setting is that setting's value.
+std::vector<RoundPromoInfo> BuiltInRoundPromos() {
+  std::vector<RoundPromoInfo> promos;
+  std::optional<std::string> text = LoadTextResource("InternalAd/PromoData");
+  if (!text) return promos;
+  std::optional<PromoJsonDatas> datas = PromoJsonDatas::FromJson(*text);
+  if (!datas) return promos;
+  for (const PromoJsonData& entry : datas->promoJsonDatas) {
+    if (entry.marketUrlPath.empty() || entry.panelSpritePath.empty()) continue;
+    RoundPromoInfo promo;
+    promo.marketId = Settings::Get().String(entry.marketUrlPath, entry.marketUrlPath);
+    promo.iconSprite = Assets::Sprite(entry.panelSpritePath);
+    promo.splashImage.push_back(promo.iconSprite);
+    promos.push_back(std::move(promo));
+  }
+  return promos;
+}
+
+void BuildMoreAppsPanel(GameObject* popups, PromoIconManger* icon) {
+  GameObject* panel = nullptr;
+  auto* popup = BuildPopup<MoreAppsPanel>(popups, "MoreAppsPanel", {1500.0f, 960.0f}, panel);
+  AddHeadline(panel, "More apps for kids", 385.0f);
+  AddCloseButton(panel, popup, {690.0f, 420.0f});
+
+  GameObject* view = Placed(panel, "Apps", {0.0f, -50.0f}, {1300.0f, 760.0f});
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->horizontal = false;
+  scroll->vertical = true;
+  scroll->movementType = ScrollRect::MovementType::Clamped;
+  GameObject* content = view->CreateChild("Content");
+  content->transform.anchorMin = {0.0f, 1.0f};
+  content->transform.anchorMax = {1.0f, 1.0f};
+  content->transform.pivot = {0.5f, 1.0f};
+  content->transform.sizeDelta = {0.0f, 760.0f};
+  scroll->content = content;
+  popup->itemParent = content;
+
+  auto* loader = popups->CreateChild("JsonManager")->AddComponent<JsonManager>();
+  loader->_PromoIconManger = icon;
+  loader->ItemModel = BuildPromoItem;
+  loader->ItemParent = content;
+}
+
+void BuildRoundPromo(GameObject* popups, GameObject* buttons) {
+  GameObject* panel = nullptr;
+  auto* popup = BuildPopup<RoundPromoPanel>(popups, "RoundPromoPanel", {1400.0f, 900.0f}, panel);
+  AddCloseButton(panel, popup, {640.0f, 390.0f});
+  GameObject* picture = Placed(panel, "MainImage", {0.0f, 30.0f}, {1120.0f, 630.0f});
+  popup->mainImage = AddImage(picture, "");
+  popup->mainImage->preserveAspect = true;
+  auto* tap = picture->AddComponent<Button>();
+  WeakRef<RoundPromoPanel> self(popup);
+  tap->onClick.AddListener([self] {
+    if (RoundPromoPanel* p = self.Get()) p->OnClickHandle();
+  });
+  GameObject* next = Placed(panel, "NextPicture", {0.0f, -380.0f}, {120.0f, 120.0f});
+  auto* nextButton = next->AddComponent<Button>();
+  nextButton->targetGraphic = AddImage(next, "button.next");
+  nextButton->onClick.AddListener([self] {
+    if (RoundPromoPanel* p = self.Get()) p->ScrollPromo();
+  });
+
+  // The round icon: bottom left, above the more-apps button.
+  GameObject* icon =
+      Placed(buttons, "RoundPromo", {150.0f, 330.0f}, {240.0f, 240.0f}, {0.0f, 0.0f});
+  AddImage(icon, "button.background");
+  GameObject* face = Placed(icon, "Icon", {0.0f, 0.0f}, {200.0f, 200.0f});
+  popup->roundPromoImage = AddImage(face, "");
+  popup->roundPromoImage->preserveAspect = true;
+  auto* iconButton = face->AddComponent<Button>();
+  iconButton->onClick.AddListener([self] {
+    if (RoundPromoPanel* p = self.Get()) p->ShowPromo();
+  });
+  GameObject* sparkleObject = Placed(face, "Sparkle", {70.0f, 70.0f}, {90.0f, 90.0f});
+  auto* sparkle = sparkleObject->AddComponent<RoundPromoSparkle>();
+  sparkle->image = AddImage(sparkleObject, "effect.sparkle", WHITE, false);
+  sparkle->anim = sparkleObject->AddComponent<Animator>();
+  AnimatorController twinkle;
+  AnimationClip clip("Twinkle");
+  clip.AddScale("", {{0.0f, {0.3f, 0.3f}}, {0.4f, {1.2f, 1.2f}}, {0.8f, {0.0f, 0.0f}}},
+                Ease::EaseOut);
+  twinkle.AddState("Twinkle", clip);
+  sparkle->anim->SetController(std::move(twinkle));
+  auto* zoom = icon->AddComponent<RoundPromo>();
+  zoom->anim = icon->AddComponent<Animator>();
+  popup->sparkleGO = sparkle;
+  popup->allPromoData = BuiltInRoundPromos();
+}
+
+void BuildPromoPopup(GameObject* popups) {
+  GameObject* panel = nullptr;
+  auto* popup = BuildPopup<PromoHandler>(popups, "PromoPopup", {1400.0f, 900.0f}, panel);
+  AddCloseButton(panel, popup, {640.0f, 390.0f});
+  GameObject* picture = Placed(panel, "Picture", {0.0f, 0.0f}, {1200.0f, 675.0f});
+  popup->image = AddImage(picture, "");
+  popup->image->preserveAspect = true;
+  std::vector<RoundPromoInfo> promos = BuiltInRoundPromos();
+  if (!promos.empty()) {
+    popup->image->sprite = promos.front().iconSprite;
+    popup->url = promos.front().marketId;
+  }
+  WeakRef<PromoHandler> self(popup);
+  picture->AddComponent<Button>()->onClick.AddListener([self] {
+    if (PromoHandler* p = self.Get()) p->OnClickHandle();
+  });
+}
+
+}  // namespace
+
+PromoIconManger* BuildMoreAppsIcon(GameObject* root, std::function<void()> onClick) {
+  GameObject* holder =
+      Placed(root, "MoreAppsIcon", {110.0f, 110.0f}, {150.0f, 150.0f}, {0.0f, 0.0f});
+  auto* icon = holder->AddComponent<PromoIconManger>();
+  GameObject* buttonObject = holder->CreateChild("MoreAppsButton");
+  buttonObject->transform.Stretch();
+  Image* frame = AddImage(buttonObject, "button.more_apps");
+  auto* button = buttonObject->AddComponent<Button>();
+  button->targetGraphic = frame;
+  if (onClick) button->onClick.AddListener(std::move(onClick));
+  GameObject* thumbnail = Placed(buttonObject, "Thumbnail", {0.0f, 0.0f}, {110.0f, 110.0f});
+  icon->Thumbnail = thumbnail->AddComponent<RawImage>();
+  icon->Thumbnail->raycastTarget = false;
+  icon->DefaultIcon = Assets::Sprite("button.more_apps").texture;
+  icon->Thumbnail->texture = icon->DefaultIcon;
+  buttonObject->SetActive(false);
+  return icon;
+}
+
+void BuildPromoPanels(GameObject* popups, GameObject* buttons, PromoIconManger* icon) {
+  BuildMoreAppsPanel(popups, icon);
+  BuildRoundPromo(popups, buttons);
+  BuildPromoPopup(popups);
+}
+
+std::unique_ptr<GameObject> BuildPromoItem() {
+  auto item = GameObject::Create("PromoItem");
+  item->transform.sizeDelta = {560.0f, 315.0f};
+  Image* card = AddImage(item.get(), "button.background");
+  auto* ui = item->AddComponent<OtherAppsPromoUIManger>();
+  GameObject* picture = item->CreateChild("PromoImage");
+  picture->transform.Stretch(12.0f, 12.0f, 12.0f, 12.0f);
+  ui->PromoImage = picture->AddComponent<RawImage>();
+  ui->PromoImage->raycastTarget = false;
+  ui->Button = item->AddComponent<Button>();
+  ui->Button->targetGraphic = card;
+  return item;
+}
