@@ -143,6 +143,7 @@ struct DesktopServices {
       : host(options.dataDir),
         prefs(host.PersistentDataPath()),
         remoteConfig(host.PersistentDataPath(), options.remoteConfigPath),
+        web(WebLimits()),
         videoPlayer(PlayerOptions(options)),
         analytics(host.PersistentDataPath()),
         urlOpener(Settings::Get().String("store_web_url")),
@@ -152,6 +153,21 @@ struct DesktopServices {
         mobileAds(sandboxAds),
         superAwesome(sandboxAds),
         kidoz(sandboxAds) {}
+
+  // The download floor and cap are settings: a transfer slower than the floor for the whole
+  // window is given up as stalled, and no download grows past the cap.
+  static CurlWebLimits WebLimits() {
+    const Settings& settings = Settings::Get();
+    CurlWebLimits limits;
+    limits.lowSpeedBytesPerSecond = std::max<int64_t>(
+        1, settings.Int64("download_low_speed_bytes_per_second", limits.lowSpeedBytesPerSecond));
+    limits.lowSpeedTime = std::chrono::seconds(
+        std::max<int32_t>(1, settings.Int("download_low_speed_seconds",
+                                          static_cast<int32_t>(limits.lowSpeedTime.count()))));
+    limits.maxDownloadBytes =
+        std::max<int64_t>(1, settings.Int64("download_max_bytes", limits.maxDownloadBytes));
+    return limits;
+  }
 
   static VlcVideoPlayer::Options PlayerOptions(const ProgramOptions& options) {
     // Headless there is no sound card: audio goes to a dummy output.

@@ -37,7 +37,10 @@ idle() {
     case $line in *'"scene_shown"'*'"MainScene"'*) break ;; esac
   done
   # The rest of the trace goes nowhere, so that a full pipe never stalls the program.
-  cat <&"${RUN[0]}" >/dev/null &
+  local drain
+  exec {drain}<&"${RUN[0]}"
+  cat <&"$drain" >/dev/null &
+  exec {drain}<&-
   sleep 1
   start=$(cpu_ticks "$pid"); t0=$EPOCHREALTIME
   sleep "$SECONDS_IDLE"

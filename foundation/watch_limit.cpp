@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -106,6 +107,11 @@ double WatchLimit::RemainingSeconds() {
   double watched = WatchedSeconds();
   double allowed = static_cast<double>(LimitMinutes()) * MinuteSeconds() + GrantedSeconds();
   return std::max(0.0, allowed - watched);
+}
+
+int32_t WatchLimit::RemainingMinutes() {
+  double minutes = std::ceil(RemainingSeconds() / MinuteSeconds());
+  return static_cast<int32_t>(std::min(minutes, 1e6));
 }
 
 bool WatchLimit::IsReached() {

@@ -41,6 +41,8 @@ class WatchLimit : public Component {
   bool IsReached();
   // Seconds left today; a large value when the limit is off.
   double RemainingSeconds();
+  // Whole minutes of the limit left today, rounded up (0 once used up); for display.
+  int32_t RemainingMinutes();
   // GRANT_MINUTES more for today, from now (after the parental gate).
   void Grant();
 

@@ -18,6 +18,8 @@
 #include "platform/url_opener.h"
 #include "ui/dialog_box_creator.h"
 
+#include <fmt/format.h>
+
 namespace {
 
 const std::string LOCAL_FOLDER = "PlayLocalFolder";
@@ -47,6 +49,12 @@ void SettingsPopup::Start() {
   ShowWatchLimit();
 }
 
+void SettingsPopup::Open() {
+  RefreshStorageLine();
+  ShowWatchLimit();
+  SlidePopup::Open();
+}
+
 void SettingsPopup::SetButtonSprites() {
   auto* settings = usersettings::UserSettings::Instance;
   if (!settings) {
@@ -69,11 +77,19 @@ void SettingsPopup::SetWatchLimit(int32_t minutes) {
 }
 
 void SettingsPopup::ShowWatchLimit() {
-  int32_t current = WatchLimit::Instance ? WatchLimit::Instance->LimitMinutes() : 0;
+  WatchLimit* limit = WatchLimit::Instance;
+  int32_t current = limit ? limit->LimitMinutes() : 0;
   for (const LimitChoice& choice : watchLimitButtons) {
     if (!choice.picture) continue;
     choice.picture->sprite = choice.minutes == current ? selectedSprite : unselectedSprite;
   }
+  if (!watchLimitText) return;
+  std::string line = WATCH_LIMIT_HEADLINE;
+  if (limit && limit->IsOn()) {
+    int32_t left = limit->RemainingMinutes();
+    line += left > 0 ? fmt::format(" \u00b7 {} min left today", left) : " \u00b7 none left today";
+  }
+  watchLimitText->text = line;
 }
 
 void SettingsPopup::DeleteAllVideos() {

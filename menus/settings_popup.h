@@ -24,6 +24,8 @@ class SettingsPopup : public SlidePopup {
   SpriteSwitch* _autoplay = nullptr;
   // Shows how many videos are stored and the space they take.
   Text* storageText = nullptr;
+  // The watch limit's headline, with the time left today while a limit is on.
+  Text* watchLimitText = nullptr;
   // The daily watch limit's choices: minutes (0 off) and the picture of its button, shown
   // with selectedSprite when it is the stored limit.
   struct LimitChoice {
@@ -36,6 +38,8 @@ class SettingsPopup : public SlidePopup {
 
   // Puts each switch in the position of its stored setting.
   void SetButtonSprites();
+  // Opens as every popup, with the storage and watch-time lines brought up to date.
+  void Open() override;
   // Asks "Erase all Videos?"; on "Yes" stops the downloads, deletes the local video folder
   // and reloads the main scene, so that every video button starts from nothing again.
   void DeleteAllVideos();
@@ -45,6 +49,7 @@ class SettingsPopup : public SlidePopup {
   void RefreshStorageLine();
   // Stores the daily watch limit (0 off) and marks its button.
   void SetWatchLimit(int32_t minutes);
+  // Marks the stored limit's button and shows the time left today.
   void ShowWatchLimit();
 
   // <data dir>/PlayLocalFolder
@@ -52,6 +57,7 @@ class SettingsPopup : public SlidePopup {
 
   static inline const std::string ERASE_QUESTION = "Erase all Videos?";
   static inline const std::string PRIVACY_URL_SETTING = "privacy_url";
+  static inline const std::string WATCH_LIMIT_HEADLINE = "Watching time per day";
 
  protected:
   void Awake() override;

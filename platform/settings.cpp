@@ -101,6 +101,21 @@ int32_t Settings::Int(const std::string& key, int32_t fallback) const {
   return static_cast<int32_t>(number);
 }
 
+int64_t Settings::Int64(const std::string& key, int64_t fallback) const {
+  const nlohmann::json* value = Find(key);
+  if (!value || !value->is_number()) return fallback;
+  if (value->is_number_unsigned()) {
+    uint64_t number = value->get<uint64_t>();
+    return number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+               ? fallback
+               : static_cast<int64_t>(number);
+  }
+  if (value->is_number_integer()) return value->get<int64_t>();
+  double number = value->get<double>();
+  if (std::trunc(number) != number || std::fabs(number) > 9.0e18) return fallback;
+  return static_cast<int64_t>(number);
+}
+
 float Settings::Float(const std::string& key, float fallback) const {
   const nlohmann::json* value = Find(key);
   if (!value || !value->is_number()) return fallback;

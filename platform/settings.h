@@ -26,6 +26,8 @@ class Settings {
   void Set(const std::string& key, nlohmann::json value);
   std::string String(const std::string& key, const std::string& fallback = "") const;
   int32_t Int(const std::string& key, int32_t fallback = 0) const;
+  // For byte counts past 2 GiB; a float value must be integral.
+  int64_t Int64(const std::string& key, int64_t fallback = 0) const;
   float Float(const std::string& key, float fallback = 0) const;
   bool Bool(const std::string& key, bool fallback = false) const;
   bool Has(const std::string& key) const;

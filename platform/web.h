@@ -1,6 +1,8 @@
 #pragma once
 // Web requests: GET of an http(s) or file:// URL. A request progresses in the background of
 // the platform and is polled once per frame; routines wait on IsDone(). Main thread only.
+// Small fetches keep their body in memory (WebRequest); large ones stream into a file
+// (FileDownload).
 
 #include <cstdint>
 #include <memory>
@@ -30,11 +32,64 @@ class WebRequest {
   virtual void Abort() = 0;
 };
 
+// Where a FileDownload writes. The body goes into `partialPath` as it arrives and is renamed
+// to `path` once complete and synced, so `path` never holds a partial body. `resumePath`
+// keeps the server's validator of the partial body, so that a later download of the same URL
+// to the same target can go on from where this one stopped.
+struct FileDownloadTarget {
+  std::string path;
+  std::string partialPath;
+  std::string resumePath;
+};
+
+// Why a FileDownload failed.
+enum class DownloadFailure {
+  None,
+  NoSpace,         // the device is full; the partial file has been removed
+  Disk,            // another write, sync or rename failure; the partial file has been removed
+  Stalled,         // slower than the low-speed floor for its whole window
+  CutShort,        // the connection ended before the announced length
+  HttpStatus,      // the server answered with an error status
+  Refused,         // not a video: a URL that is not http(s), an empty body, an unasked range
+  UnsafeRedirect,  // a redirect to anything but http(s)
+  TooLarge,        // announced or grown past the size cap
+  Network,         // no connection, a lost connection, a timeout
+  Aborted,         // Abort(), or the program shutting down
+};
+
+// One GET streamed into a file on a worker thread. The getters read what the worker last
+// published and cost no I/O. Main thread only, like the rest of this header.
+class FileDownload {
+ public:
+  virtual ~FileDownload() = default;
+
+  virtual const std::string& Url() const = 0;
+  virtual bool IsDone() const = 0;
+  // From 0 to 1, counting bytes kept from an earlier partial download; 0 while the length is
+  // unknown, 1 once done.
+  virtual float Progress() const = 0;
+  // Empty on success; otherwise a reason a person can read ("stalled: ...").
+  virtual const std::string& Error() const = 0;
+  virtual DownloadFailure Failure() const = 0;
+  // Bytes of the final file (valid once done without an error).
+  virtual int64_t Size() const = 0;
+  // Bytes of an earlier partial download that this one went on from (0 when it started over).
+  virtual int64_t ResumedFrom() const = 0;
+  // Ends the transfer; it becomes done with DownloadFailure::Aborted. Once this returns the
+  // worker writes nothing more to the target's files; the partial file and its resume data
+  // are kept for a later download.
+  virtual void Abort() = 0;
+};
+
 class Web {
  public:
   virtual ~Web() = default;
 
   virtual std::shared_ptr<WebRequest> Get(const std::string& url) = 0;
+  // Streams `url` (http or https only; anything else is refused) into `target`. Destroying
+  // the download aborts it first.
+  virtual std::shared_ptr<FileDownload> Download(const std::string& url,
+                                                 FileDownloadTarget target) = 0;
   // Drives the transfers. Called by the frame, on the main thread, once per frame.
   virtual void Poll() = 0;
   // Whether new connections may be made (the script's "net off" turns this off).

@@ -61,19 +61,21 @@ void BuildMailUsPanel(GameObject* popups) {
           TextAnchor::MiddleCenter);
 
   GameObject* box = frame.panel->CreateChild("MailField");
-  box->transform.anchoredPosition = {0.0f, 30.0f};
-  box->transform.sizeDelta = {1160.0f, 130.0f};
+  // Room for a few lines: the text wraps inside the field.
+  box->transform.anchoredPosition = {0.0f, -5.0f};
+  box->transform.sizeDelta = {1160.0f, 260.0f};
   auto* background = box->AddComponent<Image>();
   background->color = {1.0f, 1.0f, 1.0f, 1.0f};
-  Text* placeholder = AddText(box, "Placeholder", {0.0f, 0.0f}, {1100.0f, 110.0f},
-                              "Type your message here", 38, TextAnchor::MiddleLeft);
+  Text* placeholder = AddText(box, "Placeholder", {0.0f, 0.0f}, {1100.0f, 230.0f},
+                              "Type your message here", 36, TextAnchor::UpperLeft);
   placeholder->color = {0.55f, 0.5f, 0.62f, 1.0f};
   Text* typed =
-      AddText(box, "Text", {0.0f, 0.0f}, {1100.0f, 110.0f}, "", 38, TextAnchor::MiddleLeft);
+      AddText(box, "Text", {0.0f, 0.0f}, {1100.0f, 230.0f}, "", 36, TextAnchor::UpperLeft);
   auto* field = box->AddComponent<InputField>();
   field->textComponent = typed;
   field->placeholder = placeholder;
-  field->characterLimit = 1000;
+  // What the field shows; the mail app takes a longer text once it opens.
+  field->characterLimit = 280;
 
   auto* panel = Attach<MailUsPanel>(frame);
   panel->field = field;

@@ -53,9 +53,10 @@ void BuildSettingsPopup(GameObject* parent) {
                                40, TextAnchor::MiddleCenter);
 
   WeakRef<SettingsPopup> self(popup);
-  AddText(Placed(panel, "WatchLimitLabel", {0.0f, -125.0f}, {1100.0f, 70.0f}),
-          "Watching time per day", 42, TextAnchor::MiddleCenter)
-      ->bold = true;
+  popup->watchLimitText =
+      AddText(Placed(panel, "WatchLimitLabel", {0.0f, -125.0f}, {1200.0f, 70.0f}),
+              SettingsPopup::WATCH_LIMIT_HEADLINE, 40, TextAnchor::MiddleCenter);
+  popup->watchLimitText->bold = true;
   const auto& choices = WatchLimit::CHOICES;
   for (size_t i = 0; i < choices.size(); ++i) {
     int32_t minutes = choices[i];

@@ -57,7 +57,9 @@ GameObject* BuildVideoButton(GameObject* parent, const VideoEntry& entry) {
   slider->type = Image::Type::Filled;
   slider->fillMethod = Image::FillMethod::Vertical;
   slider->fillOrigin = Image::Top;
-  slider->color = {1.0f, 1.0f, 1.0f, 0.6f};
+  // A dark veil over the picture, shrinking upwards as the bytes arrive: plainly unlike a
+  // card that is ready.
+  slider->color = {0.08f, 0.08f, 0.16f, 0.78f};
   slider->raycastTarget = false;
 
   GameObject* badge = object->CreateChild("DownloadBadge");
@@ -76,11 +78,12 @@ GameObject* BuildVideoButton(GameObject* parent, const VideoEntry& entry) {
   stickerImage->sprite = Assets::Sprite("sticker.free");
   stickerImage->raycastTarget = false;
 
-  // The first-run pointing hand, hidden until the row shows it.
+  // The first-run pointing hand, hidden until the row shows it. Its fingertip touches the
+  // picture high enough that the hand ends above the title band.
   GameObject* pointer = object->CreateChild("Pointer");
-  pointer->transform.anchorMin = pointer->transform.anchorMax = {0.5f, 0.5f};
+  pointer->transform.anchorMin = pointer->transform.anchorMax = {0.55f, 0.74f};
   pointer->transform.pivot = {0.2f, 0.9f};
-  pointer->transform.sizeDelta = {160.0f, 160.0f};
+  pointer->transform.sizeDelta = {120.0f, 120.0f};
   auto* hand = pointer->AddComponent<Image>();
   hand->sprite = Assets::Sprite("pointer.hand");
   hand->raycastTarget = false;

@@ -3,11 +3,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "menus/helper_2d.h"
-#include "platform/host.h"
-#include "platform/platform.h"
 #include "video/media_player_ui.h"
 #include "video/playlist_handler.h"
-#include "video/video_file.h"
 
 namespace {
 
@@ -39,12 +36,6 @@ void SetVideoButtons::Awake() {
     buttons.clear();
     for (VideoButton* button : gameObject()->GetComponentsInChildren<VideoButton>(false)) {
       buttons.emplace_back(button);
-    }
-    // Writes are whole and synchronous, so a partial file now is one a crash left behind.
-    if (Services().host != nullptr) {
-      VideoFile::RemovePartials(
-          Services().host->PersistentDataPath() + "/" + VideoButton::LOCAL_FOLDER,
-          VideoButton::PARTIAL_SUFFIX);
     }
   }
 }

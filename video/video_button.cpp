@@ -65,8 +65,8 @@ void VideoButton::SetValues() {
     if (image != nullptr) slider->sprite = image->sprite;
     slider->gameObject()->SetActive(false);
   }
-  // A download cut off by a crash or kill leaves only its partial file; it never counts.
-  VideoFile::RemovePartial(GetVideoFilePath() + PARTIAL_SUFFIX);
+  // A partial file left by a download that was cut off never counts; it is kept so that the
+  // next download of this video can go on from it.
   if (CheckIfExist(GetVideoFilePath())) {
     action = CurrentAction::Play;
   } else {
@@ -173,7 +173,7 @@ void VideoButton::OnPermissionDialogClosed(bool denied) {
 }
 
 void VideoButton::BeginDownload() {
-  StartRoutine(DOWNLOAD_ROUTINE, StartVideoDownload());
+  StartRoutineWhileInactive(DOWNLOAD_ROUTINE, StartVideoDownload());
 }
 
 void VideoButton::AutoDownloadHandler() {
@@ -185,7 +185,9 @@ bool VideoButton::CancelDownload() {
   StopRoutine(DOWNLOAD_ROUTINE);
   if (request_ != nullptr && !request_->IsDone()) request_->Abort();
   request_.reset();
+  // Abort has returned: the worker writes nothing more, so nothing comes back after this.
   VideoFile::RemovePartial(GetVideoFilePath() + PARTIAL_SUFFIX);
+  VideoFile::RemovePartial(GetVideoFilePath() + PARTIAL_SUFFIX + RESUME_SUFFIX);
   isDownloading = false;
   HideOverlay();
   SetAction(CurrentAction::Download);
@@ -213,11 +215,19 @@ Routine VideoButton::StartVideoDownload() {
   SetAction(CurrentAction::Play);
   const std::string url = SongsActivity::Constants::SONGS_CDN_PREFIX + "/" + videoUrl;
   Trace::Emit("download_started", {{"name", identicalFileName}, {"url", url}});
+  const std::string file = GetVideoFilePath();
   Web* web = Services().web;
-  if (web != nullptr) request_ = web->Get(url);
-  if (slider != nullptr) slider->gameObject()->SetActive(true);
+  if (web != nullptr) {
+    request_ =
+        web->Download(url, {file, file + PARTIAL_SUFFIX, file + PARTIAL_SUFFIX + RESUME_SUFFIX});
+  }
+  if (slider != nullptr) {
+    slider->fillAmount = 1.0f;
+    slider->gameObject()->SetActive(true);
+  }
   reportedStep_ = -1;
 
+  // The body streams into the partial file on a worker; this only reads what it published.
   while (request_ != nullptr && !request_->IsDone()) {
     float progress = request_->Progress();
     if (slider != nullptr) slider->fillAmount = 1.0f - progress;
@@ -226,6 +236,18 @@ Routine VideoButton::StartVideoDownload() {
   }
 
   std::string error = request_ == nullptr ? "no web client" : request_->Error();
+  DownloadFailure failure = request_ == nullptr ? DownloadFailure::Network : request_->Failure();
+  if (failure == DownloadFailure::NoSpace || failure == DownloadFailure::Disk) {
+    // The body could not be kept: the download has removed what it had written.
+    request_.reset();
+    PopUp::PopIn(TOAST_NO_SPACE);
+    HideOverlay();
+    isDownloading = false;
+    SetAction(CurrentAction::Download);
+    Debug::Log("VideoButton: cannot store {}: {}", identicalFileName, error);
+    Trace::Emit("download_failed", {{"name", identicalFileName}, {"reason", error}});
+    co_return;
+  }
   if (!error.empty()) {
     request_.reset();
     SetAction(CurrentAction::Download);
@@ -241,43 +263,23 @@ Routine VideoButton::StartVideoDownload() {
   }
   if (slider != nullptr) slider->fillAmount = 0.0f;
   ReportProgress(1.0f);
-
-  co_await WaitForSeconds(0.2);
-  std::error_code folderError;
-  std::filesystem::create_directories(GetVideoFolderPath(), folderError);
-  int32_t maxAttemps = 2;
-  bool isDone = false;
-  const size_t bytes = request_->Bytes().size();
-  while (maxAttemps > 0) {
-    --maxAttemps;
-    if (WriteFile(GetVideoFilePath(), request_->Bytes())) {
-      isDone = true;
-      break;
-    }
-    co_await WaitForSeconds(0.2);
-  }
-  // The body is as large as the video: let it go as soon as it is on disk.
+  const int64_t bytes = request_->Size();
+  const int64_t resumedFrom = request_->ResumedFrom();
   request_.reset();
 
-  if (isDone) {
-    co_await WaitForSeconds(0.3);
-    SetAction(CurrentAction::Play);
-    PopUp::PopIn(TOAST_DOWNLOADED);
-    isReadyToPlay = true;
-    if (PlaylistHandler::Instance != nullptr) PlaylistHandler::Instance->RefreshList();
-    if (MediaPlayerUI::Instance != nullptr) MediaPlayerUI::Instance->ShowReferenceButtonImage();
-    HideOverlay();
-    isDownloading = false;
-    Trace::Emit("download_done",
-                {{"name", identicalFileName}, {"bytes", bytes}, {"file", GetVideoFilePath()}});
-    ShellCalls::OnStoredVideosChanged();
-    co_return;
-  }
-  PopUp::PopIn(TOAST_NO_SPACE);
+  // The file was synced and moved into place by the download itself.
+  co_await WaitForSeconds(0.2);
+  co_await WaitForSeconds(0.3);
+  SetAction(CurrentAction::Play);
+  PopUp::PopIn(TOAST_DOWNLOADED);
+  isReadyToPlay = true;
+  if (PlaylistHandler::Instance != nullptr) PlaylistHandler::Instance->RefreshList();
+  if (MediaPlayerUI::Instance != nullptr) MediaPlayerUI::Instance->ShowReferenceButtonImage();
   HideOverlay();
   isDownloading = false;
-  // Nothing half-written stays behind, and the badge comes back so that a tap tries again.
-  VideoFile::RemovePartial(GetVideoFilePath() + PARTIAL_SUFFIX);
-  SetAction(CurrentAction::Download);
-  Trace::Emit("download_failed", {{"name", identicalFileName}, {"reason", "write failed"}});
+  Trace::Emit("download_done", {{"name", identicalFileName},
+                                {"bytes", bytes},
+                                {"resumed_from", resumedFrom},
+                                {"file", file}});
+  ShellCalls::OnStoredVideosChanged();
 }

@@ -17,7 +17,7 @@
 class GameObject;
 class Helper2D;
 class Image;
-class WebRequest;
+class FileDownload;
 
 // What a tap on a video button does.
 enum class CurrentAction : int32_t {
@@ -36,6 +36,8 @@ class VideoButton : public CustomButton {
   static inline const std::string DOWNLOAD_ROUTINE = "StartVideoDownload";
   // Suffix of the file a download is written to before it is renamed into place.
   static inline const std::string PARTIAL_SUFFIX = ".part";
+  // Suffix, after PARTIAL_SUFFIX, of the resume data kept beside a partial file.
+  static inline const std::string RESUME_SUFFIX = ".resume";
 
   // Base name of the video (the name of the sprite of `image`): names its folder and file.
   std::string identicalFileName;
@@ -75,7 +77,8 @@ class VideoButton : public CustomButton {
   // are renamed into place once complete and synced, so the file is never seen half written.
   // True on success; on failure nothing is left at "<name>.part".
   bool WriteFile(const std::string& name, const std::vector<uint8_t>& bytes);
-  // The download routine, started by the name "StartVideoDownload".
+  // The download routine, started by the name "StartVideoDownload". It runs to its end while
+  // the button exists, also while the button is hidden (the player screen hides the row).
   Routine StartVideoDownload();
   // Starts the download with no permission flow (the automatic download).
   void AutoDownloadHandler();
@@ -83,12 +86,13 @@ class VideoButton : public CustomButton {
   // writing anything; the button shows its download badge again. False when none ran.
   bool CancelDownload();
 
-  // The request of the running download (null otherwise): for progress displays and tests.
-  const std::shared_ptr<WebRequest>& CurrentRequest() const { return request_; }
+  // The running download (null otherwise): for progress displays and tests.
+  const std::shared_ptr<FileDownload>& CurrentRequest() const { return request_; }
 
  protected:
   void Start() override;
-  // A download still running ends with its button (a reload of the main scene).
+  // A download still running ends with its button (a reload of the main scene); its partial
+  // file is kept for a later resume.
   void OnDestroy() override;
 
  private:
@@ -98,7 +102,7 @@ class VideoButton : public CustomButton {
   void HideOverlay();
   void ReportProgress(float progress);
 
-  std::shared_ptr<WebRequest> request_;
+  std::shared_ptr<FileDownload> request_;
   // The last progress step reported to the trace (in 5 % steps).
   int reportedStep_ = -1;
 };

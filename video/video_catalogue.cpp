@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 
 namespace VideoCatalogue {
@@ -15,6 +16,14 @@ std::string StringField(const nlohmann::json& item, const char* key) {
 }
 
 }  // namespace
+
+bool IsSafeName(const std::string& base) {
+  if (base.empty() || base[0] == '.') return false;
+  return std::none_of(base.begin(), base.end(), [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f;
+  });
+}
 
 bool Load(const std::string& file, std::vector<VideoEntry>& entries, std::string& error) {
   std::ifstream in(file, std::ios::binary);
@@ -38,6 +47,11 @@ bool Load(const std::string& file, std::vector<VideoEntry>& entries, std::string
     entry.path = StringField(item, "path");
     if (entry.base.empty() || entry.path.empty()) {
       Debug::LogWarning("video catalogue: an entry of {} lacks its base name or path", file);
+      continue;
+    }
+    if (!IsSafeName(entry.base)) {
+      Debug::LogWarning("video catalogue: skipped an entry of {}: its base name cannot name a file",
+                        file);
       continue;
     }
     entries.push_back(std::move(entry));

@@ -18,7 +18,12 @@ struct VideoEntry {
 namespace VideoCatalogue {
 
 // Reads the list. False with the reason in `error` when the file is unreadable or malformed;
-// an entry without a base name or path is skipped with a warning.
+// an entry without a base name or path, or whose base name is not a safe file name, is
+// skipped with a warning.
 bool Load(const std::string& file, std::vector<VideoEntry>& entries, std::string& error);
+
+// Whether `base` can name a folder and a file below the video folder: not empty, no leading
+// dot (which also rules out "." and ".."), no '/', '\\', NUL or other control character.
+bool IsSafeName(const std::string& base);
 
 }  // namespace VideoCatalogue

@@ -77,22 +77,4 @@ void RemovePartial(const std::string& partialPath) {
   }
 }
 
-int RemovePartials(const std::string& localFolder, const std::string& suffix) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  int removed = 0;
-  for (fs::directory_iterator it(localFolder, error), end; !error && it != end;
-       it.increment(error)) {
-    std::error_code ignored;
-    if (!it->is_directory(ignored)) continue;
-    std::string name = it->path().filename().string();
-    fs::path partial = it->path() / (name + ".mp4" + suffix);
-    if (fs::remove(partial, ignored)) {
-      Debug::Log("video: removed the partial file {}", partial.string());
-      ++removed;
-    }
-  }
-  return removed;
-}
-
 }  // namespace VideoFile

@@ -2,7 +2,7 @@
 // Crash-safe writing of downloaded videos. A video is written to a partial file beside its
 // final name, synced, and renamed into place only when complete, so that a crash or kill in
 // the middle never leaves a truncated file under the final name (which would count as
-// downloaded). Partial files left by such a crash are removed when the catalogue starts.
+// downloaded).
 
 #include <cstdint>
 #include <string>
@@ -17,8 +17,5 @@ bool WriteWhole(const std::string& path, const std::string& partialPath,
 
 // Removes a partial file if there is one.
 void RemovePartial(const std::string& partialPath);
-
-// Removes every "<name>/<name>.mp4<suffix>" below `localFolder`; returns how many.
-int RemovePartials(const std::string& localFolder, const std::string& suffix);
 
 }  // namespace VideoFile

@@ -330,7 +330,11 @@ void Engine::RefreshActivation(GameObject* object) {
     Component* c = object->components_[i].get();
     if (!c->awoken_) continue;
     SetEnabledState(c, active && c->enabled_ && !c->destroyPending_);
-    if (!active) StopRoutines(c, nullptr);
+    if (!active) {
+      for (auto& entry : routines_) {
+        if (entry->owner == c && !entry->keepWhenInactive) entry->stopped = true;
+      }
+    }
   }
   for (size_t i = 0; i < object->children_.size(); ++i)
     RefreshActivation(object->children_[i].get());
@@ -432,6 +436,19 @@ void Engine::StartRoutine(Component* owner, const std::string& name, Routine rou
     return;
   }
   auto entry = std::make_unique<RoutineEntry>(RoutineEntry{owner, name, std::move(routine)});
+  RoutineEntry* raw = entry.get();
+  routines_.push_back(std::move(entry));
+  raw->routine.Begin();
+  if (raw->routine.Done()) raw->stopped = true;
+}
+
+void Engine::StartRoutineWhileInactive(Component* owner, const std::string& name, Routine routine) {
+  if (!owner->gameObject_ || !owner->gameObject_->live_ || owner->destroyPending_) {
+    Debug::LogWarning("routine '{}' not started: its object is not in the world", name);
+    return;
+  }
+  auto entry = std::make_unique<RoutineEntry>(RoutineEntry{owner, name, std::move(routine)});
+  entry->keepWhenInactive = true;
   RoutineEntry* raw = entry.get();
   routines_.push_back(std::move(entry));
   raw->routine.Begin();

@@ -72,6 +72,7 @@ class Engine {
   void MarkDestroy(Component* component);
   void StartRoutine(Component* owner, const std::string& name, Routine routine);
   void StopRoutines(const Component* owner, const std::string* name);
+  void StartRoutineWhileInactive(Component* owner, const std::string& name, Routine routine);
   bool HasRoutine(const Component* owner, const std::string& name) const;
   void AddInvoke(Component* owner, const std::string& name, double delay, double rate,
                  std::function<void()> call);
@@ -93,6 +94,8 @@ class Engine {
     std::string name;
     Routine routine;
     bool stopped = false;
+    // Keeps running while the owner's object is inactive (see StartRoutineWhileInactive).
+    bool keepWhenInactive = false;
   };
   struct InvokeEntry {
     Component* owner;

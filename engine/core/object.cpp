@@ -39,6 +39,9 @@ bool Component::IsActiveAndEnabled() const {
 void Component::StartRoutine(const std::string& name, Routine routine) {
   Engine::Get().StartRoutine(this, name, std::move(routine));
 }
+void Component::StartRoutineWhileInactive(const std::string& name, Routine routine) {
+  Engine::Get().StartRoutineWhileInactive(this, name, std::move(routine));
+}
 void Component::StopRoutine(const std::string& name) {
   Engine::Get().StopRoutines(this, &name);
 }

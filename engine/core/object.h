@@ -59,6 +59,10 @@ class Component {
   // up to its first wait at once. An inactive object starts nothing.
   void StartRoutine(const std::string& name, Routine routine);
   void StartRoutine(Routine routine) { StartRoutine("", std::move(routine)); }
+  // Like StartRoutine, but the routine goes on while the object is inactive (it may also be
+  // started then): for work that must run to its end whatever hides its object, such as a
+  // download. It still ends with the component, and with StopRoutine / StopAllRoutines.
+  void StartRoutineWhileInactive(const std::string& name, Routine routine);
   // Stops every routine started under `name` by this component.
   void StopRoutine(const std::string& name);
   void StopAllRoutines();

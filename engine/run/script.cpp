@@ -52,19 +52,24 @@ Routine Wait(ScriptRunner&, ScriptLine line) {
   co_await WaitForSecondsRealtime(*ScriptRunner::Number(line.args[0]));
 }
 
-// "wait-for EVENT [KEY=VALUE...] [TIMEOUT]": waits until the trace shows an event of that name
-// whose fields match (as text), or fails after the timeout (30 s by default).
+// "wait-for EVENT [KEY=VALUE...] [unless=OTHER] [TIMEOUT]": waits until the trace shows an event
+// of that name whose fields match (as text), or fails after the timeout (30 s by default). With
+// unless=OTHER it fails at once when an OTHER event with the same fields comes first (a
+// download_failed instead of the download_done waited for).
 struct EventPattern {
   std::string name;
   std::vector<std::pair<std::string, std::string>> fields;
   double timeout = 30.0;
+  std::string unless;
 
   static EventPattern From(const std::vector<std::string>& args) {
     EventPattern p;
     p.name = args[0];
     for (size_t i = 1; i < args.size(); ++i) {
       auto eq = args[i].find('=');
-      if (eq != std::string::npos) {
+      if (eq != std::string::npos && args[i].substr(0, eq) == "unless") {
+        p.unless = args[i].substr(eq + 1);
+      } else if (eq != std::string::npos) {
         p.fields.emplace_back(args[i].substr(0, eq), args[i].substr(eq + 1));
       } else if (auto n = ScriptRunner::Number(args[i])) {
         p.timeout = *n;
@@ -72,8 +77,9 @@ struct EventPattern {
     }
     return p;
   }
-  bool Matches(const nlohmann::json& event) const {
-    if (event.value("event", "") != name) return false;
+  bool Matches(const nlohmann::json& event) const { return Matches(event, name); }
+  bool Matches(const nlohmann::json& event, const std::string& eventName) const {
+    if (eventName.empty() || event.value("event", "") != eventName) return false;
     for (const auto& [key, value] : fields) {
       if (!event.contains(key)) return false;
       const auto& v = event[key];
@@ -97,14 +103,21 @@ std::string CheckWaitFor(const std::vector<std::string>& args) {
 Routine WaitFor(ScriptRunner& runner, ScriptLine line) {
   EventPattern pattern = EventPattern::From(line.args);
   auto seen = std::make_shared<bool>(false);
-  int id = Trace::AddListener([seen, pattern](const nlohmann::json& event) {
+  auto spoiler = std::make_shared<nlohmann::json>();
+  int id = Trace::AddListener([seen, spoiler, pattern](const nlohmann::json& event) {
     if (pattern.Matches(event)) *seen = true;
+    if (!*seen && spoiler->is_null() && pattern.Matches(event, pattern.unless)) *spoiler = event;
   });
   double deadline = Time::unscaledTime() + pattern.timeout;
-  auto ready = [seen, deadline] { return *seen || Time::unscaledTime() >= deadline; };
+  auto ready = [seen, spoiler, deadline] {
+    return *seen || !spoiler->is_null() || Time::unscaledTime() >= deadline;
+  };
   co_await WaitUntil(ready);
   Trace::RemoveListener(id);
-  if (!*seen) {
+  if (!*seen && !spoiler->is_null()) {
+    runner.Fail("'" + pattern.unless + "' came instead of '" + pattern.name +
+                "': " + spoiler->dump());
+  } else if (!*seen) {
     std::string what = pattern.name;
     for (const auto& [k, v] : pattern.fields) what += " " + k + "=" + v;
     runner.Fail("no '" + what + "' event within " + std::to_string(pattern.timeout) + " s");
@@ -199,6 +212,7 @@ void RegisterCoreScriptCommands() {
   ScriptRunner::RegisterCommand(
       "wait", {1, 1, "wait SECONDS", [](const auto& args) { return CheckSeconds(args, 0); }, Wait});
   ScriptRunner::RegisterCommand(
-      "wait-for", {1, -1, "wait-for EVENT [KEY=VALUE...] [TIMEOUT]", CheckWaitFor, WaitFor});
+      "wait-for",
+      {1, -1, "wait-for EVENT [KEY=VALUE...] [unless=EVENT] [TIMEOUT]", CheckWaitFor, WaitFor});
   ScriptRunner::RegisterCommand("quit", {0, 0, "quit", nullptr, Quit});
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Decodes picture files (PNG and whatever else SDL_image reads) into textures whose backend
 // object is an SDL surface; each renderer makes its own GPU texture from it when first drawn.
+// A PNG file is read only as far as its size when loaded: its pixels are decoded when first
+// asked for (SurfaceOf), and may be given back (Release) and decoded again later. Main thread
+// only.
 
 #include "engine/assets/image_loader.h"
 
@@ -17,8 +20,12 @@ class SdlImageLoader : public ImageLoader {
   std::shared_ptr<Texture> LoadBytes(const uint8_t* data, size_t size,
                                      const std::string& name) override;
 
-  // The decoded surface behind a texture this loader made (ARGB8888), or null.
+  // The decoded surface behind a texture this loader made (ARGB8888), decoding it now if it
+  // is not yet; null for another texture, or for a file that cannot be decoded (logged once).
   static SDL_Surface* SurfaceOf(const Texture& texture);
+  // Frees the decoded pixels of a texture read from a file; they are decoded again when next
+  // asked for. Does nothing for any other texture.
+  static void Release(const Texture& texture);
   // Wraps a surface (taking it over) as a texture.
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, const std::string& name);
 };

@@ -20,8 +20,8 @@ namespace {
 // Text not on the canvas for this many frames gives its texture back, and so does a copy of
 // a picture scaled to a size it is no longer drawn at.
 constexpr uint64_t TEXT_KEEP_FRAMES = 300;
-// A picture off the canvas for this many frames gives its texture back (it is made again from
-// the decoded picture when next drawn).
+// A picture off the canvas for this many frames gives back its texture and its decoded
+// pixels (decoded again when next drawn).
 constexpr uint64_t PICTURE_KEEP_FRAMES = 600;
 constexpr uint64_t PRUNE_EVERY_FRAMES = 120;
 
@@ -647,6 +647,7 @@ void UIRenderer::Prune() {
     bool idle = source && !source->HasPixels() && frame_ - it->second.listed > PICTURE_KEEP_FRAMES;
     if (!source || idle) {
       SDL_DestroyTexture(it->second.texture);
+      if (idle) SdlImageLoader::Release(*source);  // decoded again when next on the canvas
       it = textures_.erase(it);
     } else {
       ++it;

@@ -10,8 +10,9 @@ namespace {
 
 void CollectGraphics(const GameObject* object, std::vector<Graphic*>& out) {
   if (!object->ActiveSelf()) return;
-  for (auto* g : object->GetComponents<Graphic>()) {
-    if (g->IsActiveAndEnabled()) out.push_back(g);
+  for (const auto& component : object->Components()) {
+    auto* g = dynamic_cast<Graphic*>(component.get());
+    if (g && !g->IsDestroyed() && g->IsActiveAndEnabled()) out.push_back(g);
   }
   for (const auto& child : object->Children()) CollectGraphics(child.get(), out);
 }

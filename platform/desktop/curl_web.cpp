@@ -1,6 +1,7 @@
 #include "platform/desktop/curl_web.h"
 
 #include "engine/core/log.h"
+#include "platform/desktop/curl_file_download.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -196,6 +197,10 @@ CurlWeb::CurlWeb(CurlWebLimits limits) : limits_(limits) {
 }
 
 CurlWeb::~CurlWeb() {
+  for (const auto& held : downloads_) {
+    if (auto download = held.lock())
+      download->Cut(DownloadFailure::Aborted, "cancelled: the program is shutting down");
+  }
   while (!running_.empty()) Finish(*running_.back(), "Cancelled: the program is shutting down");
   if (multi_ != nullptr) curl_multi_cleanup(multi_);
 }
@@ -238,6 +243,32 @@ std::shared_ptr<WebRequest> CurlWeb::Get(const std::string& url) {
   }
   StartNetwork(request);
   return request;
+}
+
+std::shared_ptr<FileDownload> CurlWeb::Download(const std::string& url, FileDownloadTarget target) {
+  CurlDownloadLimits limits;
+  limits.connectTimeout = limits_.connectTimeout;
+  limits.lowSpeedBytesPerSecond = limits_.lowSpeedBytesPerSecond;
+  limits.lowSpeedTime = limits_.lowSpeedTime;
+  limits.maxRedirects = limits_.maxRedirects;
+  limits.maxBytes = limits_.maxDownloadBytes;
+  auto download = std::make_shared<CurlFileDownload>(url, std::move(target), limits);
+  std::erase_if(downloads_, [](const auto& held) { return held.expired(); });
+  std::string scheme = url.substr(0, url.find(':'));
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (url.find("://") == std::string::npos || (scheme != "http" && scheme != "https")) {
+    Debug::LogWarning("web: refused to download {}: not an http or https URL", url);
+    download->FailAtOnce(DownloadFailure::Refused, "refused: not an http or https URL");
+    return download;
+  }
+  if (!online_) {
+    download->FailAtOnce(DownloadFailure::Network, "cannot connect to host: the network is off");
+    return download;
+  }
+  download->Start();
+  downloads_.push_back(download);
+  return download;
 }
 
 void CurlWeb::StartNetwork(const std::shared_ptr<CurlWebRequest>& request) {
@@ -414,4 +445,8 @@ void CurlWeb::SetOnline(bool online) {
     if (request->easy_ != nullptr) network.push_back(request.get());
   }
   for (CurlWebRequest* request : network) Finish(*request, "Connection lost: the network is off");
+  for (const auto& held : downloads_) {
+    if (auto download = held.lock())
+      download->Cut(DownloadFailure::Network, "connection lost: the network is off");
+  }
 }

@@ -13,6 +13,7 @@
 
 typedef void CURLM;
 class CurlWebRequest;
+class CurlFileDownload;
 
 // Limits of every transfer. The defaults suit the content CDN; tests shorten them.
 struct CurlWebLimits {
@@ -20,8 +21,10 @@ struct CurlWebLimits {
   std::chrono::milliseconds connectTimeout{15000};
   // A transfer that moves fewer than lowSpeedBytesPerSecond for lowSpeedTime is stalled and
   // ends with an error. libcurl counts this in whole seconds.
-  int64_t lowSpeedBytesPerSecond = 1;
-  std::chrono::seconds lowSpeedTime{20};
+  int64_t lowSpeedBytesPerSecond = 1024;
+  std::chrono::seconds lowSpeedTime{30};
+  // The size cap of a file download, announced or counted.
+  int64_t maxDownloadBytes = int64_t{1} << 30;
   int32_t maxRedirects = 5;
   // How long one Poll() keeps reading while data is waiting on the sockets, so that a frame
   // rate loop still downloads at the speed of the link.
@@ -39,8 +42,12 @@ class CurlWeb : public Web {
   CurlWeb& operator=(const CurlWeb&) = delete;
 
   std::shared_ptr<WebRequest> Get(const std::string& url) override;
+  // Each download runs on a worker thread of its own; see CurlFileDownload.
+  std::shared_ptr<FileDownload> Download(const std::string& url,
+                                         FileDownloadTarget target) override;
   void Poll() override;
-  // Offline, new http(s) requests fail at once and running ones end with an error. file://
+  // Offline, new http(s) requests and downloads fail at once and running ones end with an
+  // error (a download keeps its partial file for a later resume). file://
   // URLs are local reads and keep working.
   void SetOnline(bool online) override;
 
@@ -62,4 +69,5 @@ class CurlWeb : public Web {
   CURLM* multi_ = nullptr;
   bool online_ = true;
   std::vector<std::shared_ptr<CurlWebRequest>> running_;
+  std::vector<std::weak_ptr<CurlFileDownload>> downloads_;
 };

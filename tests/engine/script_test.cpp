@@ -69,4 +69,16 @@ TEST_F(ScriptRun, WaitForFailsAfterItsTimeoutNamingTheLine) {
   EXPECT_FALSE(engine.QuitRequested());
 }
 
+// A failed download ends a tour at once, with the event that says why, instead of at the timeout.
+TEST_F(ScriptRun, WaitForWithUnlessFailsAtOnceOnTheOtherEvent) {
+  Run("wait-for done name=b unless=thing 20\nquit\n", 2);
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_NE(message.find("'thing' came instead of 'done'"), std::string::npos) << message;
+  EXPECT_NE(message.find("\"name\":\"b\""), std::string::npos) << message;
+  // The other event must match the same fields.
+  exitCode = -1;
+  Run("wait-for thing name=b unless=thing2 2\nquit\n", 3);
+  EXPECT_EQ(exitCode, 0);
+}
+
 }  // namespace

@@ -279,6 +279,56 @@ TEST_F(RenderTest, DrawingOnlyTheChangesGivesTheSameFrameAsDrawingItAll) {
   }
 }
 
+TEST_F(RenderTest, APngIsDecodedWhenFirstWantedAndAgainAfterItsPixelsAreGivenBack) {
+  auto path = (std::filesystem::temp_directory_path() / "rhymebox-lazy.png").string();
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 6, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 0, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(picture, path.c_str()), 0);
+  SDL_FreeSurface(picture);
+  auto texture = loader_.LoadFile(path);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->width, 6);  // from the header alone
+  EXPECT_EQ(texture->height, 3);
+  std::filesystem::remove(path);  // nothing has read the pixels yet
+  EXPECT_EQ(SdlImageLoader::SurfaceOf(*texture), nullptr) << "decoded at load after all";
+
+  picture = SDL_CreateRGBSurfaceWithFormat(0, 6, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 0, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(picture, path.c_str()), 0);
+  SDL_FreeSurface(picture);
+  texture = loader_.LoadFile(path);
+  auto* image = Add<Image>("Blue", {100, 100, 600, 300}, WHITE);
+  image->sprite = Sprite::Whole(texture);
+  Draw();
+  EXPECT_EQ(At(400, 250), (Rgb{0, 0, 255}));
+  SdlImageLoader::Release(*texture);
+  Draw();
+  EXPECT_EQ(At(400, 250), (Rgb{0, 0, 255}));  // decoded again
+  std::filesystem::remove(path);
+}
+
+class SmallFrameTest : public RenderTest {
+ protected:
+  SmallFrameTest() : RenderTest(192, 108) {}
+};
+
+TEST_F(SmallFrameTest, APictureLongOffTheCanvasGivesBackItsTexture) {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 255, 0, 255));
+  auto* image = Add<Image>("Thumbnail", {100, 100, 400, 400}, WHITE);
+  image->sprite = Sprite::Whole(SdlImageLoader::FromSurface(picture, "thumbnail"));
+  Draw();
+  EXPECT_EQ(backend_.UI()->TextureCount(), 1u);
+  image->transform().anchoredPosition.x = 5000.0f;  // scrolled far away
+  for (int i = 0; i < 300; ++i) Draw();
+  EXPECT_EQ(backend_.UI()->TextureCount(), 1u) << "kept for a while";
+  for (int i = 0; i < 600; ++i) Draw();
+  EXPECT_EQ(backend_.UI()->TextureCount(), 0u);
+  image->transform().anchoredPosition.x = 100.0f;
+  Draw();
+  EXPECT_EQ(At(300, 300), (Rgb{0, 255, 0}));  // made again when back on the canvas
+}
+
 class LetterboxTest : public RenderTest {
  protected:
   LetterboxTest() : RenderTest(1920, 1440) {}

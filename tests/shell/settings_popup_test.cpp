@@ -196,9 +196,17 @@ TEST_F(SettingsTest, TheWatchLimitChoiceIsStoredAndMarked) {
     return on;
   };
   EXPECT_EQ(marked(), std::vector<int32_t>{0});  // off by default
+  EXPECT_EQ(popup->watchLimitText->text, "Watching time per day");
   Press("WatchLimit30");
   EXPECT_EQ(world->fakes.prefs.GetInt(WatchLimit::LIMIT_KEY, -1), 30);
   EXPECT_EQ(marked(), std::vector<int32_t>{30});
+  EXPECT_EQ(popup->watchLimitText->text, "Watching time per day \u00b7 30 min left today");
+  WatchLimit::Instance->AddPlayedSeconds(4.0);
+  for (int i = 0; i < 180; ++i) WatchLimit::Instance->AddPlayedSeconds(5.0);  // 15 min
+  popup->Close(false);
+  world->Step(0.5);
+  popup->Open();  // brought up to date when it opens again
+  EXPECT_EQ(popup->watchLimitText->text, "Watching time per day \u00b7 15 min left today");
   Press("WatchLimit0");
   EXPECT_FALSE(WatchLimit::Instance->IsOn());
   EXPECT_EQ(marked(), std::vector<int32_t>{0});
@@ -264,14 +272,14 @@ TEST_F(SettingsTest, EraseDuringADownloadLeavesNoFileAndNoLaterWrite) {
   Press(FIRST);
   world->Step(0.5);
   ASSERT_TRUE(world->Saw("download_started"));
-  std::shared_ptr<WebRequest> request = ButtonOf(FIRST)->CurrentRequest();
+  std::shared_ptr<FileDownload> request = ButtonOf(FIRST)->CurrentRequest();
   ASSERT_NE(request, nullptr);
   OpenSettings();
   Press("EraseVideosButton");
   world->Step(0.5);
   AnswerErase(true);
   EXPECT_TRUE(request->IsDone());
-  EXPECT_EQ(request->Error(), "Aborted");
+  EXPECT_EQ(request->Failure(), DownloadFailure::Aborted);
   // The held answer arriving now finds no one to write it.
   web.Respond(UrlOf(FIRST), std::string(100, 'v'));
   web.Release(UrlOf(FIRST));

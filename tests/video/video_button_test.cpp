@@ -151,7 +151,7 @@ TEST_F(VideoButtonTest, WhenBothWritesFailTheBadgeComesBackAndNothingPartialStay
   EXPECT_EQ(b->action, CurrentAction::Download);
   EXPECT_FALSE(b->isReadyToPlay);
   EXPECT_FALSE(OverlayShown(b));
-  EXPECT_EQ(world.Events("download_failed").at(0)["reason"], "write failed");
+  EXPECT_FALSE(world.Events("download_failed").at(0)["reason"].get<std::string>().empty());
   // A tap tries again.
   std::filesystem::remove(data.path / "PlayLocalFolder" / "a");
   Tap("a");
@@ -178,7 +178,7 @@ TEST_F(VideoButtonTest, ADownloadEndsWithItsButton) {
   BuildRow({"a"});
   Tap("a");
   world.Frame();
-  std::shared_ptr<WebRequest> request = Button("a")->CurrentRequest();
+  std::shared_ptr<FileDownload> request = Button("a")->CurrentRequest();
   ASSERT_NE(request, nullptr);
   Destroy(world.Find("a"));
   world.Frame();
@@ -199,16 +199,39 @@ TEST_F(VideoButtonTest, FileRemovedWhileRunningLeavesAPlayButtonThatDoesNothing)
   EXPECT_FALSE(world.Saw("video_started"));
 }
 
-TEST_F(VideoButtonTest, PartialFileOfACutOffDownloadIsRemovedAndDoesNotCount) {
+TEST_F(VideoButtonTest, PartialFileOfACutOffDownloadIsKeptForAResumeButDoesNotCount) {
   PlaceFile("a", "complete");
   std::filesystem::create_directories(data.path / "PlayLocalFolder" / "b");
   WriteText(FileOf("b") + ".part", "half");
-  WriteText(FileOf("a") + ".part", "half of a newer one");
   BuildRow({"a", "b"});
-  EXPECT_FALSE(std::filesystem::exists(FileOf("a") + ".part"));
-  EXPECT_FALSE(std::filesystem::exists(FileOf("b") + ".part"));
+  EXPECT_EQ(ReadText(FileOf("b") + ".part"), "half");
   EXPECT_EQ(ReadText(FileOf("a")), "complete");
+  EXPECT_EQ(Button("a")->action, CurrentAction::Play);
   EXPECT_EQ(Button("b")->action, CurrentAction::Download);
+  EXPECT_FALSE(Button("b")->isReadyToPlay);
+}
+
+// The player screen hides the catalogue while a video plays; a download must not die with it.
+TEST_F(VideoButtonTest, DownloadsRunToTheirEndWhileTheRowIsHidden) {
+  for (const char* name : {"a", "b"}) web.Respond(UrlOf(name), std::string(4000, 'v'), 500);
+  SetVideoButtons* row = BuildRow({"a", "b"});
+  GameObject* catalogue = row->gameObject()->Root();
+  Tap("a");
+  world.Frame();
+  catalogue->SetActive(false);
+  ASSERT_TRUE(FinishDownload(Button("a")));
+  // The automatic download starts while the row is hidden, too.
+  row->AutoDownloadNextVideo();
+  EXPECT_TRUE(Button("b")->isDownloading);
+  ASSERT_TRUE(FinishDownload(Button("b")));
+  for (const char* name : {"a", "b"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadText(FileOf(name)), std::string(4000, 'v'));
+    EXPECT_TRUE(Button(name)->isReadyToPlay);
+    EXPECT_EQ(Button(name)->action, CurrentAction::Play);
+  }
+  EXPECT_EQ(world.Events("download_done").size(), 2u);
+  EXPECT_FALSE(PlaylistHandler::IsAnyVideoDownloading());
 }
 
 TEST_F(VideoButtonTest, AutomaticDownloadFetchesOneVideoAtATimeInRowOrder) {

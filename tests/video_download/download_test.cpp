@@ -159,8 +159,8 @@ TEST_F(DownloadTest, NetworkOffMidTransferEndsTheDownloadAsARequestError) {
 }
 
 // A kill while the file is being written: the bytes go to a partial file that never takes the
-// video's name, and the next start of the catalogue removes it. The partial file is a pipe
-// here, so the writer is certain to be killed in the middle of its write.
+// video's name. The partial file is a pipe here, so the writer is certain to be killed in the
+// middle of its write.
 TEST(VideoFileKill, AKillDuringTheWriteLeavesNoVideoFile) {
   TempDir data;
   const std::string folder = data / "PlayLocalFolder";
@@ -187,8 +187,6 @@ TEST(VideoFileKill, AKillDuringTheWriteLeavesNoVideoFile) {
   close(fd);
   EXPECT_TRUE(WIFSIGNALED(status));
   EXPECT_FALSE(std::filesystem::exists(file));
-  EXPECT_EQ(VideoFile::RemovePartials(folder, VideoButton::PARTIAL_SUFFIX), 1);
-  EXPECT_FALSE(std::filesystem::exists(partial));
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include "platform/desktop/curl_web.h"
 
+#include "tests/platform/temp_dir.h"
 #include "tests/web/loopback_server.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -122,6 +125,80 @@ TEST_F(CdnTest, FaultSwitchesReachCurlWebAsErrors) {
     ASSERT_TRUE(PollUntilDone(web, *list, 15s));
     EXPECT_EQ(list->Error(), "");
     EXPECT_EQ(list->Text(), "{}");
+  }
+}
+
+TEST_F(CdnTest, ValidatorsGuardRangesAndAnUnreadableRangeGetsTheWholeFile) {
+  CdnProcess cdn({root.string()});
+  ASSERT_GT(cdn.Port(), 0);
+  httplib::Client client("127.0.0.1", cdn.Port());
+  auto whole = client.Get("/videos/rhyme.mp4");
+  ASSERT_TRUE(whole);
+  const std::string etag = whole->get_header_value("ETag");
+  const std::string modified = whole->get_header_value("Last-Modified");
+  EXPECT_EQ(etag.front(), '"');
+  EXPECT_NE(modified.find("GMT"), std::string::npos);
+
+  struct Case {
+    httplib::Headers headers;
+    int status;
+    size_t bytes;
+  };
+  const std::vector<Case> cases = {
+      {{{"Range", "bytes=4000-"}, {"If-Range", etag}}, 206, 1000},
+      {{{"Range", "bytes=4000-"}, {"If-Range", modified}}, 206, 1000},
+      {{{"Range", "bytes=4000-"}, {"If-Range", "\"an-older-version\""}}, 200, 5000},
+      {{{"Range", "pages=1-2"}}, 200, 5000},
+      {{{"Range", "bytes=x-y"}}, 200, 5000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.headers.begin()->second);
+    auto res = client.Get("/videos/rhyme.mp4", c.headers);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status);
+    EXPECT_EQ(res->body.size(), c.bytes);
+    EXPECT_EQ(res->get_header_value("ETag"), etag);
+  }
+}
+
+TEST_F(CdnTest, RateThrottlesTheBodyAndTheLogNamesRangeStatusAndBytes) {
+  fs::path log = base / "cdn.log";
+  int saved = dup(STDERR_FILENO);
+  int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(fd, STDERR_FILENO);
+  {
+    CdnProcess cdn({"--rate", "10000", "--log", root.string()});
+    dup2(saved, STDERR_FILENO);
+    ASSERT_GT(cdn.Port(), 0);
+    httplib::Client client("127.0.0.1", cdn.Port());
+    auto start = std::chrono::steady_clock::now();
+    auto res = client.Get("/videos/rhyme.mp4", {{"Range", "bytes=1000-"}});
+    auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body.size(), 4000u);
+    // 4000 bytes at 10000 bytes/s.
+    EXPECT_GE(took, 300ms);
+    client.Get("/nothing-here");
+  }
+  close(fd);
+  close(saved);
+  std::string text = ReadText(log.string());
+  EXPECT_NE(text.find("GET /videos/rhyme.mp4 range=bytes=1000- status=206 bytes=4000"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("GET /nothing-here range=- status=404 bytes=0"), std::string::npos) << text;
+}
+
+TEST_F(CdnTest, RefusesToStartOnAFolderThatDoesNotResolve) {
+  // Searchable but not listable parents still resolve; a path through a missing folder or a
+  // non-folder does not.
+  for (std::string bad :
+       {(base / "missing").string(), (base / "secret.txt").string(), std::string("")}) {
+    SCOPED_TRACE(bad);
+    CdnProcess cdn({bad});
+    EXPECT_LE(cdn.Port(), 0) << cdn.FirstLine();
+    int status = cdn.Stop();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -40,6 +41,14 @@ struct OpenFile {
     if (fd >= 0) close(fd);
   }
 };
+
+// The Range header as a log field: "-" when there is none, no blanks inside.
+std::string LogRange(const httplib::Request& req) {
+  if (!req.has_header("Range")) return "-";
+  std::string range = req.get_header_value("Range");
+  std::replace(range.begin(), range.end(), ' ', '_');
+  return range.empty() ? "\"\"" : range;
+}
 
 }  // namespace
 
@@ -89,17 +98,49 @@ ByteRange ParseRange(const std::string& header, uint64_t size) {
   return range;
 }
 
+std::string EntityTagOf(uint64_t size, int64_t mtimeNanoseconds) {
+  char text[64];
+  std::snprintf(text, sizeof(text), "\"%llx-%llx\"", static_cast<unsigned long long>(size),
+                static_cast<unsigned long long>(mtimeNanoseconds));
+  return text;
+}
+
+std::string HttpDateOf(int64_t seconds) {
+  time_t when = static_cast<time_t>(seconds);
+  struct tm utc {};
+  gmtime_r(&when, &utc);
+  char text[64];
+  std::strftime(text, sizeof(text), "%a, %d %b %Y %H:%M:%S GMT", &utc);
+  return text;
+}
+
 FileServer::FileServer(const std::string& root, FileServerOptions options)
     : root_(RealPath(root)), options_(std::move(options)) {}
 
 void FileServer::Install(httplib::Server& http) {
   http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
-  if (options_.log) {
-    http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-      std::fprintf(stderr, "rhymebox-cdn: %s %s %d\n", req.method.c_str(), req.path.c_str(),
-                   res.status);
-    });
-  }
+  // The library answers a Range header it cannot parse with a bare 416 before any handler
+  // runs. HTTP says to ignore such a header: the whole file goes out instead.
+  httplib::Server::HandlerWithResponse wholeFile = [this](const httplib::Request& req,
+                                                          httplib::Response& res) {
+    if (res.status != 416 || res.has_header("Content-Range"))
+      return httplib::Server::HandlerResponse::Unhandled;
+    res.status = 200;
+    Serve(req, res, false);
+    return httplib::Server::HandlerResponse::Handled;
+  };
+  http.set_error_handler(wholeFile);
+}
+
+void FileServer::Log(const httplib::Request& req, int status, uint64_t bytes) const {
+  Log(req.method, req.path, LogRange(req), status, bytes);
+}
+
+void FileServer::Log(const std::string& method, const std::string& path, const std::string& range,
+                     int status, uint64_t bytes) const {
+  if (!options_.log) return;
+  std::fprintf(stderr, "rhymebox-cdn: %s %s range=%s status=%d bytes=%llu\n", method.c_str(),
+               path.c_str(), range.c_str(), status, static_cast<unsigned long long>(bytes));
 }
 
 bool FileServer::MatchesFail404(const std::string& urlPath) const {
@@ -112,6 +153,8 @@ bool FileServer::MatchesFail404(const std::string& urlPath) const {
 }
 
 FileServer::Resolved FileServer::Resolve(const std::string& urlPath) const {
+  // An unresolved root would make every path absolute: nothing is served then.
+  if (root_.empty() || root_[0] != '/') return {"", 403};
   // req.path is already percent-decoded, so an encoded "%2e%2e" arrives here as "..".
   if (urlPath.empty() || urlPath[0] != '/') return {"", 400};
   std::string joined = root_;
@@ -134,10 +177,10 @@ FileServer::Resolved FileServer::Resolve(const std::string& urlPath) const {
   return {real, 200};
 }
 
-void FileServer::Serve(const httplib::Request& req, httplib::Response& res) {
+void FileServer::Serve(const httplib::Request& req, httplib::Response& res, bool honourRange) {
   // This server answers ranges itself; the library's own range handling must not touch the
   // response again. The request object is not const where the library owns it.
-  bool hasRange = req.has_header("Range");
+  bool hasRange = honourRange && req.has_header("Range");
   std::string rangeHeader = req.get_header_value("Range");
   const_cast<httplib::Request&>(req).ranges.clear();
   res.set_header("Accept-Ranges", "bytes");
@@ -145,6 +188,7 @@ void FileServer::Serve(const httplib::Request& req, httplib::Response& res) {
   if (MatchesFail404(req.path)) {
     res.status = 404;
     res.set_content("Not Found\n", "text/plain");
+    Log(req, res.status, 0);
     return;
   }
   Resolved resolved = Resolve(req.path);
@@ -154,6 +198,7 @@ void FileServer::Serve(const httplib::Request& req, httplib::Response& res) {
                     : resolved.status == 400 ? "Bad Request\n"
                                              : "Not Found\n",
                     "text/plain");
+    Log(req, res.status, 0);
     return;
   }
   auto file = std::make_shared<OpenFile>();
@@ -162,13 +207,25 @@ void FileServer::Serve(const httplib::Request& req, httplib::Response& res) {
   if (file->fd < 0 || fstat(file->fd, &info) != 0) {
     res.status = 404;
     res.set_content("Not Found\n", "text/plain");
+    Log(req, res.status, 0);
     return;
   }
   const uint64_t size = static_cast<uint64_t>(info.st_size);
+  const std::string etag = EntityTagOf(
+      size, static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec);
+  const std::string lastModified = HttpDateOf(info.st_mtim.tv_sec);
+  res.set_header("ETag", etag);
+  res.set_header("Last-Modified", lastModified);
+  // A range that is conditional on a validator that has changed: the whole new file.
+  if (hasRange && req.has_header("If-Range")) {
+    std::string condition = req.get_header_value("If-Range");
+    if (condition != etag && condition != lastModified) hasRange = false;
+  }
   ByteRange range = hasRange ? ParseRange(rangeHeader, size) : ByteRange{};
   if (range.kind == ByteRange::Kind::Unsatisfiable) {
     res.status = 416;
     res.set_header("Content-Range", "bytes */" + std::to_string(size));
+    Log(req, res.status, 0);
     return;
   }
   uint64_t first = 0;
@@ -184,14 +241,32 @@ void FileServer::Serve(const httplib::Request& req, httplib::Response& res) {
   }
   if (length == 0) {
     res.set_content("", ContentTypeOf(resolved.path));
+    Log(req, res.status, 0);
     return;
   }
 
+  // Shared by the provider and the releaser that logs the response once it has ended.
+  struct Sent {
+    uint64_t bytes = 0;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  };
+  auto sent = std::make_shared<Sent>();
+  const int status = res.status;
   // `offset` counts the body bytes already sent in this response.
   res.set_content_provider(
       length, ContentTypeOf(resolved.path),
-      [this, file, first](size_t offset, size_t left, httplib::DataSink& sink) {
+      [this, file, first, sent](size_t offset, size_t left, httplib::DataSink& sink) {
         size_t chunk = std::min(left, READ_CHUNK_BYTES);
+        if (options_.rate > 0) {
+          // Tenths of a second at the rate, and no faster than the rate overall.
+          chunk = std::min<uint64_t>(chunk, std::max<uint64_t>(1, options_.rate / 10));
+          auto due = sent->start + std::chrono::microseconds(offset * 1000000 / options_.rate);
+          while (!stopping_ && std::chrono::steady_clock::now() < due) {
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+                due - std::chrono::steady_clock::now(), std::chrono::milliseconds(20)));
+          }
+          if (stopping_) return false;
+        }
         if (options_.stallAfter && offset >= *options_.stallAfter) {
           // Silence with the connection open, until the program stops.
           while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -203,6 +278,11 @@ void FileServer::Serve(const httplib::Request& req, httplib::Response& res) {
         std::vector<char> buffer(chunk);
         ssize_t got = pread(file->fd, buffer.data(), chunk, static_cast<off_t>(first + offset));
         if (got <= 0) return false;  // the file shrank or failed: end the connection
-        return sink.write(buffer.data(), static_cast<size_t>(got));
+        if (!sink.write(buffer.data(), static_cast<size_t>(got))) return false;
+        sent->bytes += static_cast<uint64_t>(got);
+        return true;
+      },
+      [this, method = req.method, path = req.path, range = LogRange(req), sent, status](bool) {
+        Log(method, path, range, status, sent->bytes);
       });
 }

@@ -17,13 +17,16 @@ struct FileServerOptions {
   std::optional<uint64_t> stallAfter;
   // Announce the full length, send this many body bytes, then close the connection.
   std::optional<uint64_t> cutAfter;
-  // One line per request on stderr.
+  // Bytes per second of each body (0: as fast as the link goes).
+  uint64_t rate = 0;
+  // One line per request on stderr: method, path, Range, status and body bytes sent.
   bool log = false;
 };
 
 class FileServer {
  public:
-  // `root` must be an existing directory; it is resolved to its real path.
+  // `root` must be an existing directory; it is resolved to its real path. Root() is empty
+  // when it does not resolve, and then every request is refused.
   FileServer(const std::string& root, FileServerOptions options);
 
   const std::string& Root() const { return root_; }
@@ -33,7 +36,7 @@ class FileServer {
   void BeginShutdown() { stopping_ = true; }
 
  private:
-  void Serve(const httplib::Request& req, httplib::Response& res);
+  void Serve(const httplib::Request& req, httplib::Response& res, bool honourRange = true);
   // The real path of a regular file below the root, or a status to answer with.
   struct Resolved {
     std::string path;
@@ -41,6 +44,9 @@ class FileServer {
   };
   Resolved Resolve(const std::string& urlPath) const;
   bool MatchesFail404(const std::string& urlPath) const;
+  void Log(const httplib::Request& req, int status, uint64_t bytes) const;
+  void Log(const std::string& method, const std::string& path, const std::string& range, int status,
+           uint64_t bytes) const;
 
   std::string root_;
   FileServerOptions options_;
@@ -59,3 +65,8 @@ struct ByteRange {
 };
 // An absent, unparsable or multi-range header is served whole, as HTTP allows.
 ByteRange ParseRange(const std::string& header, uint64_t size);
+
+// The validators of a file: a strong ETag from its size and modification time, and its
+// modification time as an HTTP date.
+std::string EntityTagOf(uint64_t size, int64_t mtimeNanoseconds);
+std::string HttpDateOf(int64_t seconds);

@@ -25,7 +25,9 @@ constexpr const char* USAGE =
     "  --fail-404 GLOB     answer 404 for URL paths matching GLOB, e.g. '*.mp4' (repeatable)\n"
     "  --stall-after BYTES send BYTES of each body, then nothing, keeping the connection open\n"
     "  --cut-after BYTES   announce the full length, send BYTES of each body, then close\n"
-    "  --log               one line per request on stderr\n"
+    "  --rate BYTES        send each body at BYTES per second (a slow link)\n"
+    "  --log               one line per request on stderr: method, path, Range, status and\n"
+    "                      body bytes sent\n"
     "  --help              this text\n";
 
 // Number of worker threads: stalled responses each hold one.
@@ -73,6 +75,10 @@ int main(int argc, char** argv) {
       if (!ParseCount(value, count)) return Fail("--stall-after needs a byte count");
       options.stallAfter = count;
       ++i;
+    } else if (arg == "--rate") {
+      if (!ParseCount(value, count) || count == 0) return Fail("--rate needs bytes per second");
+      options.rate = count;
+      ++i;
     } else if (arg == "--cut-after") {
       if (!ParseCount(value, count)) return Fail("--cut-after needs a byte count");
       options.cutAfter = count;
@@ -102,6 +108,11 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   FileServer files(dir, options);
+  if (files.Root().empty()) {
+    std::fprintf(stderr, "rhymebox-cdn: cannot resolve the folder %s: %s\n", dir.c_str(),
+                 std::strerror(errno));
+    return 1;
+  }
   httplib::Server http;
   http.new_task_queue = [] { return new httplib::ThreadPool(WORKERS); };
   files.Install(http);

@@ -1,0 +1,138 @@
+// The real program headless against a throttled demo CDN: a download keeps going while
+// another video plays, and the automatic download runs to its end behind the player.
+
+#include "tests/web/loopback_server.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const char* FIRST = "machli_jal_ki_rani";
+const char* SECOND = "chanda_mama_door_ke";
+const char* THIRD = "lakdi_ki_kathi";
+
+class DownloadEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    content = fs::path(RHYMEBOX_BINARY_DIR) / "demo-content";
+    std::string make = std::string(RHYMEBOX_SOURCE_DIR) + "/tools/make-demo-content " +
+                       content.string() + " >/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0) << "demo content could not be generated";
+    dir = fs::temp_directory_path() / ("rhymebox-download-e2e-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir);
+  }
+
+  fs::path Served(const std::string& name) const {
+    return content / "tz/rhymes/android/hindi/videos" / (name + ".mp4");
+  }
+  fs::path Local(const std::string& name) const {
+    return dir / "data" / "PlayLocalFolder" / name / (name + ".mp4");
+  }
+
+  // Runs the program on `script`; returns its exit status and fills `trace`.
+  int Run(int port, const std::string& script, const std::string& extra = "") {
+    std::ofstream(dir / "script.txt") << script;
+    std::string command =
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" RHYMEBOX_SOURCE_DIR
+        "/tests/lsan.supp:fast_unwind_on_malloc=0 " RHYMEBOX_BINARY_DIR
+        "/rhymebox --headless --data-dir " +
+        (dir / "data").string() + " --trace " + (dir / "trace.jsonl").string() + " --script " +
+        (dir / "script.txt").string() + " --set cdn_host=http://127.0.0.1:" + std::to_string(port) +
+        " " + extra + " 2>" + (dir / "stderr.txt").string();
+    int status = std::system(command.c_str());
+    errors = ReadAll(dir / "stderr.txt");
+    trace.clear();
+    std::ifstream in(dir / "trace.jsonl");
+    for (std::string line; std::getline(in, line);) trace.push_back(nlohmann::json::parse(line));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::vector<std::string> Names(const std::string& event) const {
+    std::vector<std::string> out;
+    for (const auto& e : trace) {
+      if (e["event"] == event) out.push_back(e.value("name", ""));
+    }
+    return out;
+  }
+
+  fs::path content;
+  fs::path dir;
+  std::string errors;
+  std::vector<nlohmann::json> trace;
+};
+
+TEST_F(DownloadEndToEnd, ADownloadRunsOnWhileAnotherVideoPlaysAndTheAutomaticOneFinishesToo) {
+  // About four seconds a video: long enough to open the player in the middle of one.
+  CdnProcess cdn({"--rate", "150000", content.string()});
+  ASSERT_GT(cdn.Port(), 0) << cdn.FirstLine();
+  // The second video is on the device already.
+  fs::create_directories(Local(SECOND).parent_path());
+  fs::copy_file(Served(SECOND), Local(SECOND));
+  std::ofstream(dir / "remote.json") << R"({"auto_download_enabled": true})";
+
+  std::ostringstream script;
+  script << "wait-for scene_loaded scene=MainScene 20\n"
+         << "tap " << FIRST << "\n"
+         << "wait-for download_progress name=" << FIRST
+         << " progress=10 30\n"
+         // A tap raises its events at once: a wait-for after it would not see them.
+         << "tap " << SECOND << "\n"
+         << "wait-for download_done name=" << FIRST << " 60\n"
+         << "back\n"
+         << "wait 1\n"
+         << "tap " << FIRST
+         << "\n"
+         // The automatic download fetches the next video still missing, behind the player.
+         << "wait-for download_done name=" << THIRD << " 60\n"
+         << "back\n"
+         << "wait 1\n"
+         << "quit\n";
+  int code = Run(cdn.Port(), script.str(), "--remote-config " + (dir / "remote.json").string());
+  ASSERT_EQ(code, 0) << errors;
+  EXPECT_EQ(Names("download_done"), (std::vector<std::string>{FIRST, THIRD}));
+  EXPECT_TRUE(Names("download_failed").empty());
+  // The order of what happened: the first download ended while the second video played.
+  std::vector<std::string> story;
+  for (const auto& e : trace) {
+    std::string event = e["event"];
+    if (event == "video_started" || event == "download_done" || event == "player_closed")
+      story.push_back(event + " " + e.value("name", ""));
+  }
+  ASSERT_GE(story.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(story.begin(), story.begin() + 4),
+            (std::vector<std::string>{
+                "video_started " + std::string(SECOND), "download_done " + std::string(FIRST),
+                "player_closed " + std::string(SECOND), "video_started " + std::string(FIRST)}));
+  for (const char* name : {FIRST, THIRD}) {
+    SCOPED_TRACE(name);
+    std::string served = ReadAll(Served(name));
+    ASSERT_FALSE(served.empty());
+    EXPECT_TRUE(ReadAll(Local(name)) == served);
+    EXPECT_FALSE(fs::exists(Local(name).string() + ".part"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// Downloads streamed into files by the real web client: against a loopback server for every
+// way an answer can be wrong, and against rhymebox-cdn for resuming.
+
+#include "platform/desktop/curl_web.h"
+
+#include "tests/platform/temp_dir.h"
+#include "tests/web/loopback_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string Pattern(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 977) & 0xff);
+  return bytes;
+}
+
+bool WaitDone(const FileDownload& download, std::chrono::milliseconds timeout = 20s,
+              std::vector<float>* progress = nullptr) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!download.IsDone() && std::chrono::steady_clock::now() < deadline) {
+    if (progress != nullptr) progress->push_back(download.Progress());
+    std::this_thread::sleep_for(2ms);
+  }
+  return download.IsDone();
+}
+
+class FileDownloadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.http.Get("/ok.mp4", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content(body, "video/mp4");
+    });
+    server.http.Get("/empty.mp4", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("", "video/mp4");
+    });
+    // A server that answers every request with a piece of the file.
+    server.http.Get("/unasked.mp4", [](const httplib::Request& req, httplib::Response& res) {
+      const_cast<httplib::Request&>(req).ranges.clear();
+      res.status = 206;
+      res.set_header("Content-Range", "bytes 0-2047/387000");
+      res.set_content(std::string(2048, 'p'), "video/mp4");
+    });
+    server.http.Get("/big.mp4", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(5000, 'b'), "video/mp4");
+    });
+    server.http.Get("/endless.mp4", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("video/mp4", [this](size_t, httplib::DataSink& sink) {
+        if (server.IsStopping()) return false;
+        return sink.write(std::string(1024, 'e').data(), 1024);
+      });
+    });
+    server.http.Get("/trickle.mp4", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(3000, "video/mp4", [this](size_t, size_t, httplib::DataSink& s) {
+        std::this_thread::sleep_for(100ms);
+        return !server.IsStopping() && s.write("0123456789", 10);
+      });
+    });
+    server.http.Get("/short.mp4", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(1000, "video/mp4", [](size_t offset, size_t, httplib::DataSink& s) {
+        return offset == 0 && s.write(std::string(500, 's').data(), 500);
+      });
+    });
+    server.http.Get("/to_file.mp4", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("file:///etc/hostname");
+    });
+    server.http.Get("/held.mp4", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(1 << 20, "video/mp4",
+                               [this](size_t off, size_t, httplib::DataSink& s) {
+                                 if (off > 0) {
+                                   server.HoldUntilStopped();
+                                   return false;
+                                 }
+                                 return s.write(std::string(1000, 'h').data(), 1000);
+                               });
+    });
+    server.Start();
+  }
+
+  FileDownloadTarget Target(const std::string& name) const {
+    std::string file = (dir.path / "videos" / name / (name + ".mp4")).string();
+    return {file, file + ".part", file + ".part.resume"};
+  }
+
+  static CurlWebLimits Limits() {
+    CurlWebLimits limits;
+    limits.connectTimeout = 2s;
+    limits.lowSpeedBytesPerSecond = 1000;
+    limits.lowSpeedTime = 1s;
+    limits.maxDownloadBytes = 4000;
+    return limits;
+  }
+
+  std::string body = Pattern(3'000'000);
+  LoopbackServer server;
+  TempDir dir;
+};
+
+TEST_F(FileDownloadTest, TheBodyStreamsIntoThePartialFileAndIsRenamedIntoPlace) {
+  CurlWebLimits limits = Limits();
+  limits.maxDownloadBytes = 10'000'000;
+  CurlWeb web(limits);
+  FileDownloadTarget target = Target("ok");
+  auto download = web.Download(server.Url("/ok.mp4"), target);
+  std::vector<float> progress;
+  ASSERT_TRUE(WaitDone(*download, 20s, &progress));
+  EXPECT_EQ(download->Error(), "");
+  EXPECT_EQ(download->Failure(), DownloadFailure::None);
+  EXPECT_EQ(download->Size(), static_cast<int64_t>(body.size()));
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_EQ(ReadText(target.path), body);
+  EXPECT_FALSE(fs::exists(target.partialPath));
+  EXPECT_FALSE(fs::exists(target.resumePath));
+}
+
+TEST_F(FileDownloadTest, AnswersThatAreNotTheVideoFailWithTheirReason) {
+  CurlWeb web(Limits());
+  struct Case {
+    std::string url;
+    DownloadFailure failure;
+    const char* reason;
+    bool keepsPartial;
+  };
+  const std::vector<Case> cases = {
+      {"file:///etc/hostname", DownloadFailure::Refused, "refused", false},
+      {server.Url("/unasked.mp4"), DownloadFailure::Refused, "206", false},
+      {server.Url("/empty.mp4"), DownloadFailure::Refused, "empty body", false},
+      {server.Url("/missing.mp4"), DownloadFailure::HttpStatus, "HTTP status 404", false},
+      {server.Url("/big.mp4"), DownloadFailure::TooLarge, "too large", false},
+      {server.Url("/endless.mp4"), DownloadFailure::TooLarge, "too large", false},
+      {server.Url("/to_file.mp4"), DownloadFailure::UnsafeRedirect, "unsafe redirect", false},
+      {server.Url("/trickle.mp4"), DownloadFailure::Stalled, "stalled", true},
+      {server.Url("/short.mp4"), DownloadFailure::CutShort, "cut short", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    FileDownloadTarget target = Target("case" + std::to_string(n++));
+    auto download = web.Download(c.url, target);
+    ASSERT_TRUE(WaitDone(*download));
+    EXPECT_EQ(download->Failure(), c.failure);
+    EXPECT_NE(download->Error().find(c.reason), std::string::npos) << download->Error();
+    EXPECT_FALSE(fs::exists(target.path));
+    EXPECT_EQ(fs::exists(target.partialPath), c.keepsPartial);
+  }
+}
+
+TEST_F(FileDownloadTest, OnceAbortReturnsNothingMoreIsWrittenAndThePartialFileIsKept) {
+  CurlWebLimits limits = Limits();
+  limits.maxDownloadBytes = 10'000'000;
+  CurlWeb web(limits);
+  FileDownloadTarget target = Target("held");
+  auto download = web.Download(server.Url("/held.mp4"), target);
+  auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (download->Progress() == 0.0f && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(2ms);
+  download->Abort();
+  ASSERT_TRUE(download->IsDone());
+  EXPECT_EQ(download->Failure(), DownloadFailure::Aborted);
+  EXPECT_EQ(fs::file_size(target.partialPath), 1000u);
+  // Nothing written after the return: the folder can go.
+  fs::remove_all(dir.path / "videos");
+  std::this_thread::sleep_for(100ms);
+  EXPECT_FALSE(fs::exists(dir.path / "videos"));
+}
+
+// The real CDN: a cut at half, then a second download that asks only for the rest.
+class ResumeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(root.path / "v");
+    std::ofstream(root.path / "v" / "rhyme.mp4", std::ios::binary) << video;
+  }
+  FileDownloadTarget Target() const {
+    std::string file = (data.path / "rhyme" / "rhyme.mp4").string();
+    return {file, file + ".part", file + ".part.resume"};
+  }
+  std::shared_ptr<FileDownload> Fetch(CdnProcess& cdn) {
+    auto download = web.Download(cdn.Url("/v/rhyme.mp4"), Target());
+    EXPECT_TRUE(WaitDone(*download));
+    return download;
+  }
+
+  std::string video = Pattern(400'000);
+  TempDir root;
+  TempDir data;
+  CurlWeb web;
+};
+
+TEST_F(ResumeTest, ACutDownloadGoesOnFromItsPartialFileWhileTheFileIsUnchanged) {
+  const std::string port = std::to_string(UnusedPort());
+  {
+    CdnProcess cut({"--port", port, "--cut-after", "200000", root.path.string()});
+    auto first = Fetch(cut);
+    EXPECT_EQ(first->Failure(), DownloadFailure::CutShort) << first->Error();
+  }
+  EXPECT_EQ(fs::file_size(Target().partialPath), 200000u);
+  CdnProcess cdn({"--port", port, root.path.string()});
+  auto second = Fetch(cdn);
+  EXPECT_EQ(second->Error(), "");
+  EXPECT_EQ(second->ResumedFrom(), 200000);
+  EXPECT_EQ(ReadText(Target().path), video);
+  EXPECT_FALSE(fs::exists(Target().partialPath));
+  EXPECT_FALSE(fs::exists(Target().resumePath));
+}
+
+TEST_F(ResumeTest, AChangedFileOrAForeignPartialFileStartsOver) {
+  const std::string port = std::to_string(UnusedPort());
+  {
+    CdnProcess cut({"--port", port, "--cut-after", "100000", root.path.string()});
+    Fetch(cut);
+  }
+  // The CDN now holds a new version of the video.
+  std::string newer = Pattern(300'000);
+  std::reverse(newer.begin(), newer.end());
+  std::ofstream(root.path / "v" / "rhyme.mp4", std::ios::binary | std::ios::trunc) << newer;
+  fs::last_write_time(root.path / "v" / "rhyme.mp4",
+                      fs::last_write_time(root.path / "v" / "rhyme.mp4") + 5s);
+  CdnProcess cdn({"--port", port, root.path.string()});
+  auto changed = Fetch(cdn);
+  EXPECT_EQ(changed->Error(), "");
+  EXPECT_EQ(changed->ResumedFrom(), 0);
+  EXPECT_EQ(ReadText(Target().path), newer);
+
+  // A partial file without resume data is not trusted.
+  fs::remove(Target().path);
+  WriteText(Target().partialPath, "junk");
+  auto foreign = Fetch(cdn);
+  EXPECT_EQ(foreign->ResumedFrom(), 0);
+  EXPECT_EQ(ReadText(Target().path), newer);
+}
+
+}  // namespace
