@@ -177,7 +177,7 @@ void JsonManager::UseJsonData(AllAppsData catalogue) {
 Routine JsonManager::LoadData(std::vector<std::string> promoImageLinks,
                               std::vector<std::string> ThumbnailImageLinks) {
   co_await LoadTextures(std::move(promoImageLinks), &promoTextures_);
-  ShowPromoItems(promoTextures_);
+  co_await ShowPromoItems(&promoTextures_);
   co_await LoadTextures(std::move(ThumbnailImageLinks), &thumbnailTextures_);
   ShowThumbnailItems(thumbnailTextures_);
   Finish(true);
@@ -264,13 +264,20 @@ std::shared_ptr<Texture> JsonManager::Decode(const std::vector<uint8_t>& bytes,
   return texture;
 }
 
-void JsonManager::ShowPromoItems(const Textures& textures) {
-  if (!ItemModel || !ItemParent) return;
+Routine JsonManager::ShowPromoItems(const Textures* textures) {
+  if (!ItemModel || !ItemParent) co_return;
+  sliceStart_ = Seconds();
   for (size_t index = 0; index < _AllAppsData.AppsData.size(); ++index) {
+    if (OverBudget()) {
+      co_await NextFrame();
+      sliceStart_ = Seconds();
+    }
     GameObject* item = Instantiate(ItemModel, ItemParent);
     if (!item) continue;
+    // Unique, so that a script can tap one.
+    item->name += std::to_string(index + 1);
     if (auto* ui = item->GetComponent<OtherAppsPromoUIManger>()) {
-      ui->LoadPromoImage(index < textures.size() ? textures[index] : nullptr,
+      ui->LoadPromoImage(index < textures->size() ? (*textures)[index] : nullptr,
                          _AllAppsData.AppsData[index].GetLink());
     }
   }

@@ -50,7 +50,7 @@ class JsonManager : public Component {
   // Decoded pixels the loader keeps in all; pictures past it stay empty.
   static constexpr size_t MAX_DECODED_BYTES = 256u << 20;
   // Main-thread time per frame spent reading and decoding cached pictures.
-  static constexpr double FRAME_BUDGET_SECONDS = 0.004;
+  static constexpr double FRAME_BUDGET_SECONDS = 0.002;
 
   // Decides between cache and network and starts loading. Runs when the component first runs.
   void InIt();
@@ -82,7 +82,8 @@ class JsonManager : public Component {
   // A fetched or cached picture, or nullptr (reason logged) when it is refused or does not
   // decode.
   std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes, const std::string& name);
-  void ShowPromoItems(const Textures& textures);
+  // One item per app, made a few per frame within the budget.
+  Routine ShowPromoItems(const Textures* textures);
   void ShowThumbnailItems(Textures textures);
   Routine ShowThumbnail(Textures textures);
   enum class Fetched { Ok, Failed, TooLarge };

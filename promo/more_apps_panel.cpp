@@ -11,6 +11,18 @@ void MoreAppsPanel::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+void MoreAppsPanel::Update() {
+  if (!itemParent || !itemParent->Parent() || !itemParent->ActiveInHierarchy()) return;
+  const Rect view = itemParent->Parent()->transform.GetWorldRect();
+  const float slack = 1.0f;
+  for (size_t i = 0; i < itemParent->ChildCount(); ++i) {
+    GameObject* item = itemParent->GetChild(i);
+    const Rect r = item->transform.GetWorldRect();
+    bool inside = r.y >= view.y - slack && r.y + r.height <= view.y + view.height + slack;
+    if (item->ActiveSelf() != inside) item->SetActive(inside);
+  }
+}
+
 void MoreAppsPanel::LayOutItems() {
   if (!itemParent || columns < 1) return;
   const size_t count = itemParent->ChildCount();

@@ -10,10 +10,11 @@ class MoreAppsPanel : public SlidePopup {
 
   // The scrolled content that holds the promo items; laid out in rows of `columns` items of
   // `itemSize` (canvas units) with `spacing` between them, from the top, when the panel opens.
+  // Its parent is the visible area: only the items wholly inside it are shown (and drawn).
   GameObject* itemParent = nullptr;
-  Vector2 itemSize{560.0f, 315.0f};
+  Vector2 itemSize{400.0f, 225.0f};
   float spacing = 40.0f;
-  int columns = 2;
+  int columns = 3;
 
   void Open() override;
   void Close(bool removeAll = false) override;
@@ -21,5 +22,6 @@ class MoreAppsPanel : public SlidePopup {
 
  protected:
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 };

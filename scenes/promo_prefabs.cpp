@@ -148,18 +148,18 @@ void BuildRoundPromo(GameObject* popups, GameObject* buttons) {
     if (RoundPromoPanel* p = self.Get()) p->ScrollPromo();
   });
 
-  // The round icon: bottom left, above the more-apps button.
+  // The round icon: bottom left, beside the more-apps button.
   GameObject* icon =
-      Placed(buttons, "RoundPromo", {150.0f, 330.0f}, {240.0f, 240.0f}, {0.0f, 0.0f});
+      Placed(buttons, "RoundPromo", {300.0f, 110.0f}, {170.0f, 170.0f}, {0.0f, 0.0f});
   AddImage(icon, "button.background");
-  GameObject* face = Placed(icon, "Icon", {0.0f, 0.0f}, {200.0f, 200.0f});
+  GameObject* face = Placed(icon, "Icon", {0.0f, 0.0f}, {140.0f, 140.0f});
   popup->roundPromoImage = AddImage(face, "");
   popup->roundPromoImage->preserveAspect = true;
   auto* iconButton = face->AddComponent<Button>();
   iconButton->onClick.AddListener([self] {
     if (RoundPromoPanel* p = self.Get()) p->ShowPromo();
   });
-  GameObject* sparkleObject = Placed(face, "Sparkle", {70.0f, 70.0f}, {90.0f, 90.0f});
+  GameObject* sparkleObject = Placed(face, "Sparkle", {55.0f, 55.0f}, {70.0f, 70.0f});
   auto* sparkle = sparkleObject->AddComponent<RoundPromoSparkle>();
   sparkle->image = AddImage(sparkleObject, "effect.sparkle", WHITE, false);
   sparkle->anim = sparkleObject->AddComponent<Animator>();
@@ -205,7 +205,7 @@ PromoIconManger* BuildMoreAppsIcon(GameObject* root, std::function<void()> onCli
   auto* button = buttonObject->AddComponent<Button>();
   button->targetGraphic = frame;
   if (onClick) button->onClick.AddListener(std::move(onClick));
-  GameObject* thumbnail = Placed(buttonObject, "Thumbnail", {0.0f, 0.0f}, {110.0f, 110.0f});
+  GameObject* thumbnail = Placed(buttonObject, "Thumbnail", {0.0f, 0.0f}, {96.0f, 96.0f});
   icon->Thumbnail = thumbnail->AddComponent<RawImage>();
   icon->Thumbnail->raycastTarget = false;
   icon->DefaultIcon = Assets::Sprite("button.more_apps").texture;
@@ -222,7 +222,7 @@ void BuildPromoPanels(GameObject* popups, GameObject* buttons, PromoIconManger* 
 
 std::unique_ptr<GameObject> BuildPromoItem() {
   auto item = GameObject::Create("PromoItem");
-  item->transform.sizeDelta = {560.0f, 315.0f};
+  item->transform.sizeDelta = {400.0f, 225.0f};
   Image* card = AddImage(item.get(), "button.background");
   auto* ui = item->AddComponent<OtherAppsPromoUIManger>();
   GameObject* picture = item->CreateChild("PromoImage");
