@@ -9,8 +9,9 @@ cd "$(dirname "$0")/.."
 RUNS=${1:-5}
 cmake --preset release -DRHYMEBOX_WERROR=OFF >/dev/null
 cmake --build --preset release --target bench_promo_catalogue >/dev/null
-tools/make-demo-content >/dev/null
 PICTURES=build/demo-content/tz/rhymes/android/hindi/moreapps
+# Only the pictures are needed: any port the demo content was made for will do.
+[ -n "$(ls "$PICTURES"/*_promo.png 2>/dev/null)" ] || tools/make-demo-content >/dev/null
 for apps in 3 1000; do
   for _ in $(seq "$RUNS"); do
     SDL_AUDIODRIVER=dummy build/release/bench_promo_catalogue --apps "$apps" --pictures "$PICTURES" 2>/dev/null
