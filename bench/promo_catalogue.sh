@@ -24,5 +24,7 @@ for apps in 3 1000; do
      worst_longest_frame_ms: (map(.longest_frame_ms) | max),
      frames_over_16ms: (map(.frames_over_16ms) | max),
      longest_frame_after_ms: (map(.longest_frame_after_ms) | median),
-     worst_longest_frame_after_ms: (map(.longest_frame_after_ms) | max)}' -c
+     worst_longest_frame_after_ms: (map(.longest_frame_after_ms) | max),
+     longest_loader_slice_ms: (map(.longest_loader_slice_ms) | median),
+     worst_loader_slice_ms: (map(.longest_loader_slice_ms) | max)}' -c
 done
