@@ -1,7 +1,8 @@
 // The app's own download of one video: a video button's download routine on the real frame
-// loop (60 frames a second), through CurlWeb, into the data dir. Prints the transfer time,
-// the time until the file is on disk and playable, and the peak resident memory. Run by
-// bench/video_download.sh.
+// loop (60 frames a second, a spinning picture updated every frame), through CurlWeb's file
+// download into the data dir. Prints the transfer time (until the file is synced and in
+// place), the time until the button is playable, the resident memory before the tap and at its
+// peak, and the longest frame. Run by bench/video_download.sh.
 //
 //   bench_video_download CDN_PREFIX VIDEO_PATH DATA_DIR
 
@@ -21,9 +22,31 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <thread>
+
+namespace {
+
+// Resident memory now, from /proc (kB).
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+// Stands for the home screen's animations: some work on the frame, every frame.
+class Spinner : public Component {
+ protected:
+  void Update() override { transform().localRotation += 1.0f; }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
@@ -53,14 +76,21 @@ int main(int argc, char** argv) {
   GameObject* root = engine.AddToActiveScene(GameObject::Create("Catalogue"));
   root->AddComponent<PlaylistHandler>();
   BuildVideoRow(root, {{"bench", "bench", "", argv[2]}}, ButtonType::Big);
-  engine.RunFrame();
+  root->CreateChild("Sun")->AddComponent<Spinner>();
+  for (int i = 0; i < 10; ++i) engine.RunFrame();
+  const long idleKb = ResidentKb();
   VideoButton* button = SetVideoButtons::LiveButtons().at(0);
   button->gameObject()->GetComponent<Button>()->Press();
+  double longestFrame = 0.0;
+  long frames = 0;
   while (button->isDownloading) {
     auto frameStart = Clock::now();
     engine.RunFrame();
-    if (transferred == Clock::time_point{} && button->CurrentRequest() != nullptr &&
-        button->CurrentRequest()->IsDone()) {
+    longestFrame =
+        std::max(longestFrame, std::chrono::duration<double>(Clock::now() - frameStart).count());
+    ++frames;
+    // The routine lets go of its download in the frame in which it is done (synced and renamed).
+    if (transferred == Clock::time_point{} && button->CurrentRequest() == nullptr) {
       transferred = Clock::now();
     }
     std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
@@ -70,8 +100,10 @@ int main(int argc, char** argv) {
   auto seconds = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
   bool ok = button->isReadyToPlay;
   std::printf(
-      "%s transfer %.3f s, on disk %.3f s (the routine waits 0.5 s of that), peak RSS %.1f MB\n",
+      "%s transfer %.3f s, playable %.3f s (the routine waits 0.5 s of that), idle RSS %.1f MB, "
+      "peak RSS %.1f MB, longest frame %.1f ms of %ld\n",
       ok ? "ok" : "FAILED", seconds(started, transferred), seconds(started, written),
-      static_cast<double>(usage.ru_maxrss) / 1024.0);
+      static_cast<double>(idleKb) / 1024.0, static_cast<double>(usage.ru_maxrss) / 1024.0,
+      longestFrame * 1000.0, frames);
   return ok ? 0 : 1;
 }

@@ -31,18 +31,22 @@ bool Settings::MergeFile(const std::string& path) {
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
+  return MergeText(buffer.str(), path);
+}
+
+bool Settings::MergeText(const std::string& text, const std::string& origin) {
   std::string error;
-  nlohmann::json document = JsonDocument::Parse(buffer.str(), error);
+  nlohmann::json document = JsonDocument::Parse(text, error);
   if (document.is_discarded()) {
-    Debug::LogWarning("settings: \"{}\" is {}; ignored", path, error);
+    Debug::LogWarning("settings: \"{}\" is {}; ignored", origin, error);
     return false;
   }
   if (!document.is_object()) {
-    Debug::LogWarning("settings: \"{}\" is not a JSON object; ignored", path);
+    Debug::LogWarning("settings: \"{}\" is not a JSON object; ignored", origin);
     return false;
   }
   for (const auto& [key, value] : document.items()) (*values)[key] = value;
-  Debug::Log("settings: {} values from \"{}\"", document.size(), path);
+  Debug::Log("settings: {} values from \"{}\"", document.size(), origin);
   return true;
 }
 
@@ -157,5 +161,6 @@ bool Settings::IsSecretKey(const std::string& key) {
 std::string Settings::Describe(const std::string& key) const {
   if (IsSecretKey(key)) return "<hidden>";
   const nlohmann::json* value = Find(key);
-  return value ? value->dump() : "<unset>";
+  // A value typed on the command line need not be UTF-8; it is shown, not refused.
+  return value ? value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "<unset>";
 }

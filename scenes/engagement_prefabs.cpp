@@ -13,14 +13,7 @@ namespace {
 
 using PopupBuilders::AddLabelledButton;
 using PopupBuilders::AddText;
-
-template <typename Popup>
-Popup* Attach(const PopupBuilders::Frame& frame) {
-  auto* popup = frame.root->AddComponent<Popup>();
-  popup->m_background = frame.backdrop;
-  popup->animator = frame.animator;
-  return popup;
-}
+using PopupBuilders::Attach;
 
 // Runs `action` on the popup while it is alive.
 template <typename Popup>

@@ -1,9 +1,10 @@
 #pragma once
-// The pieces every popup of the persistent canvas is made of, for builders outside the popup
-// layer's own file: a frame (full-screen root, dimming backdrop, the centred sliding panel),
-// texts and labelled buttons in the popups' style.
+// The pieces every prefab of the persistent canvas and the home screen is made of: a popup
+// frame (full-screen root, dimming backdrop, the centred sliding panel), pictures, texts and
+// labelled buttons in the app's style. Each prefab family has its own file and builds on these.
 
 #include "engine/core/math.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 #include <string>
@@ -11,9 +12,11 @@
 class Animator;
 class Button;
 class GameObject;
-class Image;
 
 namespace PopupBuilders {
+
+inline const Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+inline const Color INK{0.24f, 0.16f, 0.36f, 1.0f};
 
 struct Frame {
   GameObject* root = nullptr;
@@ -24,7 +27,24 @@ struct Frame {
 
 // Named `name` under `parent`; the panel is `panelSize` canvas units, hidden below the screen
 // until its animator plays "Open".
-Frame BuildFrame(GameObject* parent, const std::string& name, Vector2 panelSize);
+Frame BuildFrame(GameObject* parent, const std::string& name, Vector2 panelSize,
+                 const std::string& panelSprite = "popup.panel");
+// The popup component of a frame, wired to its backdrop and animator.
+template <typename Popup>
+Popup* Attach(const Frame& frame) {
+  auto* popup = frame.root->AddComponent<Popup>();
+  popup->m_background = frame.backdrop;
+  popup->animator = frame.animator;
+  return popup;
+}
+
+// A child that fills `parent`, and one placed at `position` about the parent's centre.
+GameObject* Stretched(GameObject* parent, const std::string& name);
+GameObject* Placed(GameObject* parent, const std::string& name, Vector2 position, Vector2 size);
+Image* AddImage(GameObject* o, const std::string& sprite, Color color = WHITE, bool raycast = true);
+// A text on `o` (taps pass through it).
+Text* AddText(GameObject* o, const std::string& text, int size, TextAnchor alignment,
+              Color color = INK);
 // A text in the popups' ink colour, `position` about the parent's centre.
 Text* AddText(GameObject* parent, const std::string& name, Vector2 position, Vector2 size,
               const std::string& text, int fontSize, TextAnchor alignment);
@@ -32,5 +52,9 @@ Text* AddText(GameObject* parent, const std::string& name, Vector2 position, Vec
 Button* AddLabelledButton(GameObject* parent, const std::string& name, const std::string& label,
                           Vector2 position, Vector2 size,
                           const std::string& sprite = "button.background");
+
+// A long text of the assets by resource path ("Texts/FAQ"), without its final line break;
+// empty (logged) when it cannot be read.
+std::string AssetText(const std::string& path);
 
 }  // namespace PopupBuilders

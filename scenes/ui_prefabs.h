@@ -24,6 +24,3 @@ std::unique_ptr<GameObject> BuildInfoBoxModel();
 
 // The sliding panel's controller ("Hidden", "Open", "Close") that every popup uses.
 std::shared_ptr<const AnimatorController> PopupSlideController();
-
-// The texts parents read.
-extern const std::string HELP_TEXT;

@@ -54,37 +54,30 @@ std::optional<int32_t> IntFromJson(const nlohmann::json& value) {
   return std::nullopt;
 }
 
-struct ParseResult {
-  // Why the whole document is unusable; empty when it could be read.
-  std::string fatal;
-  // One line per value left out because its type or shape is wrong.
-  std::vector<std::string> dropped;
-};
+}  // namespace
 
-// Reads the document into `values`, keeping every value of the right type.
-ParseResult Parse(const std::string& text, std::map<std::string, MemoryPrefs::Value>& values) {
-  ParseResult result;
-  nlohmann::json document = JsonDocument::Parse(text, result.fatal);
-  if (document.is_discarded()) return result;
-  if (!document.is_object()) {
-    result.fatal = "not a JSON object";
-    return result;
-  }
+std::string JsonPrefs::ParseDocument(const std::string& text, std::map<std::string, Value>& values,
+                                     std::vector<std::string>* dropped) {
+  std::string fatal;
+  nlohmann::json document = JsonDocument::Parse(text, fatal);
+  if (document.is_discarded()) return fatal;
+  if (!document.is_object()) return "not a JSON object";
+  auto drop = [dropped](std::string line) {
+    if (dropped) dropped->push_back(std::move(line));
+  };
   auto section = [&](const char* name, auto convert) {
     auto it = document.find(name);
     if (it == document.end()) return;
     if (!it->is_object()) {
-      result.dropped.push_back(std::string("\"") + name + "\" is not an object");
+      drop(std::string("\"") + name + "\" is not an object");
       return;
     }
     for (const auto& [key, value] : it->items()) {
       auto converted = convert(value);
       if (!converted) {
-        result.dropped.push_back(std::string("\"") + name + "\" holds a bad value for \"" + key +
-                                 "\"");
+        drop(std::string("\"") + name + "\" holds a bad value for \"" + key + "\"");
       } else if (!values.emplace(key, *converted).second) {
-        result.dropped.push_back("\"" + key + "\" is held twice; the one in \"" + name +
-                                 "\" is left out");
+        drop("\"" + key + "\" is held twice; the one in \"" + name + "\" is left out");
       }
     }
   };
@@ -94,10 +87,10 @@ ParseResult Parse(const std::string& text, std::map<std::string, MemoryPrefs::Va
     if (!value.is_string()) return std::nullopt;
     return value.get<std::string>();
   });
-  return result;
+  return "";
 }
 
-std::string Serialize(const std::map<std::string, MemoryPrefs::Value>& values) {
+std::string JsonPrefs::SerializeDocument(const std::map<std::string, Value>& values) {
   nlohmann::json ints = nlohmann::json::object();
   nlohmann::json floats = nlohmann::json::object();
   nlohmann::json strings = nlohmann::json::object();
@@ -115,8 +108,6 @@ std::string Serialize(const std::map<std::string, MemoryPrefs::Value>& values) {
   // failing the whole save.
   return document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
-
-}  // namespace
 
 JsonPrefs::JsonPrefs(const std::string& dataDir)
     : path((std::filesystem::path(dataDir) / FILE_NAME).string()) {
@@ -137,18 +128,19 @@ void JsonPrefs::Load() {
       break;
   }
   std::map<std::string, Value> loaded;
-  ParseResult parsed = Parse(text, loaded);
-  if (!parsed.fatal.empty()) {
-    MoveAside(parsed.fatal, "starting empty");
+  std::vector<std::string> dropped;
+  std::string reason = ParseDocument(text, loaded, &dropped);
+  if (!reason.empty()) {
+    MoveAside(reason, "starting empty");
     return;
   }
   ReplaceValues(std::move(loaded));
   Debug::Log("prefs: {} values from \"{}\"", Values().size(), path);
-  if (parsed.dropped.empty()) return;
-  for (const std::string& line : parsed.dropped) Debug::LogWarning("prefs: {}; dropped", line);
-  MoveAside(std::to_string(parsed.dropped.size()) + " bad values", "keeping the others");
+  if (dropped.empty()) return;
+  for (const std::string& line : dropped) Debug::LogWarning("prefs: {}; dropped", line);
+  MoveAside(std::to_string(dropped.size()) + " bad values", "keeping the others");
   // The values kept go straight back to disk, so nothing more is lost if the run ends early.
-  if (!AtomicFile::Write(path, Serialize(Values()), error)) {
+  if (!AtomicFile::Write(path, SerializeDocument(Values()), error)) {
     Debug::LogError("prefs: not saved: {}", error);
   }
 }
@@ -172,7 +164,7 @@ void JsonPrefs::MoveAside(const std::string& reason, const char* outcome) {
 bool JsonPrefs::Save() {
   if (!HasUnsavedChanges()) return true;
   std::string error;
-  if (!AtomicFile::Write(path, Serialize(Values()), error)) {
+  if (!AtomicFile::Write(path, SerializeDocument(Values()), error)) {
     Debug::LogError("prefs: not saved: {}", error);
     return false;
   }

@@ -6,7 +6,9 @@
 // store starts empty; a file with some values of the wrong type or shape is kept aside too,
 // but every other value is loaded (and written back at once). Main thread only.
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/memory_prefs.h"
 
@@ -18,6 +20,14 @@ class JsonPrefs : public MemoryPrefs {
 
   bool Save() override;
   const std::string& Path() const { return path; }
+
+  // The file's text to values: "" when it is a JSON object (nested no deeper than
+  // JsonDocument::MAX_DEPTH), else the reason. Every value of the right type and shape is
+  // loaded; each other one is left out with a line in `dropped` (when given). What
+  // SerializeDocument writes parses to the same values.
+  static std::string ParseDocument(const std::string& text, std::map<std::string, Value>& values,
+                                   std::vector<std::string>* dropped = nullptr);
+  static std::string SerializeDocument(const std::map<std::string, Value>& values);
 
  private:
   void Load();

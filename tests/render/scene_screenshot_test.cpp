@@ -3,6 +3,8 @@
 #include "engine/run/screenshots.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/sdl_image_loader.h"
+#include "engine/ui/image.h"
+#include "promo/promo_handler.h"
 #include "scenes/scenes.h"
 #include "tests/support/test_world.h"
 
@@ -100,6 +102,21 @@ TEST_F(SceneScreenshotTest, StartUpAndHomeScreensFillTheFrameWithPictures) {
   FrameStats home = Shot("main");
   EXPECT_GT(home.litShare, 0.9);
   EXPECT_GT(home.colours, 100u);
+}
+
+TEST_F(SceneScreenshotTest, ThePromoPopupShowsABuiltInPromoOverTheHomeScreen) {
+  world_->Launch();
+  ASSERT_NE(PromoHandler::Instance, nullptr);
+  ASSERT_TRUE(PromoHandler::Instance->image->sprite.IsValid());
+  EXPECT_FALSE(PromoHandler::Instance->url.empty());
+  PromoHandler::Instance->Open();
+  world_->Step(1.0);
+  std::string path = std::string(RHYMEBOX_BINARY_DIR) + "/promo-popup.png";
+  std::string error;
+  ASSERT_TRUE(Screenshots::Take(path, error)) << error;
+  FrameStats popup = Inspect(path);
+  EXPECT_GT(popup.litShare, 0.9);
+  EXPECT_GT(popup.colours, 100u);
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 #include "audio/talker.h"
 #include "engine/core/screen.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "menus/button_animator_handler.h"
 #include "menus/info_panels.h"
 #include "tests/shell/shell_fixture.h"
 #include "ui/dialog_box_creator.h"
 #include "ui/panel_counter.h"
 #include "ui/pop_up.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -351,3 +357,30 @@ TEST_F(ShellTest, AScriptedSessionGreetsShowsHelpAnswersADialogAndPassesTheGate)
 }
 
 }  // namespace
+
+namespace {
+
+std::string AssetFile(const std::string& name) {
+  std::ifstream in(std::string(RHYMEBOX_SOURCE_DIR) + "/assets/texts/" + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string s = text.str();
+  while (!s.empty() && s.back() == '\n') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+TEST_F(PopupTest, ParentTextsComeWholeFromTheAssets) {
+  const std::pair<const char*, const char*> panels[] = {{"FAQPanel", "faq.txt"},
+                                                        {"LovePanel", "love.txt"}};
+  for (const auto& [panel, file] : panels) {
+    GameObject* body = world->Find(std::string("Canvas/Popups/") + panel + "/Panel/Body");
+    ASSERT_NE(body, nullptr) << panel;
+    std::string expected = AssetFile(file);
+    EXPECT_GT(expected.size(), 100u) << file;
+    EXPECT_EQ(body->GetComponent<Text>()->text, expected) << panel;
+  }
+  auto* help = world->Find("HelpButton")->GetComponent<HelpButton>();
+  EXPECT_EQ(help->message, AssetFile("help.txt"));
+}

@@ -267,11 +267,13 @@ TEST_F(SettingsTest, TwoErasesInOneRunEmptyTheFolderAndSubscribeNothingTwice) {
 }
 
 TEST_F(SettingsTest, EraseDuringADownloadLeavesNoFileAndNoLaterWrite) {
-  web.Hold(UrlOf(FIRST));
+  // Slow enough to be under way for the whole test: a partial file is on the disk.
+  web.Respond(UrlOf(FIRST), std::string(10'000'000, 'v'), 1000);
   Launch();
   Press(FIRST);
   world->Step(0.5);
   ASSERT_TRUE(world->Saw("download_started"));
+  ASSERT_TRUE(fs::exists(FileOf(FIRST) + ".part"));
   std::shared_ptr<FileDownload> request = ButtonOf(FIRST)->CurrentRequest();
   ASSERT_NE(request, nullptr);
   OpenSettings();
@@ -280,10 +282,7 @@ TEST_F(SettingsTest, EraseDuringADownloadLeavesNoFileAndNoLaterWrite) {
   AnswerErase(true);
   EXPECT_TRUE(request->IsDone());
   EXPECT_EQ(request->Failure(), DownloadFailure::Aborted);
-  // The held answer arriving now finds no one to write it.
-  web.Respond(UrlOf(FIRST), std::string(100, 'v'));
-  web.Release(UrlOf(FIRST));
-  world->Step(3.0);
+  world->Step(3.0);  // the rest of the body would have arrived by now
   EXPECT_FALSE(fs::exists(data.path / "PlayLocalFolder"));
   EXPECT_FALSE(world->Saw("download_done"));
   EXPECT_EQ(world->Events("download_cancelled").size(), 1u);

@@ -1,0 +1,38 @@
+#include "scenes/popup_prefabs.h"
+
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "menus/info_panels.h"
+#include "scenes/popup_builders.h"
+
+#include <string>
+
+using namespace PopupBuilders;
+
+namespace {
+
+// A text panel with a headline, a body and a close button.
+template <typename Panel>
+void BuildTextPanel(GameObject* parent, const std::string& name, const std::string& title,
+                    const std::string& body) {
+  Frame parts = BuildFrame(parent, name, {1500.0f, 960.0f});
+  AddText(Placed(parts.panel, "Headline", {0.0f, 385.0f}, {1200.0f, 100.0f}), title, 60,
+          TextAnchor::MiddleCenter)
+      ->bold = true;
+  AddText(Placed(parts.panel, "Body", {0.0f, -55.0f}, {1300.0f, 740.0f}), body, 32,
+          TextAnchor::UpperLeft);
+  auto* popup = Attach<Panel>(parts);
+  Button* close = AddLabelledButton(parts.panel, "CloseBtn", "", {690.0f, 420.0f}, {120.0f, 120.0f},
+                                    "button.close");
+  WeakRef<Panel> self(popup);
+  close->onClick.AddListener([self] {
+    if (Panel* p = self.Get()) p->Close(false);
+  });
+}
+
+}  // namespace
+
+void BuildTextPanels(GameObject* popups) {
+  BuildTextPanel<FAQPanel>(popups, "FAQPanel", "Questions from parents", AssetText("Texts/FAQ"));
+  BuildTextPanel<LovePanel>(popups, "LovePanel", "Made with love", AssetText("Texts/Love"));
+}
