@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
   double longest = 0.0;
   int over16 = 0;
   int frames = 0;
+  double loaderSlice = 0.0;
   std::string scene;
   for (int i = 0; i < 60 * 120; ++i) {
     const WallClock::time_point before = WallClock::now();
@@ -169,6 +170,7 @@ int main(int argc, char** argv) {
     }
     if (JsonManager::Instance && JsonManager::Instance->IsDone() && toMainScene >= 0) {
       toLoaded = Ms(WallClock::now() - start);
+      loaderSlice = JsonManager::Instance->LongestSlice() * 1000.0;
       break;
     }
   }
@@ -186,8 +188,9 @@ int main(int argc, char** argv) {
   std::printf(
       "{\"apps\": %d, \"to_main_scene_ms\": %.1f, \"to_catalogue_shown_ms\": %.1f, "
       "\"frames_while_loading\": %d, \"longest_frame_ms\": %.2f, \"frames_over_16ms\": %d, "
-      "\"longest_frame_after_ms\": %.2f, \"frames_over_16ms_after\": %d}\n",
-      apps, toMainScene, toLoaded, frames, longest, over16, longestAfter, over16After);
+      "\"longest_frame_after_ms\": %.2f, \"frames_over_16ms_after\": %d, "
+      "\"longest_loader_slice_ms\": %.2f}\n",
+      apps, toMainScene, toLoaded, frames, longest, over16, longestAfter, over16After, loaderSlice);
   engine.SetBackend(nullptr);
   Services().web = nullptr;
   Services().files = nullptr;

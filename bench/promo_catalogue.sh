@@ -9,8 +9,9 @@ cd "$(dirname "$0")/.."
 RUNS=${1:-5}
 cmake --preset release -DRHYMEBOX_WERROR=OFF >/dev/null
 cmake --build --preset release --target bench_promo_catalogue >/dev/null
-tools/make-demo-content >/dev/null
 PICTURES=build/demo-content/tz/rhymes/android/hindi/moreapps
+# Only the pictures are needed: any port the demo content was made for will do.
+[ -n "$(ls "$PICTURES"/*_promo.png 2>/dev/null)" ] || tools/make-demo-content >/dev/null
 for apps in 3 1000; do
   for _ in $(seq "$RUNS"); do
     SDL_AUDIODRIVER=dummy build/release/bench_promo_catalogue --apps "$apps" --pictures "$PICTURES" 2>/dev/null
@@ -23,5 +24,7 @@ for apps in 3 1000; do
      worst_longest_frame_ms: (map(.longest_frame_ms) | max),
      frames_over_16ms: (map(.frames_over_16ms) | max),
      longest_frame_after_ms: (map(.longest_frame_after_ms) | median),
-     worst_longest_frame_after_ms: (map(.longest_frame_after_ms) | max)}' -c
+     worst_longest_frame_after_ms: (map(.longest_frame_after_ms) | max),
+     longest_loader_slice_ms: (map(.longest_loader_slice_ms) | median),
+     worst_loader_slice_ms: (map(.longest_loader_slice_ms) | max)}' -c
 done

@@ -30,17 +30,21 @@ bool Settings::MergeFile(const std::string& path) {
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  nlohmann::json document = nlohmann::json::parse(buffer.str(), nullptr, false);
+  return MergeText(buffer.str(), path);
+}
+
+bool Settings::MergeText(const std::string& text, const std::string& origin) {
+  nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
   if (document.is_discarded()) {
-    Debug::LogWarning("settings: \"{}\" is not valid JSON; ignored", path);
+    Debug::LogWarning("settings: \"{}\" is not valid JSON; ignored", origin);
     return false;
   }
   if (!document.is_object()) {
-    Debug::LogWarning("settings: \"{}\" is not a JSON object; ignored", path);
+    Debug::LogWarning("settings: \"{}\" is not a JSON object; ignored", origin);
     return false;
   }
   for (const auto& [key, value] : document.items()) (*values)[key] = value;
-  Debug::Log("settings: {} values from \"{}\"", document.size(), path);
+  Debug::Log("settings: {} values from \"{}\"", document.size(), origin);
   return true;
 }
 
@@ -154,5 +158,6 @@ bool Settings::IsSecretKey(const std::string& key) {
 std::string Settings::Describe(const std::string& key) const {
   if (IsSecretKey(key)) return "<hidden>";
   const nlohmann::json* value = Find(key);
-  return value ? value->dump() : "<unset>";
+  // A value typed on the command line need not be UTF-8; it is shown, not refused.
+  return value ? value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "<unset>";
 }

@@ -20,6 +20,8 @@ class Settings {
 
   // Merges a JSON object file over the current values. Returns false with a logged reason.
   bool MergeFile(const std::string& path);
+  // The same for a document's text; `origin` names it in the log.
+  bool MergeText(const std::string& text, const std::string& origin);
   // "key=value": value parsed as JSON when it parses (numbers, true/false), else a string.
   bool MergeAssignment(const std::string& assignment);
   // The caller includes <nlohmann/json.hpp> to pass a value.

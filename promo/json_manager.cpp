@@ -15,6 +15,7 @@
 #include "promo/other_apps_promo_ui_manger.h"
 #include "promo/promo_icon_manger.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 
@@ -183,6 +184,10 @@ Routine JsonManager::LoadData(std::vector<std::string> promoImageLinks,
   Finish(true);
 }
 
+void JsonManager::NoteSlice() {
+  longestSlice_ = std::max(longestSlice_, Seconds() - sliceStart_);
+}
+
 bool JsonManager::OverBudget() const {
   return Seconds() - sliceStart_ > FRAME_BUDGET_SECONDS;
 }
@@ -210,6 +215,7 @@ Routine JsonManager::LoadTextures(std::vector<std::string> links, Textures* out)
     std::string error;
     if (files && files->Exists(path)) {
       if (OverBudget()) {
+        NoteSlice();
         co_await NextFrame();
         sliceStart_ = Seconds();
       }
@@ -226,6 +232,7 @@ Routine JsonManager::LoadTextures(std::vector<std::string> links, Textures* out)
       continue;
     }
     Fetched fetched = Fetched::Failed;
+    NoteSlice();
     co_await Fetch(link, MAX_PICTURE_BYTES, &bytes, &fetched);
     sliceStart_ = Seconds();
     // A picture refused for its size stays refused; a failed transfer is tried again.
@@ -238,6 +245,7 @@ Routine JsonManager::LoadTextures(std::vector<std::string> links, Textures* out)
     if ((*out)[index] && !WriteFile(name, std::string(bytes.begin(), bytes.end())))
       pictureMissed_ = true;
   }
+  NoteSlice();
 }
 
 std::shared_ptr<Texture> JsonManager::Decode(const std::vector<uint8_t>& bytes,
@@ -269,6 +277,7 @@ Routine JsonManager::ShowPromoItems(const Textures* textures) {
   sliceStart_ = Seconds();
   for (size_t index = 0; index < _AllAppsData.AppsData.size(); ++index) {
     if (OverBudget()) {
+      NoteSlice();
       co_await NextFrame();
       sliceStart_ = Seconds();
     }
@@ -281,6 +290,7 @@ Routine JsonManager::ShowPromoItems(const Textures* textures) {
                          _AllAppsData.AppsData[index].GetLink());
     }
   }
+  NoteSlice();
 }
 
 void JsonManager::ShowThumbnailItems(Textures textures) {

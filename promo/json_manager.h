@@ -56,6 +56,9 @@ class JsonManager : public Component {
   void InIt();
   // Loading has ended, with or without a catalogue.
   bool IsDone() const { return done_; }
+  // The longest stretch of main-thread time the loader's picture and item work took in one
+  // frame, in seconds (for benchmarks).
+  double LongestSlice() const { return longestSlice_; }
 
   // The cache folder, ending in a separator.
   static std::string MoreAppsDataFolderPath();
@@ -91,6 +94,7 @@ class JsonManager : public Component {
   Routine Fetch(std::string url, size_t maxBytes, std::vector<uint8_t>* bytes, Fetched* result);
   // A slice of the frame's budget is used up.
   bool OverBudget() const;
+  void NoteSlice();
   void Finish(bool loaded);
 
   bool catalogueCached_ = false;
@@ -98,6 +102,7 @@ class JsonManager : public Component {
   bool pictureMissed_ = false;
   size_t decodedBytes_ = 0;
   double sliceStart_ = 0.0;
+  double longestSlice_ = 0.0;
   bool done_ = false;
   Textures promoTextures_;
   Textures thumbnailTextures_;

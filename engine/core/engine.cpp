@@ -218,7 +218,7 @@ void Engine::RunDeferredDestroy() {
       TearDown(component);
       GameObject* owner = component->gameObject_;
       std::erase_if(owner->components_,
-                    [component](const auto& c) { return c.get() == component; });
+                    [target = component](const auto& c) { return c.get() == target; });
     }
     for (auto& [object, token] : objects) {
       if (!token->deleted) DestroyNow(object);

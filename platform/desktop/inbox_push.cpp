@@ -101,7 +101,11 @@ std::string InboxPush::InboxOf(const std::string& dataDir) {
 std::string InboxPush::Serialize(const Data& data) {
   nlohmann::json pairs = nlohmann::json::array();
   for (const auto& [key, value] : data) pairs.push_back({key, value});
-  return nlohmann::json{{"data", pairs}}.dump() + "\n";
+  // Arguments are bytes, not necessarily UTF-8: such bytes are written as U+FFFD rather than
+  // failing the whole message.
+  return nlohmann::json{{"data", pairs}}.dump(-1, ' ', false,
+                                              nlohmann::json::error_handler_t::replace) +
+         "\n";
 }
 
 std::optional<PushMessage> InboxPush::Parse(std::string_view text) {

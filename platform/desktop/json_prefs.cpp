@@ -52,8 +52,10 @@ std::optional<int32_t> IntFromJson(const nlohmann::json& value) {
   return std::nullopt;
 }
 
-// Reads the document into `values`; returns the reason when it is not of our shape.
-std::string Parse(const std::string& text, std::map<std::string, MemoryPrefs::Value>& values) {
+}  // namespace
+
+std::string JsonPrefs::ParseDocument(const std::string& text,
+                                     std::map<std::string, Value>& values) {
   nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
   if (document.is_discarded()) return "not valid JSON";
   if (!document.is_object()) return "not a JSON object";
@@ -79,7 +81,7 @@ std::string Parse(const std::string& text, std::map<std::string, MemoryPrefs::Va
   return reason;
 }
 
-std::string Serialize(const std::map<std::string, MemoryPrefs::Value>& values) {
+std::string JsonPrefs::SerializeDocument(const std::map<std::string, Value>& values) {
   nlohmann::json ints = nlohmann::json::object();
   nlohmann::json floats = nlohmann::json::object();
   nlohmann::json strings = nlohmann::json::object();
@@ -97,8 +99,6 @@ std::string Serialize(const std::map<std::string, MemoryPrefs::Value>& values) {
   // failing the whole save.
   return document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
-
-}  // namespace
 
 JsonPrefs::JsonPrefs(const std::string& dataDir)
     : path((std::filesystem::path(dataDir) / FILE_NAME).string()) {
@@ -119,7 +119,7 @@ void JsonPrefs::Load() {
       break;
   }
   std::map<std::string, Value> loaded;
-  std::string reason = Parse(text, loaded);
+  std::string reason = ParseDocument(text, loaded);
   if (!reason.empty()) {
     MoveAside(reason);
     return;
@@ -148,7 +148,7 @@ void JsonPrefs::MoveAside(const std::string& reason) {
 bool JsonPrefs::Save() {
   if (!HasUnsavedChanges()) return true;
   std::string error;
-  if (!AtomicFile::Write(path, Serialize(Values()), error)) {
+  if (!AtomicFile::Write(path, SerializeDocument(Values()), error)) {
     Debug::LogError("prefs: not saved: {}", error);
     return false;
   }

@@ -5,6 +5,7 @@
 // nothing changed. A file that does not parse or has another shape is kept aside as
 // "prefs.json.corrupt-<N>" and the store starts empty. Main thread only.
 
+#include <map>
 #include <string>
 
 #include "platform/memory_prefs.h"
@@ -17,6 +18,11 @@ class JsonPrefs : public MemoryPrefs {
 
   bool Save() override;
   const std::string& Path() const { return path; }
+
+  // The file's text to values: "" on success, else the reason it is not of our shape (and
+  // `values` is then partly filled). What SerializeDocument writes parses to the same values.
+  static std::string ParseDocument(const std::string& text, std::map<std::string, Value>& values);
+  static std::string SerializeDocument(const std::map<std::string, Value>& values);
 
  private:
   void Load();

@@ -135,4 +135,35 @@ TEST_F(DownloadEndToEnd, ADownloadRunsOnWhileAnotherVideoPlaysAndTheAutomaticOne
   }
 }
 
+// The app closed in the middle of a download: the next start goes on from the partial file.
+TEST_F(DownloadEndToEnd, ADownloadCutOffByClosingTheAppResumesOnTheNextTap) {
+  CdnProcess cdn({"--rate", "100000", content.string()});
+  ASSERT_GT(cdn.Port(), 0) << cdn.FirstLine();
+  std::ostringstream first;
+  first << "wait-for scene_loaded scene=MainScene 20\n"
+        << "tap " << FIRST << "\n"
+        << "wait-for download_progress name=" << FIRST << " progress=30 unless=download_failed 30\n"
+        << "quit\n";
+  ASSERT_EQ(Run(cdn.Port(), first.str()), 0) << errors;
+  EXPECT_TRUE(Names("download_done").empty());
+  EXPECT_FALSE(fs::exists(Local(FIRST)));
+  ASSERT_TRUE(fs::exists(Local(FIRST).string() + ".part"));
+
+  std::ostringstream second;
+  second << "wait-for scene_loaded scene=MainScene 20\n"
+         << "tap " << FIRST << "\n"
+         << "wait-for download_done name=" << FIRST << " unless=download_failed 60\n"
+         << "quit\n";
+  ASSERT_EQ(Run(cdn.Port(), second.str()), 0) << errors;
+  std::vector<nlohmann::json> done;
+  for (const auto& e : trace) {
+    if (e["event"] == "download_done") done.push_back(e);
+  }
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_GT(done[0]["resumed_from"].get<int64_t>(), 0);
+  EXPECT_TRUE(ReadAll(Local(FIRST)) == ReadAll(Served(FIRST)));
+  EXPECT_FALSE(fs::exists(Local(FIRST).string() + ".part"));
+  EXPECT_FALSE(fs::exists(Local(FIRST).string() + ".part.resume"));
+}
+
 }  // namespace

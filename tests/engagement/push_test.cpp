@@ -164,6 +164,18 @@ TEST_F(Inbox, MessagesWaitForTheHandlerThenComeOnceInOrderAndAreDeleted) {
   EXPECT_EQ(received.size(), 3u);
 }
 
+// `rhymebox push` hands its arguments over as they were typed; bytes that are not UTF-8 are
+// written as replacement characters instead of ending the command with an exception.
+TEST_F(Inbox, AValueThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+  std::string error;
+  ASSERT_TRUE(InboxPush::Write(dir.path, {{"promo", "https://a/\xce"}}, error)) << error;
+  InboxPush push(dir.path);
+  push.onMessageReceived = [this](const PushMessage& m) { received.push_back(m.data); };
+  PollFor(push, 0.1);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0], (InboxPush::Data{{"promo", "https://a/\xEF\xBF\xBD"}}));
+}
+
 TEST_F(Inbox, DamagedFilesAreDroppedAndAnOpenInboxIsMadePrivate) {
   std::string inbox = InboxPush::InboxOf(dir.path);
   std::filesystem::create_directory(inbox);

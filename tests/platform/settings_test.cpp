@@ -66,6 +66,14 @@ TEST_F(SettingsTest, AssignmentsParseTheirValueAsJsonWhenTheyCan) {
   EXPECT_FALSE(settings.MergeAssignment("=value"));
 }
 
+// A command line is bytes, not necessarily UTF-8: such a value is kept as typed and logged
+// with a replacement character instead of ending the program with an exception.
+TEST_F(SettingsTest, AnAssignmentThatIsNotUtf8IsKeptAndDescribed) {
+  ASSERT_TRUE(settings.MergeAssignment("cdn_host=sa\xa8\xa8"));
+  EXPECT_EQ(settings.String("cdn_host"), "sa\xa8\xa8");
+  EXPECT_EQ(settings.Describe("cdn_host"), "\"sa\xEF\xBF\xBD\xEF\xBF\xBD\"");
+}
+
 TEST_F(SettingsTest, TypedReadsAcceptHandTypedFormsAndFallBackOtherwise) {
   settings.Set("placement", 40001);  // "--set placement=40001" gives a number
   settings.Set("whole", 3.0);
