@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ads/ad_types.h"
-#include "ads/networks/adapter_lifetime.h"
 #include "ads/networks/internal_ad.h"
+#include "engine/core/liveness.h"
 
 namespace tsr::ads::InternalAds {
 
@@ -27,7 +27,7 @@ class InterstitialAd : public IInterestialAd {
   WeakRef<InternalAd> internalAdCanvas;
   std::string internalAdPath = "InternalAd";
   CompletionCallback OnComplete;
-  AdapterLifetime lifetime;
+  Liveness lifetime;
 };
 
 }  // namespace tsr::ads::InternalAds

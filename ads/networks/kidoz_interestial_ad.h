@@ -3,8 +3,8 @@
 // load is retried with a growing delay (RetryBackoff).
 
 #include "ads/ad_types.h"
-#include "ads/networks/adapter_lifetime.h"
 #include "ads/networks/retry_backoff.h"
+#include "engine/core/liveness.h"
 
 namespace tsr::ads::KidozAds {
 
@@ -31,7 +31,7 @@ class InterestialAd : public IInterestialAd {
   bool isLoadingInProgress = false;
   CompletionCallback OnComplete;
   RetryBackoff retry{"kidoz", "interstitial"};
-  AdapterLifetime lifetime;
+  Liveness lifetime;
 };
 
 }  // namespace tsr::ads::KidozAds

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "ads/ad_types.h"
-#include "ads/networks/adapter_lifetime.h"
 #include "ads/networks/mobile_ads_network.h"
+#include "engine/core/liveness.h"
 
 namespace tsr::ads {
 
@@ -30,7 +30,7 @@ class MobileAdsBannerAd : public IBannerAd {
   BannerReadyCallback onBannerReady;
   std::shared_ptr<MobileAdsBannerView> banner;
   bool visible = false;
-  AdapterLifetime lifetime;
+  Liveness lifetime;
 };
 
 }  // namespace tsr::ads

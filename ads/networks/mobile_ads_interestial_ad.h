@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "ads/ad_types.h"
-#include "ads/networks/adapter_lifetime.h"
 #include "ads/networks/mobile_ads_network.h"
+#include "engine/core/liveness.h"
 
 namespace tsr::ads {
 
@@ -38,7 +38,7 @@ class MobileAdsInterestialAd : public IInterestialAd {
   std::shared_ptr<MobileAdsInterstitial> retired;
   std::function<void()> retiredClosed, retiredLoaded;
   std::function<void(const std::string&)> retiredFailed;
-  AdapterLifetime lifetime;
+  Liveness lifetime;
 };
 
 }  // namespace tsr::ads

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "ads/ad_types.h"
-#include "ads/networks/adapter_lifetime.h"
 #include "ads/networks/retry_backoff.h"
+#include "engine/core/liveness.h"
 #include "platform/superawesome.h"
 
 namespace tsr::ads::SuperawesomeAds {
@@ -37,7 +37,7 @@ class BannerAd : public IBannerAd {
   bool _isBannerReady = false;
   BannerReadyCallback onBannerReady;
   RetryBackoff retry{"superawesome", "banner"};
-  AdapterLifetime lifetime;
+  Liveness lifetime;
 };
 
 }  // namespace tsr::ads::SuperawesomeAds

@@ -4,8 +4,8 @@
 // is retried with a growing delay (RetryBackoff).
 
 #include "ads/ad_types.h"
-#include "ads/networks/adapter_lifetime.h"
 #include "ads/networks/retry_backoff.h"
+#include "engine/core/liveness.h"
 #include "platform/superawesome.h"
 
 namespace tsr::ads::SuperawesomeAds {
@@ -28,7 +28,7 @@ class InterstitialAd : public IInterestialAd {
   bool isLoadingInProgress = false;
   CompletionCallback OnComplete;
   RetryBackoff retry{"superawesome", "interstitial"};
-  AdapterLifetime lifetime;
+  Liveness lifetime;
 };
 
 }  // namespace tsr::ads::SuperawesomeAds

@@ -5,8 +5,8 @@
 // delay (RetryBackoff).
 
 #include "ads/ad_types.h"
-#include "ads/networks/adapter_lifetime.h"
 #include "ads/networks/retry_backoff.h"
+#include "engine/core/liveness.h"
 #include "platform/superawesome.h"
 
 namespace tsr::ads::SuperawesomeAds {
@@ -33,7 +33,7 @@ class RewardAd : public IRewardVideoAd {
   IncompleteCallback OnInComplete;
   bool isLoadingInProgress = false;
   RetryBackoff retry{"superawesome", "video"};
-  AdapterLifetime lifetime;
+  Liveness lifetime;
 };
 
 }  // namespace tsr::ads::SuperawesomeAds

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/liveness.h"
 #include "platform/analytics.h"
-#include "platform/fake/fake_lifetime.h"
 
 struct LoggedEvent {
   std::string name;
@@ -40,7 +40,7 @@ class FakeAnalytics : public Analytics {
   bool autoComplete = true;
 
  private:
-  FakeLifetime lifetime;
+  Liveness lifetime;
   mutable std::mutex mutex;
   DependencyStatus status = DependencyStatus::Available;
   DependencyStatus statusAfterFix = DependencyStatus::Available;

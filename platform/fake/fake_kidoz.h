@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/liveness.h"
 #include "platform/fake/fake_ad_outcomes.h"
-#include "platform/fake/fake_lifetime.h"
 #include "platform/kidoz.h"
 
 class FakeKidoz : public KidozSdk {
@@ -29,5 +29,5 @@ class FakeKidoz : public KidozSdk {
   bool ready = false;
 
  private:
-  FakeLifetime lifetime;
+  Liveness lifetime;
 };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/fake_lifetime.h"
+#include "engine/core/liveness.h"
 #include "platform/permissions.h"
 
 class FakePermissions : public Permissions {
@@ -36,7 +36,7 @@ class FakePermissions : public Permissions {
   void Deliver(const std::string& permission, PermissionAnswer answer,
                const std::function<void(PermissionAnswer)>& callback);
 
-  FakeLifetime lifetime;
+  Liveness lifetime;
   std::set<std::string> granted;
   std::vector<Pending> pending;
 };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/fake_lifetime.h"
+#include "engine/core/liveness.h"
 #include "platform/push.h"
 
 class FakePush : public Push {
@@ -33,7 +33,7 @@ class FakePush : public Push {
  private:
   void Queue(std::function<void()> completion);
 
-  FakeLifetime lifetime;
+  Liveness lifetime;
   std::mutex mutex;
   std::vector<std::function<void()>> pending;
 };

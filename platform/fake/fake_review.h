@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/fake/fake_lifetime.h"
+#include "engine/core/liveness.h"
 #include "platform/review.h"
 
 class FakeReview : public Review {
@@ -27,6 +27,6 @@ class FakeReview : public Review {
  private:
   void Queue(std::function<void()> completion);
 
-  FakeLifetime lifetime;
+  Liveness lifetime;
   std::vector<std::function<void()>> pending;
 };

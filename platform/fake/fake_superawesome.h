@@ -9,8 +9,8 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/liveness.h"
 #include "platform/fake/fake_ad_outcomes.h"
-#include "platform/fake/fake_lifetime.h"
 #include "platform/superawesome.h"
 
 enum class FakeBannerPosition { Unset, Top, Bottom };
@@ -101,5 +101,5 @@ class FakeSuperAwesome : public SuperAwesomeSdk {
   void Load(FakeSuperAwesomePlayer& player, int32_t placementId, FakeLoadOutcome outcome);
   void Play(FakeSuperAwesomePlayer& player, int32_t placementId);
 
-  FakeLifetime lifetime;
+  Liveness lifetime;
 };
