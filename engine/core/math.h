@@ -49,6 +49,20 @@ struct Rect {
   bool Contains(Vector2 p) const {
     return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
   }
+  // The largest rectangle of width/height `aspect` inside this one, placed in the spare room by
+  // `pivot` (0.5 centres it). Itself for an empty rectangle or an aspect that is not positive.
+  Rect Fitted(float aspect, Vector2 pivot) const {
+    if (width <= 0.0f || height <= 0.0f || !(aspect > 0.0f)) return *this;
+    Rect r = *this;
+    if (aspect > width / height) {
+      r.height = width / aspect;
+      r.y += (height - r.height) * pivot.y;
+    } else {
+      r.width = height * aspect;
+      r.x += (width - r.width) * pivot.x;
+    }
+    return r;
+  }
   friend bool operator==(Rect a, Rect b) = default;
 };
 

@@ -61,19 +61,8 @@ void RadialFan(const Frame& f, std::vector<UIVertex>& out, int origin, float amo
 
 Rect Image::DrawRect() const {
   Rect r = transform().rect();
-  if (!preserveAspect || !sprite || r.width <= 0.0f || r.height <= 0.0f) return r;
-  float spriteRatio = sprite.Aspect();
-  Vector2 pivot = transform().pivot;
-  if (spriteRatio > r.width / r.height) {
-    float old = r.height;
-    r.height = r.width / spriteRatio;
-    r.y += (old - r.height) * pivot.y;
-  } else {
-    float old = r.width;
-    r.width = r.height * spriteRatio;
-    r.x += (old - r.width) * pivot.x;
-  }
-  return r;
+  if (!preserveAspect || !sprite) return r;
+  return r.Fitted(sprite.Aspect(), transform().pivot);
 }
 
 std::vector<UIVertex> Image::BuildMesh() const {

@@ -2,24 +2,10 @@
 
 Rect RawImage::DrawRect() const {
   Rect r = transform().rect();
-  if (!preserveAspect || !texture || texture->width <= 0 || texture->height <= 0 ||
-      r.width <= 0.0f || r.height <= 0.0f) {
-    return r;
-  }
+  if (!preserveAspect || !texture || texture->width <= 0 || texture->height <= 0) return r;
   float textureRatio = static_cast<float>(texture->width) * uvRect.width /
                        (static_cast<float>(texture->height) * uvRect.height);
-  if (!(textureRatio > 0.0f)) return r;
-  Vector2 pivot = transform().pivot;
-  if (textureRatio > r.width / r.height) {
-    float old = r.height;
-    r.height = r.width / textureRatio;
-    r.y += (old - r.height) * pivot.y;
-  } else {
-    float old = r.width;
-    r.width = r.height * textureRatio;
-    r.x += (old - r.width) * pivot.x;
-  }
-  return r;
+  return r.Fitted(textureRatio, transform().pivot);
 }
 
 std::vector<UIVertex> RawImage::BuildMesh() const {

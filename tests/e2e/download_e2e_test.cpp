@@ -1,6 +1,7 @@
 // The real program headless against a throttled demo CDN: a download keeps going while
 // another video plays, and the automatic download runs to its end behind the player.
 
+#include "tests/e2e/e2e_support.h"
 #include "tests/web/loopback_server.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 const char* FIRST = "machli_jal_ki_rani";
 const char* SECOND = "chanda_mama_door_ke";
 const char* THIRD = "lakdi_ki_kathi";
@@ -33,10 +27,8 @@ const char* THIRD = "lakdi_ki_kathi";
 class DownloadEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    content = fs::path(RHYMEBOX_BINARY_DIR) / "demo-content";
-    std::string make = std::string(RHYMEBOX_SOURCE_DIR) + "/tools/make-demo-content " +
-                       content.string() + " >/dev/null";
-    ASSERT_EQ(std::system(make.c_str()), 0) << "demo content could not be generated";
+    content = DemoContentDir();
+    ASSERT_TRUE(MakeDemoContent(content.string())) << "demo content could not be generated";
     dir = fs::temp_directory_path() / ("rhymebox-download-e2e-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);

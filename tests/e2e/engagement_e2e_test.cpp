@@ -2,6 +2,8 @@
 // with the scripts of tests/e2e/scripts. Links go through the desktop opener, which checks
 // and traces them without starting a browser or a mail app.
 
+#include "tests/e2e/e2e_support.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -41,13 +43,6 @@ struct ProgramRun {
 std::string Env() {
   return std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=") +
          RHYMEBOX_SOURCE_DIR + "/tests/lsan.supp ";
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 int Shell(const std::string& command) {

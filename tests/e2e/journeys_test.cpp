@@ -2,6 +2,7 @@
 // person would use it, with assertions on the trace, the data dir and the exit code. Runs use
 // the virtual clock, so idle waits cost no time; a video or a download runs in real time.
 
+#include "tests/e2e/e2e_support.h"
 #include "tests/web/loopback_server.h"
 
 #include <gtest/gtest.h>
@@ -48,21 +49,12 @@ struct SessionRun {
   }
 };
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class JourneyTest : public ::testing::Test {
  protected:
   // One demo CDN for the whole suite, and one whose first body of each file stalls.
   static void SetUpTestSuite() {
-    content = new fs::path(fs::path(RHYMEBOX_BINARY_DIR) / "demo-content");
-    std::string make = std::string(RHYMEBOX_SOURCE_DIR) + "/tools/make-demo-content " +
-                       content->string() + " >/dev/null";
-    if (std::system(make.c_str()) != 0) return;
+    content = new fs::path(DemoContentDir());
+    if (!MakeDemoContent(content->string())) return;
     cdn = new CdnProcess({content->string()});
     stallingCdn =
         new CdnProcess({"--stall-after", "65536", "--stall-first", "1", content->string()});

@@ -2,6 +2,7 @@
 // through the gate, the settings popup (music off, erase every video, a daily limit), then a
 // later run with a limit of a few seconds that is watched past.
 
+#include "tests/e2e/e2e_support.h"
 #include "tests/web/loopback_server.h"
 
 #include <gtest/gtest.h>
@@ -47,10 +48,8 @@ struct ProgramRun {
 class ParentsEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    content = fs::path(RHYMEBOX_BINARY_DIR) / "demo-content";
-    std::string make = std::string(RHYMEBOX_SOURCE_DIR) + "/tools/make-demo-content " +
-                       content.string() + " >/dev/null";
-    ASSERT_EQ(std::system(make.c_str()), 0) << "demo content could not be generated";
+    content = DemoContentDir();
+    ASSERT_TRUE(MakeDemoContent(content.string())) << "demo content could not be generated";
     cdn = std::make_unique<CdnProcess>(std::vector<std::string>{content.string()});
     ASSERT_GT(cdn->Port(), 0) << cdn->FirstLine();
     dir = fs::temp_directory_path() / ("rhymebox-parents-e2e-" + std::to_string(::getpid()));

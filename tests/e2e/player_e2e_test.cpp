@@ -1,6 +1,7 @@
 // The real program headless against the local demo CDN: downloads two videos, plays the
 // first, runs on into the second with autoplay, closes the player and leaves through the gate.
 
+#include "tests/e2e/e2e_support.h"
 #include "tests/web/loopback_server.h"
 
 #include <gtest/gtest.h>
@@ -19,21 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 const char* FIRST = "machli_jal_ki_rani";
 const char* SECOND = "chanda_mama_door_ke";
 
 TEST(PlayerEndToEnd, DownloadsPlaysRunsOnWithAutoplayAndExitsThroughTheGate) {
-  fs::path content = fs::path(RHYMEBOX_BINARY_DIR) / "demo-content";
-  std::string make = std::string(RHYMEBOX_SOURCE_DIR) + "/tools/make-demo-content " +
-                     content.string() + " >/dev/null";
-  ASSERT_EQ(std::system(make.c_str()), 0) << "demo content could not be generated";
+  fs::path content = DemoContentDir();
+  ASSERT_TRUE(MakeDemoContent(content.string())) << "demo content could not be generated";
 
   CdnProcess cdn({content.string()});
   ASSERT_GT(cdn.Port(), 0) << cdn.FirstLine();
