@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "platform/desktop/atomic_file.h"
+#include "platform/desktop/curl_transfer_options.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr long RECEIVE_BUFFER_BYTES = 512 * 1024;
 // How long the worker sleeps in curl_multi_poll when nothing happens; Abort wakes it at once.
 constexpr int IDLE_POLL_MS = 1000;
 
@@ -349,19 +349,9 @@ CurlFileDownload::Outcome CurlFileDownload::Transfer(int64_t offset, const std::
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, CurlFileDownloadHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(limits_.maxRedirects));
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(limits_.connectTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT,
-                   static_cast<long>(limits_.lowSpeedBytesPerSecond));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits_.lowSpeedTime.count()));
+  SetTransferOptions(easy, {"http,https", limits_.connectTimeout, limits_.lowSpeedBytesPerSecond,
+                            limits_.lowSpeedTime, limits_.maxRedirects});
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
-  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_BYTES);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "rhymebox");
   struct curl_slist* headers = nullptr;
   std::string range;
   if (offset > 0) {

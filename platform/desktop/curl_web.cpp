@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "platform/desktop/curl_file_download.h"
+#include "platform/desktop/curl_transfer_options.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -19,9 +20,6 @@
 #include <string_view>
 
 namespace {
-
-// Large reads keep the number of write callbacks (and Poll iterations) per megabyte low.
-constexpr long RECEIVE_BUFFER_BYTES = 512 * 1024;
 
 bool IsFileUrl(const std::string& url) {
   static constexpr std::string_view SCHEME = "file:";
@@ -294,19 +292,10 @@ void CurlWeb::StartNetwork(const std::shared_ptr<CurlWebRequest>& request) {
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, raw);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, WriteHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, raw);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(limits_.maxRedirects));
+  SetTransferOptions(easy,
+                     {"http,https,file", limits_.connectTimeout, limits_.lowSpeedBytesPerSecond,
+                      limits_.lowSpeedTime, limits_.maxRedirects});
   curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(limits_.connectTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT,
-                   static_cast<long>(limits_.lowSpeedBytesPerSecond));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits_.lowSpeedTime.count()));
-  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_BYTES);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "rhymebox");
   CURLMcode added = curl_multi_add_handle(multi_, easy);
   if (added != CURLM_OK) {
     curl_easy_cleanup(easy);
