@@ -176,28 +176,59 @@ void Engine::RunFixedSteps() {
       break;
     }
     TimeState::current.fixedStepCount++;
-    ForEachLiveComponent([](Component* c) {
-      if (c->started_) c->FixedUpdate();
-    });
+    RefreshPasses();
+    // Components that join during the pass wait for the next one.
+    for (size_t at : passes_.fixedUpdate) {
+      Component* c = at < components_.size() ? components_[at] : nullptr;
+      if (!c || !c->enabledState_ || !c->started_) continue;
+      c->FixedUpdate();
+      if (!c->ownFixedUpdate_) ++registryVersion_;
+    }
   }
 }
 
-void Engine::RunUpdate() {
-  // Start runs before the first Update; components created by a Start start in this pass too.
+void Engine::RefreshPasses() {
+  if (passesVersion_ == registryVersion_) return;
+  passes_.unstarted.clear();
+  passes_.update.clear();
+  passes_.fixedUpdate.clear();
   for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && !c->started_ && c->enabledState_) {
-      c->started_ = true;
-      c->Start();
-    }
+    const Component* c = components_[i];
+    if (!c) continue;
+    if (!c->started_) passes_.unstarted.push_back(i);
+    if (c->ownUpdate_) passes_.update.push_back(i);
+    if (c->ownFixedUpdate_) passes_.fixedUpdate.push_back(i);
   }
-  ForEachLiveComponent([](Component* c) {
-    if (c->started_) c->Update();
-  });
+  passesVersion_ = registryVersion_;
+}
+
+void Engine::StartIfDue(Component* c) {
+  if (!c || c->started_ || !c->enabledState_) return;
+  c->started_ = true;
+  ++registryVersion_;
+  c->Start();
+}
+
+void Engine::RunUpdate() {
+  // Start runs before the first Update, in registry order; components created by a Start
+  // (at the registry's end) start in this pass too.
+  RefreshPasses();
+  size_t known = components_.size();
+  for (size_t at : passes_.unstarted) StartIfDue(at < known ? components_[at] : nullptr);
+  for (size_t i = known; i < components_.size(); ++i) StartIfDue(components_[i]);
+  // Every component started so far is updated; those created by an Update wait a frame.
+  RefreshPasses();
+  for (size_t at : passes_.update) {
+    Component* c = at < components_.size() ? components_[at] : nullptr;
+    if (!c || !c->enabledState_ || !c->started_) continue;
+    c->Update();
+    if (!c->ownUpdate_) ++registryVersion_;
+  }
   if (componentsHaveHoles_) {
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
     componentsHaveHoles_ = false;
+    ++registryVersion_;
   }
 }
 
@@ -335,6 +366,7 @@ void Engine::JoinAll(const std::vector<GameObject*>& roots) {
     c->awoken_ = true;
     c->registryIndex_ = components_.size();
     components_.push_back(c);
+    ++registryVersion_;
     c->Awake();
   }
   for (GameObject* root : roots) {
@@ -347,6 +379,7 @@ void Engine::AwakeComponent(Component* c) {
     c->awoken_ = true;
     c->registryIndex_ = components_.size();
     components_.push_back(c);
+    ++registryVersion_;
     c->Awake();
     if (c->destroyPending_) return;
   }
