@@ -194,7 +194,7 @@ void Engine::RefreshPasses() {
   passes_.fixedUpdate.clear();
   for (size_t i = 0; i < components_.size(); ++i) {
     const Component* c = components_[i];
-    if (!c) continue;
+    if (!c || !c->enabledState_) continue;
     if (!c->started_) passes_.unstarted.push_back(i);
     if (c->ownUpdate_) passes_.update.push_back(i);
     if (c->ownFixedUpdate_) passes_.fixedUpdate.push_back(i);
@@ -202,20 +202,25 @@ void Engine::RefreshPasses() {
   passesVersion_ = registryVersion_;
 }
 
-void Engine::StartIfDue(Component* c) {
-  if (!c || c->started_ || !c->enabledState_) return;
+bool Engine::StartIfDue(Component* c) {
+  if (!c || c->started_ || !c->enabledState_) return false;
   c->started_ = true;
   ++registryVersion_;
   c->Start();
+  return true;
 }
 
 void Engine::RunUpdate() {
-  // Start runs before the first Update, in registry order; components created by a Start
-  // (at the registry's end) start in this pass too.
-  RefreshPasses();
-  size_t known = components_.size();
-  for (size_t at : passes_.unstarted) StartIfDue(at < known ? components_[at] : nullptr);
-  for (size_t i = known; i < components_.size(); ++i) StartIfDue(components_[i]);
+  // Start runs before the first Update, in registry order; components that a Start creates or
+  // enables start in this pass too.
+  for (bool started = true; started;) {
+    started = false;
+    RefreshPasses();
+    for (size_t at : passes_.unstarted) {
+      Component* c = at < components_.size() ? components_[at] : nullptr;
+      started = StartIfDue(c) || started;
+    }
+  }
   // Every component started so far is updated; those created by an Update wait a frame.
   RefreshPasses();
   for (size_t at : passes_.update) {
@@ -406,6 +411,7 @@ void Engine::RefreshActivation(GameObject* object) {
 void Engine::SetEnabledState(Component* c, bool enabled) {
   if (c->enabledState_ == enabled) return;
   c->enabledState_ = enabled;
+  ++registryVersion_;
   if (enabled) {
     c->OnEnable();
   } else {

@@ -134,7 +134,7 @@ class Engine {
   template <typename F>
   void ForEachLiveComponent(F&& f);
   void RefreshPasses();
-  void StartIfDue(Component* component);
+  bool StartIfDue(Component* component);
 
   Clock& clock_;
   EngineBackend* backend_ = nullptr;
@@ -155,12 +155,12 @@ class Engine {
 
   std::vector<Component*> components_;  // awake components, null where destroyed
   bool componentsHaveHoles_ = false;
-  // Changes whenever a component joins or leaves the registry, starts, or turns out to have no
-  // Update or FixedUpdate of its own.
+  // Changes whenever a component joins or leaves the registry, is enabled or disabled, starts,
+  // or turns out to have no Update or FixedUpdate of its own.
   uint64_t registryVersion_ = 0;
-  // Registry positions of the components that may still need a Start, and of those with an
-  // Update or a FixedUpdate of their own, as of registryVersion_ `passesVersion_`: an idle
-  // frame visits only those, not every component.
+  // Registry positions of the enabled components that still need a Start, and of the enabled
+  // ones with an Update or a FixedUpdate of their own, as of registryVersion_ `passesVersion_`: an
+  // idle frame visits only those, not every component.
   struct Passes {
     std::vector<size_t> unstarted;
     std::vector<size_t> update;

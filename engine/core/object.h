@@ -53,6 +53,9 @@ class Component {
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
   bool IsDestroyed() const { return !token_->alive; }
+  // True for the UI's graphics (engine/ui/graphic.h): the renderer's pass over the whole tree
+  // tells them from other components without a cast.
+  bool IsGraphic() const { return isGraphic_; }
 
   template <typename T>
   T* GetComponent() const;
@@ -95,6 +98,9 @@ class Component {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) { (void)paused; }
   virtual void OnApplicationQuit() {}
+
+  // Set by the Graphic base only.
+  bool isGraphic_ = false;
 
  private:
   friend class GameObject;

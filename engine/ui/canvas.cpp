@@ -21,8 +21,9 @@ void CollectGraphics(const GameObject* object, const std::optional<Rect>& visibl
     return;
   }
   for (const auto& component : object->Components()) {
-    auto* g = dynamic_cast<Graphic*>(component.get());
-    if (g && !g->IsDestroyed() && g->IsActiveAndEnabled()) out.push_back(g);
+    if (!component->IsGraphic()) continue;
+    auto* g = static_cast<Graphic*>(component.get());
+    if (!g->IsDestroyed() && g->IsActiveAndEnabled()) out.push_back(g);
   }
   for (const auto& child : object->Children()) CollectGraphics(child.get(), visible, out);
 }

@@ -488,11 +488,17 @@ class StartOnly : public Component {
 
 TEST_F(EngineTest, ComponentsWithoutAnUpdateOfTheirOwnAreLeftOutWithoutChangingTheOthersOrder) {
   // Steppers between components that only start, so that each pass's list is rebuilt around
-  // them; one of them creates a stepper in its Start, which starts in the same pass.
+  // them; one of them creates a stepper and enables an earlier one in its Start: both start
+  // in the same pass.
   GameObject* row = Root("row");
+  auto* asleep = row->AddComponent<Stepper>("z.");
+  asleep->SetEnabled(false);
   row->AddComponent<Stepper>("a.");
   auto* quiet = row->AddComponent<StartOnly>("q.");
-  quiet->onStart = [row] { row->AddComponent<Stepper>("late."); };
+  quiet->onStart = [row, asleep] {
+    row->AddComponent<Stepper>("late.");
+    asleep->SetEnabled(true);
+  };
   GameObject* second = Root("second");
   second->AddComponent<StartOnly>("r.");
   second->AddComponent<Stepper>("b.");
@@ -501,19 +507,20 @@ TEST_F(EngineTest, ComponentsWithoutAnUpdateOfTheirOwnAreLeftOutWithoutChangingT
     clock.Advance(Time::fixedDeltaTime);
     engine.RunFrame();
     if (frame == 0) {
-      EXPECT_EQ(journal,
-                (std::vector<std::string>{"a.Start", "q.Start", "r.Start", "b.Start", "late.Start",
-                                          "a.Update", "b.Update", "late.Update"}));
+      EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "q.Start", "r.Start", "b.Start",
+                                                   "z.Start", "late.Start", "z.Update", "a.Update",
+                                                   "b.Update", "late.Update"}));
     } else {
-      EXPECT_EQ(journal,
-                (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "late.FixedUpdate",
-                                          "a.Update", "b.Update", "late.Update"}))
+      EXPECT_EQ(journal, (std::vector<std::string>{"z.FixedUpdate", "a.FixedUpdate",
+                                                   "b.FixedUpdate", "late.FixedUpdate", "z.Update",
+                                                   "a.Update", "b.Update", "late.Update"}))
           << "frame " << frame;
     }
   }
   // A stepper that leaves, one that is disabled and one that joins later.
   Destroy(second);
-  row->GetComponent<Stepper>()->SetEnabled(false);
+  asleep->SetEnabled(false);
+  row->GetComponents<Stepper>()[1]->SetEnabled(false);
   Root("third")->AddComponent<Stepper>("c.");
   journal.clear();
   clock.Advance(Time::fixedDeltaTime);
