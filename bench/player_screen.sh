@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The player screen in the real program, headless, on a demo video already on the device:
-#   - from the `tap` on its button to the first picture drawn (median of 10 taps; target
-#     under 150 ms), read from the trace (the script's tap -> video_frame);
+#   - from the `tap` on its button to the first picture drawn, read from the trace (the
+#     script's tap -> video_frame): the first tap after start on its own (libVLC's first play)
+#     and the median of the nine after it; target: each at most 150 ms;
 #   - CPU time while one 20-second demo video plays (video_started -> video_ended, read from
 #     /proc), against `ffmpeg -re -i FILE -f null -` on the same file (target: at most 1.3x).
 #
-#   bench/player_screen.sh
+#   bench/player_screen.sh        (RHYMEBOX_BIN=PATH measures another build of the program)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,7 +37,7 @@ python3 - "$name" "$work" "$best" <<'PY'
 import json, os, statistics, subprocess, sys, time
 
 name, work, clip = sys.argv[1], sys.argv[2], sys.argv[3]
-binary = "build/release/rhymebox"
+binary = os.environ.get("RHYMEBOX_BIN", "build/release/rhymebox")
 ticks = os.sysconf("SC_CLK_TCK")
 
 def run(script_lines, on_event=None):
@@ -83,9 +84,12 @@ for e in events:
     elif e["event"] == "video_frame" and tapped is not None:
         latencies.append((e["t"] - tapped) * 1000.0)
         tapped = None
-median = statistics.median(latencies)
-print(f"tap to first picture: median {median:.0f} ms over {len(latencies)} taps "
-      f"(min {min(latencies):.0f}, max {max(latencies):.0f}; target < 150 ms)")
+if len(latencies) < 2:
+    sys.exit(f"player_screen: only {len(latencies)} taps reached a picture")
+first, later = latencies[0], latencies[1:]
+median = statistics.median(later)
+print(f"tap to first picture: first tap {first:.0f} ms; later taps median {median:.0f} ms "
+      f"over {len(later)} (min {min(later):.0f}, max {max(later):.0f}); target <= 150 ms each")
 
 # CPU over one play.
 def cpu_of(pid):
@@ -109,6 +113,6 @@ ffmpeg_cpu, ffmpeg_wall = usage.ru_utime + usage.ru_stime, time.monotonic() - st
 ratio = player_cpu / ffmpeg_cpu
 print(f"playing {name} ({player_wall:.1f} s): {player_cpu:.2f} s CPU; ffmpeg -re "
       f"({ffmpeg_wall:.1f} s): {ffmpeg_cpu:.2f} s CPU; ratio {ratio:.2f} (target <= 1.3)")
-ok = median < 150.0 and ratio <= 1.3
+ok = first <= 150.0 and median <= 150.0 and ratio <= 1.3
 sys.exit(0 if ok else 1)
 PY

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
+#include "platform/desktop/vlc_plugin_preload.h"
 
 namespace {
 
@@ -27,9 +28,15 @@ constexpr libvlc_event_type_t PLAYER_EVENTS[] = {
 
 VlcVideoPlayer::VlcVideoPlayer(Options options)
     : self_(std::make_shared<VlcVideoPlayer*>(this)), weakSelf_(self_) {
+  startThread_ =
+      std::thread([this, options = std::move(options)]() mutable { Start(std::move(options)); });
+}
+
+void VlcVideoPlayer::Start(Options options) {
+  bool sound = options.decideSound ? options.decideSound() : options.sound;
   std::vector<std::string> arguments = {"--no-xlib", "--quiet", "--no-video-title-show",
                                         "--no-stats", "--no-osd"};
-  if (!options.sound) {
+  if (!sound) {
     // Nobody hears it: the cheapest resampler, or libsamplerate costs a third of playback.
     arguments.push_back("--aout=dummy");
     arguments.push_back("--audio-resampler=ugly");
@@ -45,25 +52,48 @@ VlcVideoPlayer::VlcVideoPlayer(Options options)
         "video player: libVLC failed to start ({}); videos cannot play. "
         "Is vlc-plugin-base installed?",
         reason ? reason : "no reason given");
-    return;
-  }
-  player_ = libvlc_media_player_new(instance_);
-  if (!player_) {
+  } else if (!(player_ = libvlc_media_player_new(instance_))) {
     Debug::LogError("video player: libVLC could not create a media player");
     libvlc_release(instance_);
     instance_ = nullptr;
-    return;
+  } else {
+    libvlc_video_set_callbacks(player_, &VlcVideoPlayer::OnLock, nullptr,
+                               &VlcVideoPlayer::OnDisplay, this);
+    libvlc_video_set_format_callbacks(player_, &VlcVideoPlayer::OnFormat, nullptr);
+    libvlc_event_manager_t* events = libvlc_media_player_event_manager(player_);
+    for (libvlc_event_type_t type : PLAYER_EVENTS) {
+      libvlc_event_attach(events, type, &VlcVideoPlayer::OnVlcEvent, this);
+    }
   }
-  libvlc_video_set_callbacks(player_, &VlcVideoPlayer::OnLock, nullptr, &VlcVideoPlayer::OnDisplay,
-                             this);
-  libvlc_video_set_format_callbacks(player_, &VlcVideoPlayer::OnFormat, nullptr);
-  libvlc_event_manager_t* events = libvlc_media_player_event_manager(player_);
-  for (libvlc_event_type_t type : PLAYER_EVENTS) {
-    libvlc_event_attach(events, type, &VlcVideoPlayer::OnVlcEvent, this);
+  {
+    std::lock_guard lock(startMutex_);
+    started_ = true;
   }
+  startedChanged_.notify_all();
+  if (!player_ || !options.preloadPlugins) return;
+  // The main thread may already be playing: libVLC and this loop each take the dynamic
+  // loader's lock, so a plugin is loaded once, by whichever comes first.
+  std::string folder = VlcPluginPreload::PluginFolder();
+  int loaded = VlcPluginPreload::Load(folder, VlcPluginPreload::FirstPlayPlugins(), stopping_);
+  Debug::Log("video player: {} plugins of a first play loaded from {}", loaded,
+             folder.empty() ? "(no plugin folder found)" : folder);
+}
+
+void VlcVideoPlayer::WaitStarted() const {
+  if (startSeen_) return;
+  std::unique_lock lock(startMutex_);
+  startedChanged_.wait(lock, [this] { return started_; });
+  startSeen_ = true;
+}
+
+bool VlcVideoPlayer::IsAvailable() const {
+  WaitStarted();
+  return player_ != nullptr;
 }
 
 VlcVideoPlayer::~VlcVideoPlayer() {
+  stopping_ = true;
+  startThread_.join();
   if (player_) {
     CloseMedia();
     libvlc_event_manager_t* events = libvlc_media_player_event_manager(player_);
@@ -80,6 +110,7 @@ VlcVideoPlayer::~VlcVideoPlayer() {
 // ---- main thread ----
 
 void VlcVideoPlayer::Play() {
+  WaitStarted();
   if (!player_) {
     PostError("video player unavailable: libVLC failed to start");
     return;

@@ -2,16 +2,22 @@
 // The desktop video player: libVLC 3 decodes a local file into a memory buffer (RV32,
 // B,G,R,X) that the main thread takes with TakeFrame and uploads to the player's texture.
 //
-// Threads: every public operation is called on the main thread. libVLC runs its frame
+// Threads: every public operation is called on the main thread. libVLC starts on a thread of
+// the player's own, so that making the player costs the caller nothing; the first operation
+// that needs libVLC waits for that start (a few milliseconds), and the thread then goes on
+// to load the plugins a first play needs (VlcPluginPreload). libVLC runs its frame
 // callbacks on its video output thread and its events on its own threads; those only copy
 // or swap the frame under a mutex and turn events into records on the main-thread queue.
 // No libVLC function is ever called from inside one of its callbacks.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/video_player.h"
@@ -28,6 +34,11 @@ class VlcVideoPlayer : public VideoPlayer {
     bool sound = false;
     // Further libVLC command-line arguments.
     std::vector<std::string> extraArguments;
+    // When set, asked instead of `sound`, on the player's start-up thread before libVLC
+    // starts; it may wait (for the sound device to open, say).
+    std::function<bool()> decideSound = nullptr;
+    // Loads the plugins of a first play once libVLC has started.
+    bool preloadPlugins = true;
   };
 
   explicit VlcVideoPlayer(Options options);
@@ -36,8 +47,8 @@ class VlcVideoPlayer : public VideoPlayer {
   VlcVideoPlayer(const VlcVideoPlayer&) = delete;
   VlcVideoPlayer& operator=(const VlcVideoPlayer&) = delete;
 
-  // Whether libVLC started; without it every Play reports an error.
-  bool IsAvailable() const { return player_ != nullptr; }
+  // Whether libVLC started (waits for the start); without it every Play reports an error.
+  bool IsAvailable() const;
   // Whether libVLC is at work in real time: opening, buffering or playing a media.
   bool IsBusy() const;
 
@@ -58,6 +69,11 @@ class VlcVideoPlayer : public VideoPlayer {
  private:
   enum class MediaState { NONE, PARSING, OPEN, FAILED };
   enum class EventKind { PARSED, PLAYING, END_REACHED, ERROR };
+
+  // The start-up thread.
+  void Start(Options options);
+  // Main thread: returns once the start-up thread has made (or failed to make) the player.
+  void WaitStarted() const;
 
   // libVLC callbacks, on libVLC's threads.
   static void OnVlcEvent(const libvlc_event_t* event, void* data);
@@ -82,6 +98,14 @@ class VlcVideoPlayer : public VideoPlayer {
   // generation are dropped. Written on the main thread, read by libVLC's threads.
   std::atomic<uint64_t> generation_{0};
 
+  // Written by the start-up thread before it signals `started_`; read on the main thread
+  // only after WaitStarted.
+  std::thread startThread_;
+  std::atomic<bool> stopping_{false};
+  mutable std::mutex startMutex_;
+  mutable std::condition_variable startedChanged_;
+  bool started_ = false;            // guarded by startMutex_
+  mutable bool startSeen_ = false;  // main thread: started_ was seen true
   libvlc_instance_t* instance_ = nullptr;
   libvlc_media_player_t* player_ = nullptr;
   libvlc_media_t* media_ = nullptr;
