@@ -453,6 +453,10 @@ int main(int argc, char** argv) {
       return 1;
   }
 
+  // Installed first: a stop asked while the services start is kept, and the first frame
+  // honours it.
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
   DesktopServices services(options);
   if (!services.host.DataDirReady()) {
     std::fprintf(stderr, "rhymebox: cannot use the data directory %s\n",
