@@ -44,6 +44,8 @@ std::shared_ptr<const AnimatorController> CataloguePanelController() {
 
 GameObject* BuildVideoButton(GameObject* parent, const VideoEntry& entry) {
   GameObject* object = parent->CreateChild(entry.base);
+  // The card's veil, badge, sticker and pointing hand all sit inside the picture.
+  object->transform.boundsDrawing = true;
   auto* picture = object->AddComponent<Image>();
   picture->sprite = Assets::Sprite("thumbnail." + entry.base);
   // The sprite's name is the video's base name; the thumbnail carries the title.

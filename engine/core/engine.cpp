@@ -176,28 +176,64 @@ void Engine::RunFixedSteps() {
       break;
     }
     TimeState::current.fixedStepCount++;
-    ForEachLiveComponent([](Component* c) {
-      if (c->started_) c->FixedUpdate();
-    });
+    RefreshPasses();
+    // Components that join during the pass wait for the next one.
+    for (size_t at : passes_.fixedUpdate) {
+      Component* c = at < components_.size() ? components_[at] : nullptr;
+      if (!c || !c->enabledState_ || !c->started_) continue;
+      c->FixedUpdate();
+      if (!c->ownFixedUpdate_) ++registryVersion_;
+    }
   }
 }
 
-void Engine::RunUpdate() {
-  // Start runs before the first Update; components created by a Start start in this pass too.
+void Engine::RefreshPasses() {
+  if (passesVersion_ == registryVersion_) return;
+  passes_.unstarted.clear();
+  passes_.update.clear();
+  passes_.fixedUpdate.clear();
   for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && !c->started_ && c->enabledState_) {
-      c->started_ = true;
-      c->Start();
+    const Component* c = components_[i];
+    if (!c || !c->enabledState_) continue;
+    if (!c->started_) passes_.unstarted.push_back(i);
+    if (c->ownUpdate_) passes_.update.push_back(i);
+    if (c->ownFixedUpdate_) passes_.fixedUpdate.push_back(i);
+  }
+  passesVersion_ = registryVersion_;
+}
+
+bool Engine::StartIfDue(Component* c) {
+  if (!c || c->started_ || !c->enabledState_) return false;
+  c->started_ = true;
+  ++registryVersion_;
+  c->Start();
+  return true;
+}
+
+void Engine::RunUpdate() {
+  // Start runs before the first Update, in registry order; components that a Start creates or
+  // enables start in this pass too.
+  for (bool started = true; started;) {
+    started = false;
+    RefreshPasses();
+    for (size_t at : passes_.unstarted) {
+      Component* c = at < components_.size() ? components_[at] : nullptr;
+      started = StartIfDue(c) || started;
     }
   }
-  ForEachLiveComponent([](Component* c) {
-    if (c->started_) c->Update();
-  });
+  // Every component started so far is updated; those created by an Update wait a frame.
+  RefreshPasses();
+  for (size_t at : passes_.update) {
+    Component* c = at < components_.size() ? components_[at] : nullptr;
+    if (!c || !c->enabledState_ || !c->started_) continue;
+    c->Update();
+    if (!c->ownUpdate_) ++registryVersion_;
+  }
   if (componentsHaveHoles_) {
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
     componentsHaveHoles_ = false;
+    ++registryVersion_;
   }
 }
 
@@ -335,6 +371,7 @@ void Engine::JoinAll(const std::vector<GameObject*>& roots) {
     c->awoken_ = true;
     c->registryIndex_ = components_.size();
     components_.push_back(c);
+    ++registryVersion_;
     c->Awake();
   }
   for (GameObject* root : roots) {
@@ -347,6 +384,7 @@ void Engine::AwakeComponent(Component* c) {
     c->awoken_ = true;
     c->registryIndex_ = components_.size();
     components_.push_back(c);
+    ++registryVersion_;
     c->Awake();
     if (c->destroyPending_) return;
   }
@@ -373,6 +411,7 @@ void Engine::RefreshActivation(GameObject* object) {
 void Engine::SetEnabledState(Component* c, bool enabled) {
   if (c->enabledState_ == enabled) return;
   c->enabledState_ = enabled;
+  ++registryVersion_;
   if (enabled) {
     c->OnEnable();
   } else {

@@ -133,6 +133,8 @@ class Engine {
   void SetEnabledState(Component* component, bool enabled);
   template <typename F>
   void ForEachLiveComponent(F&& f);
+  void RefreshPasses();
+  bool StartIfDue(Component* component);
 
   Clock& clock_;
   EngineBackend* backend_ = nullptr;
@@ -153,6 +155,19 @@ class Engine {
 
   std::vector<Component*> components_;  // awake components, null where destroyed
   bool componentsHaveHoles_ = false;
+  // Changes whenever a component joins or leaves the registry, is enabled or disabled, starts,
+  // or turns out to have no Update or FixedUpdate of its own.
+  uint64_t registryVersion_ = 0;
+  // Registry positions of the enabled components that still need a Start, and of the enabled
+  // ones with an Update or a FixedUpdate of their own, as of registryVersion_ `passesVersion_`: an
+  // idle frame visits only those, not every component.
+  struct Passes {
+    std::vector<size_t> unstarted;
+    std::vector<size_t> update;
+    std::vector<size_t> fixedUpdate;
+  };
+  Passes passes_;
+  uint64_t passesVersion_ = UINT64_MAX;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   bool routinesStopped_ = false;
   std::vector<std::unique_ptr<InvokeEntry>> invokes_;

@@ -53,6 +53,9 @@ class Component {
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
   bool IsDestroyed() const { return !token_->alive; }
+  // True for the UI's graphics (engine/ui/graphic.h): the renderer's pass over the whole tree
+  // tells them from other components without a cast.
+  bool IsGraphic() const { return isGraphic_; }
 
   template <typename T>
   T* GetComponent() const;
@@ -87,12 +90,17 @@ class Component {
   virtual void OnEnable() {}
   // Called once, before the first Update.
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
+  // The base versions do nothing and tell the engine so: a component whose FixedUpdate (or
+  // Update) is the base one is left out of later passes. An override does not call them.
+  virtual void FixedUpdate() { ownFixedUpdate_ = false; }
+  virtual void Update() { ownUpdate_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) { (void)paused; }
   virtual void OnApplicationQuit() {}
+
+  // Set by the Graphic base only.
+  bool isGraphic_ = false;
 
  private:
   friend class GameObject;
@@ -105,6 +113,8 @@ class Component {
   bool started_ = false;
   bool enabledState_ = false;  // OnEnable called and OnDisable not since
   bool destroyPending_ = false;
+  bool ownUpdate_ = true;  // until the base Update ran
+  bool ownFixedUpdate_ = true;
   size_t registryIndex_ = 0;
 };
 

@@ -449,8 +449,20 @@ void SdlBackend::Render() {
   if (!renderer_ || !ui_ || minimised_) return;
   if (!window_ && !options_.drawEveryFrame) return;
   if (!ui_->DrawChanges(keepsPixels_, exposed_)) return;
-  if (window_) SDL_RenderPresent(renderer_);
+  if (window_) Present();
   exposed_ = false;
+}
+
+void SdlBackend::Present() {
+  // SDL's software renderer draws straight into the window's surface; its present sends the
+  // whole surface to the display. Only the areas drawn need to go (a moving bird, not the
+  // window), unless the window asked to be shown again whole.
+  const std::vector<SDL_Rect>& areas = ui_->LastDrawn();
+  if (keepsPixels_ && !exposed_ && !areas.empty() && SDL_RenderFlush(renderer_) == 0 &&
+      SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size())) == 0) {
+    return;
+  }
+  SDL_RenderPresent(renderer_);
 }
 
 bool SdlBackend::Screenshot(const std::string& path, std::string& error) {

@@ -60,6 +60,7 @@ class SdlBackend : public EngineBackend {
   bool Screenshot(const std::string& path, std::string& error);
   // Draws the current frame without presenting it (benchmarks, screenshots).
   void DrawFrame();
+  void Present();
 
   SDL_Window* Window() const { return window_; }
   SDL_Renderer* Renderer() const { return renderer_; }

@@ -323,7 +323,7 @@ void UIRenderer::BuildDrawList() {
   RectTransform::FrozenLayout frozen;
   const Graphic* previous = nullptr;
   for (Canvas* canvas : Canvas::AllInDrawOrder()) {
-    for (Graphic* graphic : canvas->GraphicsInDrawOrder()) {
+    for (Graphic* graphic : canvas->GraphicsInDrawOrder(visible_)) {
       DrawItem item;
       if (!ListGraphic(*graphic, previous, item)) continue;
       items_.push_back(item);

@@ -8,13 +8,24 @@
 
 namespace {
 
-void CollectGraphics(const GameObject* object, std::vector<Graphic*>& out) {
+bool Outside(const Rect& r, const Rect& visible) {
+  return r.x > visible.x + visible.width || r.y > visible.y + visible.height ||
+         r.x + r.width < visible.x || r.y + r.height < visible.y;
+}
+
+void CollectGraphics(const GameObject* object, const std::optional<Rect>& visible,
+                     std::vector<Graphic*>& out) {
   if (!object->ActiveSelf()) return;
-  for (const auto& component : object->Components()) {
-    auto* g = dynamic_cast<Graphic*>(component.get());
-    if (g && !g->IsDestroyed() && g->IsActiveAndEnabled()) out.push_back(g);
+  if (visible && object->transform.boundsDrawing &&
+      Outside(object->transform.GetWorldRect(), *visible)) {
+    return;
   }
-  for (const auto& child : object->Children()) CollectGraphics(child.get(), out);
+  for (const auto& component : object->Components()) {
+    if (!component->IsGraphic()) continue;
+    auto* g = static_cast<Graphic*>(component.get());
+    if (!g->IsDestroyed() && g->IsActiveAndEnabled()) out.push_back(g);
+  }
+  for (const auto& child : object->Children()) CollectGraphics(child.get(), visible, out);
 }
 
 }  // namespace
@@ -62,9 +73,9 @@ std::vector<Canvas*> Canvas::AllInDrawOrder() {
   return out;
 }
 
-std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder(std::optional<Rect> visible) const {
   std::vector<Graphic*> out;
-  if (gameObject()) CollectGraphics(gameObject(), out);
+  if (gameObject()) CollectGraphics(gameObject(), visible, out);
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
+#include <optional>
 #include <vector>
 
 class Graphic;
@@ -28,8 +29,10 @@ class Canvas : public Component {
   // Active, enabled canvases on the live roots, in draw order (bottom first).
   static std::vector<Canvas*> AllInDrawOrder();
   // The graphics below this canvas in draw order (parents before children, earlier siblings
-  // first): active in hierarchy and enabled.
-  std::vector<Graphic*> GraphicsInDrawOrder() const;
+  // first): active in hierarchy and enabled. Given the visible part of the canvas, a branch
+  // whose transform bounds its drawing (RectTransform::boundsDrawing) and lies wholly outside
+  // it is left out, without a look at what it holds.
+  std::vector<Graphic*> GraphicsInDrawOrder(std::optional<Rect> visible = std::nullopt) const;
 
  protected:
   // The canvas root always spans the whole canvas.

@@ -12,6 +12,8 @@
 
 class Graphic : public Component {
  public:
+  Graphic() { isGraphic_ = true; }
+
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   bool raycastTarget = true;
 

@@ -27,7 +27,8 @@ RectTransform::RectTransform(const RectTransform& other)
       anchoredPosition(other.anchoredPosition),
       sizeDelta(other.sizeDelta),
       localScale(other.localScale),
-      localRotation(other.localRotation) {}
+      localRotation(other.localRotation),
+      boundsDrawing(other.boundsDrawing) {}
 
 RectTransform& RectTransform::operator=(const RectTransform& other) {
   anchorMin = other.anchorMin;
@@ -37,6 +38,7 @@ RectTransform& RectTransform::operator=(const RectTransform& other) {
   sizeDelta = other.sizeDelta;
   localScale = other.localScale;
   localRotation = other.localRotation;
+  boundsDrawing = other.boundsDrawing;
   return *this;
 }
 

@@ -30,6 +30,10 @@ struct RectTransform {
   Vector3 localScale{1.0f, 1.0f, 1.0f};
   // Degrees about the z axis, counter-clockwise.
   float localRotation = 0.0f;
+  // A promise that everything drawn on this object and below it lies within its rectangle,
+  // so that the renderer may pass the whole branch by while the rectangle is off the canvas
+  // (a long row's scrolled-away cards).
+  bool boundsDrawing = false;
 
   RectTransform() = default;
   // A copy has no object: it is laid out as a root. Assigning keeps this transform's object.

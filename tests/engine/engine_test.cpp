@@ -470,6 +470,71 @@ TEST_F(EngineTest, AFrameRunsItsStepsInTheWrittenOrderAndADestroyAskedOnSceneLoa
   engine.SetBackend(nullptr);
 }
 
+// Only starts: its Update and FixedUpdate are the base ones.
+class StartOnly : public Component {
+ public:
+  explicit StartOnly(std::string tag) : tag_(std::move(tag)) {}
+  std::function<void()> onStart;
+
+ protected:
+  void Start() override {
+    journal.push_back(tag_ + "Start");
+    if (onStart) onStart();
+  }
+
+ private:
+  std::string tag_;
+};
+
+TEST_F(EngineTest, ComponentsWithoutAnUpdateOfTheirOwnAreLeftOutWithoutChangingTheOthersOrder) {
+  // Steppers between components that only start, so that each pass's list is rebuilt around
+  // them; one of them creates a stepper and enables an earlier one in its Start: both start
+  // in the same pass.
+  GameObject* row = Root("row");
+  auto* asleep = row->AddComponent<Stepper>("z.");
+  asleep->SetEnabled(false);
+  row->AddComponent<Stepper>("a.");
+  auto* quiet = row->AddComponent<StartOnly>("q.");
+  quiet->onStart = [row, asleep] {
+    row->AddComponent<Stepper>("late.");
+    asleep->SetEnabled(true);
+  };
+  GameObject* second = Root("second");
+  second->AddComponent<StartOnly>("r.");
+  second->AddComponent<Stepper>("b.");
+  for (int frame = 0; frame < 3; ++frame) {
+    journal.clear();
+    clock.Advance(Time::fixedDeltaTime);
+    engine.RunFrame();
+    if (frame == 0) {
+      EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "q.Start", "r.Start", "b.Start",
+                                                   "z.Start", "late.Start", "z.Update", "a.Update",
+                                                   "b.Update", "late.Update"}));
+    } else {
+      EXPECT_EQ(journal, (std::vector<std::string>{"z.FixedUpdate", "a.FixedUpdate",
+                                                   "b.FixedUpdate", "late.FixedUpdate", "z.Update",
+                                                   "a.Update", "b.Update", "late.Update"}))
+          << "frame " << frame;
+    }
+  }
+  // A stepper that leaves, one that is disabled and one that joins later.
+  Destroy(second);
+  asleep->SetEnabled(false);
+  row->GetComponents<Stepper>()[1]->SetEnabled(false);
+  Root("third")->AddComponent<Stepper>("c.");
+  journal.clear();
+  clock.Advance(Time::fixedDeltaTime);
+  engine.RunFrame();
+  // Asked between frames, the destroy comes first.
+  EXPECT_EQ(journal, (std::vector<std::string>{"b.OnDestroy", "late.FixedUpdate", "c.Start",
+                                               "late.Update", "c.Update"}));
+  journal.clear();
+  clock.Advance(Time::fixedDeltaTime);
+  engine.RunFrame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"late.FixedUpdate", "c.FixedUpdate", "late.Update",
+                                               "c.Update"}));
+}
+
 TEST_F(EngineTest, InstantiateBuildsAFreshCopyThatJoinsTheWorldAtOnce) {
   GameObject* parent = Root("parent");
   Prefab prefab = [] {

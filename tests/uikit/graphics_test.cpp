@@ -6,6 +6,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -119,6 +120,46 @@ TEST_F(GraphicsTest, ASpriteMapsToItsTextureRectangleAndPreserveAspectShrinksAbo
   EXPECT_EQ(image->DrawRect(), (Rect{-100, -50, 200, 100}));
   o->transform.pivot = {0.5f, 0.0f};
   EXPECT_EQ(image->DrawRect(), (Rect{-100, 0, 200, 100}));
+}
+
+TEST_F(GraphicsTest, ABranchThatBoundsItsDrawingIsLeftOutOnlyWhileItIsWhollyOffTheCanvas) {
+  // A row of cards, each with a badge inside it, on a panel scrolled so that the cards run
+  // from off the left edge, across the canvas, to far off the right edge.
+  GameObject* panel = Box("Panel", {0, 540}, {100, 100}, nullptr, false);
+  std::vector<GameObject*> cards;
+  for (int i = 0; i < 12; ++i) {
+    GameObject* card =
+        Box("Card" + std::to_string(i), {-700.0f + 400.0f * i, 0}, {300, 200}, panel);
+    card->transform.boundsDrawing = true;
+    Box("Badge", {100, -50}, {80, 80}, card);
+    cards.push_back(card);
+  }
+  const Rect visible{0, 0, 1920, 1080};
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (Graphic* g : canvas->GetComponent<Canvas>()->GraphicsInDrawOrder(visible)) {
+      out.push_back(g->gameObject()->name);
+    }
+    return out;
+  };
+  // Cards 0 and 1 (x -850..-150) and 7 on (x 1950..) are off; card 2 straddles the left edge.
+  auto listed = names();
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "Badge"), 5);
+  EXPECT_EQ(listed.front(), "Card2");
+  EXPECT_EQ(canvas->GetComponent<Canvas>()->GraphicsInDrawOrder().size(), 24u)
+      << "without a visible area nothing is left out";
+
+  // Widened, scrolled or turned into view, a card is listed again.
+  cards[1]->transform.localScale = {2.5f, 1.0f, 1.0f};  // x -675..75: reaches in
+  EXPECT_EQ(names().front(), "Card1");
+  cards[7]->transform.localRotation = 90.0f;     // 200 wide now
+  panel->transform.anchoredPosition.x = -60.0f;  // card 7 centred at 2040: 1940..2140
+  listed = names();
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "Card7"), 0)
+      << "turned, it stays off, though unturned it would reach in";
+  panel->transform.anchoredPosition.x = -200.0f;  // centred at 1900: 1800..2000
+  listed = names();
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "Card7"), 1);
 }
 
 TEST_F(GraphicsTest, RawImageDrawsItsUvRectangle) {
