@@ -188,12 +188,12 @@ struct DesktopServices {
     return limits;
   }
 
-  static VlcVideoPlayer::Options PlayerOptions(const ProgramOptions& options,
-                                               const SdlAudio& audio) {
+  static VlcVideoPlayer::Options PlayerOptions(const ProgramOptions& options, SdlAudio& audio) {
     // Headless, or on a desktop without a sound device (already said once), the videos'
-    // sound goes to a dummy output.
+    // sound goes to a dummy output. The sound device opens meanwhile: the player's start-up
+    // thread waits for it, the main thread does not.
     VlcVideoPlayer::Options player;
-    player.sound = !options.headless && !audio.IsSilent();
+    if (!options.headless) player.decideSound = [&audio] { return !audio.WaitSilent(); };
     return player;
   }
 
@@ -227,7 +227,9 @@ struct DesktopServices {
     Assets::LoadManifest(options.assetsDir + "/assets.json");
     Assets::SetImageLoader(&images);
     Audio::SetLoader(&audio);
-    if (!audio.IsSilent()) Audio::SetOutput(&audio);
+    // A desktop without a sound device plays on SDL's dummy driver: whether it has one is
+    // known only once the device has opened, after the first frames.
+    if (!options.headless) Audio::SetOutput(&audio);
 
     RegisterNetScriptCommand([this](bool online) {
       web.SetOnline(online);
@@ -304,6 +306,7 @@ struct Program {
       services.web.Poll();
       services.remoteConfigFetch.Poll();
     });
+    engine.AddPlatformPump([this] { services.audio.Poll(); });
     engine.AddPlatformPump([this] { services.sandboxAds.Pump(); });
     engine.AddPlatformPump([this] { services.push.Poll(); });
     engine.AddPlatformPump([this, quitAfter = options.quitAfter] {
@@ -450,6 +453,10 @@ int main(int argc, char** argv) {
       return 1;
   }
 
+  // Installed first: a stop asked while the services start is kept, and the first frame
+  // honours it.
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
   DesktopServices services(options);
   if (!services.host.DataDirReady()) {
     std::fprintf(stderr, "rhymebox: cannot use the data directory %s\n",

@@ -9,6 +9,8 @@
 #   bench/cold_start.sh [RUNS]      (default 7)
 #
 # RHYMEBOX_BINS="before=PATH after=PATH" times several builds of the program side by side.
+# SDL_AUDIODRIVER= (set and empty) starts the window as a desktop does, trying the real sound
+# drivers before the dummy one (here: ALSA, which finds no device).
 #
 # Targets: first frame <= 2x bare; main screen <= 250 ms in a window, <= 100 ms headless;
 # 500 videos <= 1.2x the time of 12 and <= +30 MB.

@@ -1,5 +1,6 @@
 # Sourced by the window benchmarks: starts a private Xvfb at 1280 x 720 and exports DISPLAY
-# (and the dummy audio driver: Xvfb has no sound card). The server stops when the shell exits.
+# (and the dummy audio driver, Xvfb having no sound card, unless SDL_AUDIODRIVER is set: empty,
+# SDL tries the real drivers first, as on a desktop). The server stops when the shell exits.
 XVFB_PID=""
 stop_xvfb() { if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi; }
 start_xvfb() {
@@ -13,7 +14,7 @@ start_xvfb() {
       sleep 0.1
     done
     if kill -0 "$XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-      export DISPLAY=":$n" SDL_AUDIODRIVER=dummy
+      export DISPLAY=":$n" SDL_AUDIODRIVER=${SDL_AUDIODRIVER-dummy}
       return 0
     fi
   done

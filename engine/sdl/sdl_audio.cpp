@@ -1,7 +1,10 @@
 #include "engine/sdl/sdl_audio.h"
 
 #include "engine/assets/assets.h"
+#include "engine/audio/ogg_vorbis_length.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/sdl/sdl_subsystems.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -9,6 +12,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -28,6 +32,10 @@ void QuietAlsa() {
   }
 }
 
+bool OpenMixer() {
+  return Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) == 0;
+}
+
 // Voices are mixer channel numbers plus one, so that 0 means none.
 int Channel(int voice) {
   return voice - 1;
@@ -37,107 +45,209 @@ int MixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-class SdlAudioClip : public AudioClip {
- public:
-  SdlAudioClip(std::string name, double length, std::string filePath, std::shared_ptr<bool> open)
-      : AudioClip(std::move(name), length), path(std::move(filePath)), open_(std::move(open)) {}
-  ~SdlAudioClip() override {
+}  // namespace
+
+// A clip's file and what the mixer made of it, shared by the clip and by whatever plays it.
+struct SdlAudio::Sound {
+  Sound(std::string filePath, std::shared_ptr<bool> mixerOpen)
+      : path(std::move(filePath)), open(std::move(mixerOpen)) {}
+  ~Sound() {
     // Freeing decoded samples needs nothing of the mixer; closing a music stream needs its
     // decoder, which is unloaded with the mixer, so a stream outliving it is left to the exit.
     if (chunk) Mix_FreeChunk(chunk);
-    if (music && *open_) Mix_FreeMusic(music);
+    if (music && *open) Mix_FreeMusic(music);
   }
+  Sound(const Sound&) = delete;
+  Sound& operator=(const Sound&) = delete;
 
   const std::string path;
   Mix_Chunk* chunk = nullptr;
   Mix_Music* music = nullptr;
+  const std::shared_ptr<bool> open;
+};
 
- private:
-  std::shared_ptr<bool> open_;
+namespace {
+
+class SdlAudioClip : public AudioClip {
+ public:
+  SdlAudioClip(std::string name, double length, std::shared_ptr<SdlAudio::Sound> clipSound)
+      : AudioClip(std::move(name), length), sound(std::move(clipSound)) {}
+
+  const std::shared_ptr<SdlAudio::Sound> sound;
 };
 
 }  // namespace
 
-SdlAudio::SdlAudio(bool silent, PathResolver resolve)
+SdlAudio::SdlAudio(bool silent, PathResolver resolve, std::function<void()> beforeOpen)
     : resolve_(std::move(resolve)), silent_(silent) {
-  if (silent_) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (!silent_) QuietAlsa();
-  if (OpenMixer()) return;
-  if (!silent_) {
-    Debug::LogWarning("no sound device ({}): sounds play silently", Mix_GetError());
-    silent_ = true;
+  std::promise<Device> opened;
+  device_ = opened.get_future().share();
+  if (silent_) {
+    // Nobody hears it and the dummy driver opens at once: here, before anything else in the
+    // process starts SDL.
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (OpenMixer()) return;
+    opened.set_value(OpenDevice(true, beforeOpen));
+    Settle();
+    return;
   }
-  Debug::LogError("audio could not start even without a device ({}): clips will not load",
-                  Mix_GetError());
+  opener_ = std::thread([opened = std::move(opened), beforeOpen = std::move(beforeOpen)]() mutable {
+    opened.set_value(OpenDevice(false, beforeOpen));
+    // SDL keeps its error text per thread and frees it only for threads of its own.
+    SDL_TLSCleanup();
+  });
 }
 
 SdlAudio::~SdlAudio() {
-  if (!*open_) return;
+  waiting_.clear();
+  Settle(true);
   if (Audio::Loader() == this) Audio::SetLoader(nullptr);
   if (Audio::Output() == this) Audio::SetOutput(nullptr);
+  if (!*open_) return;
   Mix_HaltMusic();
   Mix_HaltChannel(-1);
+  for (auto& [voice, part] : parts_) Mix_FreeChunk(part.chunk);
+  parts_.clear();
   *open_ = false;
   Mix_CloseAudio();
   Mix_Quit();
+  auto hold = SdlSubsystems::Hold();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlAudio::OpenMixer() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+// On the opening thread (or, silent, the constructor's). Every SDL call that starts or stops
+// part of SDL is made under SdlSubsystems' lock, so the window's start-up on the main thread
+// never runs beside it; the mixer is the opening thread's alone until the main thread has
+// taken the result (Settle joins this thread first).
+SdlAudio::Device SdlAudio::OpenDevice(bool silent, const std::function<void()>& beforeOpen) {
+  if (beforeOpen) beforeOpen();
+  if (!silent) QuietAlsa();
+  Device device;
+  bool started = false;
+  std::string reason;
+  {
+    auto hold = SdlSubsystems::Hold();
+    started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (started) {
+      Mix_Init(MIX_INIT_OGG);
+      device.open = OpenMixer();
+    }
+    if (!device.open) reason = Mix_GetError();
+  }
+  if (!device.open && started && !silent) {
+    Debug::LogWarning("no sound device ({}): sounds play silently", reason);
+    device.silent = true;
+    // Leaving the driver that found no device joins its device watcher (ALSA's wakes every
+    // 100 ms). That touches the audio driver's own state only, so it runs without the lock
+    // and the window's start-up does not wait for it.
+    SDL_AudioQuit();
+    auto hold = SdlSubsystems::Hold();
+    // Named outright, so that SDL reads no hint or environment variable for it.
+    if (SDL_AudioInit("dummy") == 0) device.open = OpenMixer();
+    if (!device.open) reason = Mix_GetError();
+  }
+  if (!device.open) {
+    Debug::LogError(
+        "audio could not start even without a device ({}): only Ogg Vorbis clips "
+        "load, and nothing plays",
+        reason);
+    if (started) {
+      auto hold = SdlSubsystems::Hold();
+      Mix_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    return device;
+  }
+  device.silent = device.silent || silent;
+  Uint16 format = 0;
+  Mix_QuerySpec(&device.frequency, &format, &device.channels);
+  device.bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
+  Debug::Log("audio open on '{}' at {} Hz{}",
+             SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", device.frequency,
+             device.silent ? " (silent)" : "");
+  return device;
+}
+
+bool SdlAudio::Settle(bool wait) {
+  if (settled_) return true;
+  if (!wait && device_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
     return false;
   }
-  Uint16 format = 0;
-  Mix_QuerySpec(&frequency_, &format, &channels_);
-  bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
-  channelCount_ = Mix_AllocateChannels(0);
-  freeChannels_.clear();
-  for (int c = channelCount_ - 1; c >= 0; --c) freeChannels_.push_back(c);
+  Device device = device_.get();
+  if (opener_.joinable()) opener_.join();
+  settled_ = true;
+  silent_ = device.silent;
+  std::map<int, Asked> waiting = std::move(waiting_);
+  waiting_.clear();
+  if (!device.open) return true;
+  frequency_ = device.frequency;
+  channels_ = device.channels;
+  bytesPerSample_ = device.bytesPerSample;
+  Mix_AllocateChannels(channelCount_);
   *open_ = true;
-  Debug::Log("audio open on '{}' at {} Hz{}",
-             SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", frequency_,
-             silent_ ? " (silent)" : "");
+  // What was asked meanwhile starts where it would be had the device opened at once.
+  double now = Time::unscaledTime();
+  for (const auto& [voice, asked] : waiting) {
+    double offset = asked.paused ? asked.heldAt : now - asked.startedAt;
+    Debug::Log("{} '{}' asked while the sound device opened: from {:.3f} s{}",
+               asked.music ? "music" : "sound", asked.name, offset, asked.paused ? ", paused" : "");
+    Start(voice, asked, offset);
+    if (asked.paused) Pause(voice);
+  }
   return true;
 }
 
+void SdlAudio::Poll() {
+  Settle();
+}
+
+bool SdlAudio::IsOpened() const {
+  return settled_ || device_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+bool SdlAudio::WaitSilent() const {
+  std::shared_future<Device> device = device_;  // a copy per thread
+  return device.get().silent;
+}
+
 std::shared_ptr<AudioClip> SdlAudio::LoadClip(const std::string& name) {
-  if (!*open_) return nullptr;
   std::string path = resolve_ ? resolve_(name) : Assets::PathOf(name);
   if (path.empty()) {
     Debug::LogError("no sound asset named '{}'", name);
     return nullptr;
   }
-  // Opening as music is cheap and gives the duration without decoding the whole file: the
-  // samples are decoded when the clip is first played (or streamed, for a long one). Only a
-  // file whose duration cannot be read this way is decoded now, for its length.
+  auto sound = std::make_shared<Sound>(path, open_);
+  // The samples are decoded when the clip is first played (or streamed, for music). An Ogg
+  // Vorbis file tells its length itself; another file is measured by the mixer, so it waits
+  // for the device to open.
+  if (std::optional<double> length = OggVorbisLength::Read(path)) {
+    return std::make_shared<SdlAudioClip>(name, *length, sound);
+  }
+  Settle(true);
+  if (!*open_) return nullptr;
+  // Opening as music is cheap and gives the duration without decoding the whole file. Only
+  // a file whose duration cannot be read this way is decoded now, for its length.
   double length = -1.0;
   if (Mix_Music* probe = Mix_LoadMUS(path.c_str())) {
     length = Mix_MusicDuration(probe);
     Mix_FreeMusic(probe);
   }
-  if (length >= 0.0) return std::make_shared<SdlAudioClip>(name, length, path, open_);
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-  if (!chunk) {
+  if (length >= 0.0) return std::make_shared<SdlAudioClip>(name, length, sound);
+  sound->chunk = Mix_LoadWAV(path.c_str());
+  if (!sound->chunk) {
     Debug::LogError("sound '{}' ({}) cannot be decoded: {}", name, path, Mix_GetError());
     return nullptr;
   }
   double bytesPerSecond = static_cast<double>(frequency_) * channels_ * bytesPerSample_;
-  double decoded = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0.0;
-  auto clip = std::make_shared<SdlAudioClip>(name, decoded, path, open_);
-  clip->chunk = chunk;
-  return clip;
+  double decoded = bytesPerSecond > 0 ? sound->chunk->alen / bytesPerSecond : 0.0;
+  return std::make_shared<SdlAudioClip>(name, decoded, sound);
 }
 
 int SdlAudio::OpenVoice() {
-  if (!*open_) return 0;
+  // Voices are handed out while the device opens, too.
+  if (Settle() && !*open_) return 0;
   if (freeChannels_.empty()) {
     int grown = std::max(8, channelCount_ * 2);
-    Mix_AllocateChannels(grown);
+    if (*open_) Mix_AllocateChannels(grown);
     for (int c = grown - 1; c >= channelCount_; --c) freeChannels_.push_back(c);
     channelCount_ = grown;
   }
@@ -147,43 +257,97 @@ int SdlAudio::OpenVoice() {
 }
 
 void SdlAudio::CloseVoice(int voice) {
-  if (!*open_ || voice <= 0) return;
+  if (voice <= 0 || voice > channelCount_) return;
   Stop(voice);
   freeChannels_.push_back(Channel(voice));
 }
 
 void SdlAudio::Play(int voice, AudioClip& clip, bool loop, float volume, bool music) {
-  if (!*open_ || voice <= 0) return;
+  if (voice <= 0) return;
   auto* sdlClip = dynamic_cast<SdlAudioClip*>(&clip);
   if (!sdlClip) return;  // a clip without sound of its own
+  Asked asked{sdlClip->sound, clip.name, clip.length, loop, volume, music};
+  asked.startedAt = Time::unscaledTime();
+  if (!Settle()) {
+    // One music stream at a time: a new one would have stopped the one before.
+    if (music) std::erase_if(waiting_, [](const auto& entry) { return entry.second.music; });
+    waiting_[voice] = std::move(asked);
+    return;
+  }
+  if (*open_) Start(voice, asked, 0.0);
+}
+
+void SdlAudio::Start(int voice, const Asked& asked, double offset) {
   Stop(voice);
-  if (music) {
-    if (!sdlClip->music) sdlClip->music = Mix_LoadMUS(sdlClip->path.c_str());
-    if (!sdlClip->music) {
-      Debug::LogError("music '{}' cannot be opened: {}", clip.name, Mix_GetError());
+  if (offset > 0.0 && asked.loop && asked.length > 0.0) offset = std::fmod(offset, asked.length);
+  if (offset > 0.0 && !asked.loop && offset >= asked.length) return;  // it is over by now
+  Sound& sound = *asked.sound;
+  if (asked.music) {
+    if (!sound.music) sound.music = Mix_LoadMUS(sound.path.c_str());
+    if (!sound.music) {
+      Debug::LogError("music '{}' cannot be opened: {}", asked.name, Mix_GetError());
       return;
     }
-    Mix_VolumeMusic(MixVolume(volume));
-    if (Mix_PlayMusic(sdlClip->music, loop ? -1 : 0) != 0) {
-      Debug::LogError("music '{}' does not play: {}", clip.name, Mix_GetError());
+    Mix_VolumeMusic(MixVolume(asked.volume));
+    int loops = asked.loop ? -1 : 0;
+    int result = offset > 0.0 ? Mix_FadeInMusicPos(sound.music, loops, 0, offset)
+                              : Mix_PlayMusic(sound.music, loops);
+    if (result != 0) {
+      Debug::LogError("music '{}' does not play: {}", asked.name, Mix_GetError());
       return;
     }
     musicVoice_ = voice;
     return;
   }
-  if (!sdlClip->chunk) sdlClip->chunk = Mix_LoadWAV(sdlClip->path.c_str());
-  if (!sdlClip->chunk) {
-    Debug::LogError("sound '{}' cannot be decoded: {}", clip.name, Mix_GetError());
+  if (!sound.chunk) sound.chunk = Mix_LoadWAV(sound.path.c_str());
+  if (!sound.chunk) {
+    Debug::LogError("sound '{}' cannot be decoded: {}", asked.name, Mix_GetError());
     return;
   }
-  Mix_Volume(Channel(voice), MixVolume(volume));
-  if (Mix_PlayChannel(Channel(voice), sdlClip->chunk, loop ? -1 : 0) < 0) {
-    Debug::LogError("sound '{}' does not play: {}", clip.name, Mix_GetError());
+  Mix_Chunk* chunk = sound.chunk;
+  // Part-way through: whole sample frames into the decoded samples.
+  auto frame = static_cast<Uint32>(channels_ * bytesPerSample_);
+  auto skip = static_cast<Uint32>(std::min<double>(offset * frequency_, chunk->alen)) * frame;
+  if (skip >= chunk->alen && skip > 0) {
+    if (!asked.loop) return;
+    skip = 0;
+  }
+  if (skip > 0) {
+    Part part;
+    part.sound = asked.sound;
+    if (asked.loop) {
+      // The loop as it runs from here: the rest of the clip, then its beginning.
+      part.samples.assign(chunk->abuf + skip, chunk->abuf + chunk->alen);
+      part.samples.insert(part.samples.end(), chunk->abuf, chunk->abuf + skip);
+      part.chunk = Mix_QuickLoad_RAW(part.samples.data(), chunk->alen);
+    } else {
+      part.chunk = Mix_QuickLoad_RAW(chunk->abuf + skip, chunk->alen - skip);
+    }
+    if (part.chunk) {
+      chunk = part.chunk;
+      parts_[voice] = std::move(part);
+    }
+  }
+  Mix_Volume(Channel(voice), MixVolume(asked.volume));
+  if (Mix_PlayChannel(Channel(voice), chunk, asked.loop ? -1 : 0) < 0) {
+    Debug::LogError("sound '{}' does not play: {}", asked.name, Mix_GetError());
   }
 }
 
+void SdlAudio::ReleasePart(int voice) {
+  auto found = parts_.find(voice);
+  if (found == parts_.end()) return;
+  Mix_FreeChunk(found->second.chunk);  // halts the channel playing it; the samples stay ours
+  parts_.erase(found);
+}
+
 void SdlAudio::SetVolume(int voice, float volume) {
-  if (!*open_ || voice <= 0) return;
+  if (voice <= 0) return;
+  if (!Settle()) {
+    if (auto found = waiting_.find(voice); found != waiting_.end()) found->second.volume = volume;
+    return;
+  }
+  if (!*open_) return;
   if (voice == musicVoice_) {
     Mix_VolumeMusic(MixVolume(volume));
   } else {
@@ -192,7 +356,15 @@ void SdlAudio::SetVolume(int voice, float volume) {
 }
 
 void SdlAudio::Pause(int voice) {
-  if (!*open_ || voice <= 0) return;
+  if (voice <= 0) return;
+  if (!Settle()) {
+    auto found = waiting_.find(voice);
+    if (found == waiting_.end() || found->second.paused) return;
+    found->second.heldAt = Time::unscaledTime() - found->second.startedAt;
+    found->second.paused = true;
+    return;
+  }
+  if (!*open_) return;
   if (voice == musicVoice_) {
     Mix_PauseMusic();
   } else {
@@ -201,7 +373,15 @@ void SdlAudio::Pause(int voice) {
 }
 
 void SdlAudio::Resume(int voice) {
-  if (!*open_ || voice <= 0) return;
+  if (voice <= 0) return;
+  if (!Settle()) {
+    auto found = waiting_.find(voice);
+    if (found == waiting_.end() || !found->second.paused) return;
+    found->second.startedAt = Time::unscaledTime() - found->second.heldAt;
+    found->second.paused = false;
+    return;
+  }
+  if (!*open_) return;
   if (voice == musicVoice_) {
     Mix_ResumeMusic();
   } else {
@@ -210,10 +390,16 @@ void SdlAudio::Resume(int voice) {
 }
 
 void SdlAudio::Stop(int voice) {
-  if (!*open_ || voice <= 0) return;
+  if (voice <= 0) return;
+  if (!Settle()) {
+    waiting_.erase(voice);
+    return;
+  }
+  if (!*open_) return;
   if (voice == musicVoice_) {
     Mix_HaltMusic();
     musicVoice_ = 0;
   }
   Mix_HaltChannel(Channel(voice));
+  ReleasePart(voice);
 }

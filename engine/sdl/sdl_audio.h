@@ -1,34 +1,58 @@
 #pragma once
 // Sound through SDL_mixer: loads clips (AudioLoader: a clip's length at once, its samples
 // when it is first played) and plays them (AudioOutput), one mixer channel per audio source
-// and Mix_Music streaming for a music source. Without a sound device (headless, or a desktop
-// that has none) it opens SDL's dummy driver so clips still load and have their lengths, and
-// reports itself silent: then install it as the loader only, and sources play silently on
-// the clock. Main thread only.
+// and Mix_Music streaming for a music source.
+//
+// Opening a sound device can take a tenth of a second (an ALSA device that is not there is
+// tried, then SDL's dummy driver), so a desktop device opens on a thread of its own and the
+// constructor returns at once. Until it is open, what the sources ask is kept per voice and
+// played when it is, from where it would be by then on the engine's unscaled clock. The
+// Ogg Vorbis clips' lengths are read from their files, so loading them does not wait for
+// the device either. Without a sound device (headless, or a desktop that has none) it plays
+// on SDL's dummy driver and reports itself silent.
+//
+// Threads: every operation but WaitSilent is called on the main thread; Poll runs every
+// frame. The opening thread owns SDL's audio subsystem and SDL_mixer until it has finished.
 
 #include "engine/audio/audio_clip.h"
 
 #include <functional>
+#include <future>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+struct Mix_Chunk;
 
 class SdlAudio : public AudioLoader, public AudioOutput {
  public:
   // Maps a logical asset name to a file path ("" when unknown).
   using PathResolver = std::function<std::string(const std::string& name)>;
 
-  // `silent` asks for no sound at all (headless runs). Names resolve through the asset
-  // manifest (Assets::PathOf) unless `resolve` is given.
-  explicit SdlAudio(bool silent, PathResolver resolve = nullptr);
+  // `silent` asks for no sound at all (headless runs): SDL's dummy driver, opened before
+  // the constructor returns. Otherwise the device opens on a thread of its own, which runs
+  // `beforeOpen` first when given (tests hold the open back with it). Names resolve through
+  // the asset manifest (Assets::PathOf) unless `resolve` is given.
+  explicit SdlAudio(bool silent, PathResolver resolve = nullptr,
+                    std::function<void()> beforeOpen = nullptr);
+  // Waits for the open to finish.
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  // False when not even the dummy driver opened: clips cannot be decoded.
+  // Once the device has opened, plays what was asked while it opened. Every frame.
+  void Poll();
+  // Whether the open has finished (successfully or not).
+  bool IsOpened() const;
+  // False while opening, and when not even the dummy driver opened.
   bool IsOpen() const { return *open_; }
-  // True when nothing is heard (asked for, or no sound device).
+  // True when nothing is heard (asked for, or no sound device); while the device is still
+  // opening, only whether silence was asked for.
   bool IsSilent() const { return silent_; }
+  // Any thread: waits for the open to finish and tells whether nothing is heard.
+  bool WaitSilent() const;
 
   std::shared_ptr<AudioClip> LoadClip(const std::string& name) override;
 
@@ -40,11 +64,50 @@ class SdlAudio : public AudioLoader, public AudioOutput {
   void Resume(int voice) override;
   void Stop(int voice) override;
 
+  struct Sound;
+
  private:
-  bool OpenMixer();
+  // What the opening thread found.
+  struct Device {
+    bool open = false;
+    bool silent = false;
+    int frequency = 0;
+    int channels = 0;
+    int bytesPerSample = 0;
+  };
+  // A sound as a source asked for it; kept per voice while the device opens. Times in
+  // unscaled engine seconds.
+  struct Asked {
+    std::shared_ptr<Sound> sound;
+    std::string name;
+    double length = 0.0;
+    bool loop = false;
+    float volume = 1.0f;
+    bool music = false;
+    bool paused = false;
+    double startedAt = 0.0;  // when the sound's time was 0 (while not paused)
+    double heldAt = 0.0;     // its time when paused
+  };
+  // A chunk started part-way through: a view into (or, looping, a rotated copy of) the
+  // clip's samples, freed when the voice stops.
+  struct Part {
+    Mix_Chunk* chunk = nullptr;
+    std::vector<unsigned char> samples;
+    std::shared_ptr<Sound> sound;
+  };
+
+  static Device OpenDevice(bool silent, const std::function<void()>& beforeOpen);
+  // Takes the open's result once it is there (or waits for it) and plays what waited.
+  bool Settle(bool wait = false);
+  // Plays `asked` on `voice` from `offset` seconds into it.
+  void Start(int voice, const Asked& asked, double offset);
+  void ReleasePart(int voice);
 
   PathResolver resolve_;
   bool silent_;
+  std::thread opener_;
+  std::shared_future<Device> device_;
+  bool settled_ = false;
   // Shared with the clips: a clip frees its decoded data only while the mixer is open.
   std::shared_ptr<bool> open_ = std::make_shared<bool>(false);
   int frequency_ = 0;
@@ -53,4 +116,6 @@ class SdlAudio : public AudioLoader, public AudioOutput {
   int channelCount_ = 0;
   std::vector<int> freeChannels_;
   int musicVoice_ = 0;  // the voice whose clip Mix_Music is playing; 0 for none
+  std::map<int, Asked> waiting_;
+  std::map<int, Part> parts_;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/screen.h"
 #include "engine/run/screenshots.h"
 #include "engine/run/trace.h"
+#include "engine/sdl/sdl_subsystems.h"
 #include "engine/ui/input.h"
 
 #include <SDL_image.h>
@@ -127,7 +128,10 @@ SdlBackend::~SdlBackend() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (videoStarted_) {
+    auto hold = SdlSubsystems::Hold();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
 }
 
 void SdlBackend::FitToDisplay(int usableWidth, int usableHeight, int& width, int& height) {
@@ -175,6 +179,9 @@ bool SdlBackend::ParseSize(const std::string& text, int& width, int& height) {
 }
 
 void SdlBackend::OpenWindow() {
+  // The sound device may be opening on its thread: the video start waits for that thread's
+  // SDL start-up calls (a few milliseconds), never for the device itself.
+  auto hold = SdlSubsystems::Hold();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Debug::LogError("no display to open a window on ({}); run with --headless", SDL_GetError());
     return;

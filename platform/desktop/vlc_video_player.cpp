@@ -71,12 +71,21 @@ void VlcVideoPlayer::Start(Options options) {
   }
   startedChanged_.notify_all();
   if (!player_ || !options.preloadPlugins) return;
+  {
+    std::unique_lock lock(startMutex_);
+    if (startedChanged_.wait_for(lock, options.preloadAfter, [this] { return stopping_.load(); }))
+      return;
+  }
   // The main thread may already be playing: libVLC and this loop each take the dynamic
   // loader's lock, so a plugin is loaded once, by whichever comes first.
+  auto begin = std::chrono::steady_clock::now();
   std::string folder = VlcPluginPreload::PluginFolder();
   int loaded = VlcPluginPreload::Load(folder, VlcPluginPreload::FirstPlayPlugins(), stopping_);
-  Debug::Log("video player: {} plugins of a first play loaded from {}", loaded,
-             folder.empty() ? "(no plugin folder found)" : folder);
+  Debug::Log("video player: {} plugins of a first play loaded from {} in {} ms", loaded,
+             folder.empty() ? "(no plugin folder found)" : folder,
+             std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::steady_clock::now() - begin)
+                 .count());
 }
 
 void VlcVideoPlayer::WaitStarted() const {
@@ -92,7 +101,11 @@ bool VlcVideoPlayer::IsAvailable() const {
 }
 
 VlcVideoPlayer::~VlcVideoPlayer() {
-  stopping_ = true;
+  {
+    std::lock_guard lock(startMutex_);
+    stopping_ = true;
+  }
+  startedChanged_.notify_all();
   startThread_.join();
   if (player_) {
     CloseMedia();

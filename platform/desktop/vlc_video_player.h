@@ -11,6 +11,7 @@
 // No libVLC function is ever called from inside one of its callbacks.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -37,8 +38,10 @@ class VlcVideoPlayer : public VideoPlayer {
     // When set, asked instead of `sound`, on the player's start-up thread before libVLC
     // starts; it may wait (for the sound device to open, say).
     std::function<bool()> decideSound = nullptr;
-    // Loads the plugins of a first play once libVLC has started.
+    // Loads the plugins of a first play this long after libVLC has started: not at once,
+    // as loading them competes for the dynamic loader with the program's own start-up.
     bool preloadPlugins = true;
+    std::chrono::milliseconds preloadAfter{1000};
   };
 
   explicit VlcVideoPlayer(Options options);

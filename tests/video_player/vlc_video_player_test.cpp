@@ -7,6 +7,7 @@
 #include <vlc/vlc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/main_thread.h"
+#include "platform/desktop/vlc_plugin_preload.h"
 
 // Never released: it lives as long as the process. Not static, so the store is not dropped
 // as unread.
@@ -270,6 +272,58 @@ TEST(VlcPlayerWithoutLibVlc, ReportsAnErrorInsteadOfPlaying) {
   EXPECT_EQ(player.Length(), -1);
   VideoFrame frame;
   EXPECT_FALSE(player.TakeFrame(frame));
+}
+
+TEST(VlcPlayerStartingLate, APlayAskedBeforeLibVlcHasStartedWaitsForItAndPlays) {
+  if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+  std::string clip = Clip(160, 120, 2);
+  ASSERT_FALSE(clip.empty());
+  MainThread::Clear();
+  VlcVideoPlayer::Options options;
+  options.decideSound = [] {  // a sound device slow to open
+    std::this_thread::sleep_for(300ms);
+    return false;
+  };
+  VlcVideoPlayer player(std::move(options));
+  bool playing = false;
+  player.onPlaying = [&playing] { playing = true; };
+  player.SetPath(clip);
+  player.Play();
+  EXPECT_TRUE(player.HasMedia());
+  auto end = std::chrono::steady_clock::now() + 20s;
+  VideoFrame frame;
+  while (!(playing && player.TakeFrame(frame)) && std::chrono::steady_clock::now() < end) {
+    MainThread::Drain();
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_TRUE(playing);
+  EXPECT_EQ(frame.width, 160);
+  player.Stop(true);
+  MainThread::Clear();
+}
+
+TEST(VlcPluginPreloadTest, FindsThePluginFolderAndSkipsWhatIsNotThere) {
+  std::string folder = VlcPluginPreload::PluginFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_TRUE(fs::exists(fs::path(folder) / "codec" / "libavcodec_plugin.so")) << folder;
+  std::atomic<bool> stop{false};
+  EXPECT_EQ(VlcPluginPreload::Load(folder,
+                                   {"codec/libavcodec_plugin.so", "codec/libno_such_plugin.so",
+                                    "demux/libmp4_plugin.so"},
+                                   stop),
+            2);
+  stop = true;
+  EXPECT_EQ(VlcPluginPreload::Load(folder, {"demux/libmp4_plugin.so"}, stop), 0);
+
+  // VLC_PLUGIN_PATH wins when it names a folder that exists.
+  fs::path other = fs::temp_directory_path() / fmt::format("rhymebox-plugins-{}", getpid());
+  fs::create_directories(other);
+  setenv("VLC_PLUGIN_PATH", ("/no/such/folder:" + other.string()).c_str(), 1);
+  EXPECT_EQ(VlcPluginPreload::PluginFolder(), other.string());
+  setenv("VLC_PLUGIN_PATH", "/no/such/folder", 1);
+  EXPECT_EQ(VlcPluginPreload::PluginFolder(), folder);
+  unsetenv("VLC_PLUGIN_PATH");
+  fs::remove_all(other);
 }
 
 }  // namespace
