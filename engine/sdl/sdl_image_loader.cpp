@@ -4,12 +4,20 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 
 namespace {
+
+// Pictures decoded side by side at most (Prepare); the main thread is one of them.
+constexpr size_t MAX_DECODE_THREADS = 6;
 
 // A texture's picture: a surface, and for one read from a file the file, so that the
 // surface can be decoded when first wanted and given back when not.
@@ -32,16 +40,39 @@ Picture* PictureOf(const Texture& texture) {
   return static_cast<Picture*>(texture.native.get());
 }
 
-SDL_Surface* Decode(const std::string& path) {
+// Safe on any thread (SDL keeps its error text per thread): says what went wrong in `error`.
+SDL_Surface* DecodeFile(const std::string& path, std::string& error) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) {
-    Debug::LogError("picture {} cannot be read: {}", path, IMG_GetError());
+    error = fmt::format("picture {} cannot be read: {}", path, IMG_GetError());
     return nullptr;
   }
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
-  if (!converted) Debug::LogError("picture {} cannot be converted: {}", path, SDL_GetError());
+  if (!converted) error = fmt::format("picture {} cannot be converted: {}", path, SDL_GetError());
   return converted;
+}
+
+SDL_Surface* Decode(const std::string& path) {
+  std::string error;
+  SDL_Surface* surface = DecodeFile(path, error);
+  if (!surface) Debug::LogError("{}", error);
+  return surface;
+}
+
+// Keeps a decoded surface for its picture, unless it is not the size the header gave.
+void Keep(Picture& picture, const Texture& texture, SDL_Surface* surface) {
+  if (surface && (surface->w != texture.width || surface->h != texture.height)) {
+    Debug::LogError("picture {} is not the size its header gave", picture.path);
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+  }
+  picture.surface = surface;
+  picture.failed = surface == nullptr;
+}
+
+bool Undecoded(const Picture* picture) {
+  return picture && !picture->surface && !picture->failed && !picture->path.empty();
 }
 
 // The size in a PNG file's header (its signature, then the IHDR chunk), without decoding.
@@ -124,17 +155,48 @@ std::shared_ptr<Texture> SdlImageLoader::FromSurface(SDL_Surface* surface,
 SDL_Surface* SdlImageLoader::SurfaceOf(const Texture& texture) {
   Picture* picture = PictureOf(texture);
   if (!picture) return nullptr;
-  if (!picture->surface && !picture->failed && !picture->path.empty()) {
-    picture->surface = Decode(picture->path);
-    if (picture->surface &&
-        (picture->surface->w != texture.width || picture->surface->h != texture.height)) {
-      Debug::LogError("picture {} is not the size its header gave", picture->path);
-      SDL_FreeSurface(picture->surface);
-      picture->surface = nullptr;
-    }
-    picture->failed = picture->surface == nullptr;
-  }
+  if (Undecoded(picture)) Keep(*picture, texture, Decode(picture->path));
   return picture->surface;
+}
+
+void SdlImageLoader::Prepare(const std::vector<const Texture*>& textures) {
+  std::vector<std::pair<const Texture*, Picture*>> due;
+  for (const Texture* texture : textures) {
+    Picture* picture = texture ? PictureOf(*texture) : nullptr;
+    if (!Undecoded(picture)) continue;
+    bool listed = false;
+    for (const auto& [t, p] : due) listed = listed || p == picture;
+    if (!listed) due.emplace_back(texture, picture);
+  }
+  if (due.size() < 2) return;  // one alone is decoded where it is drawn
+  struct Result {
+    SDL_Surface* surface = nullptr;
+    std::string error;
+  };
+  std::vector<Result> results(due.size());
+  std::atomic<size_t> next{0};
+  std::function<void()> work = [&] {
+    for (size_t i = next++; i < due.size(); i = next++) {
+      results[i].surface = DecodeFile(due[i].second->path, results[i].error);
+    }
+  };
+  // SDL's own threads: SDL frees the error text it keeps per thread when one of them ends.
+  auto run = [](void* job) {
+    (*static_cast<std::function<void()>*>(job))();
+    return 0;
+  };
+  unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  size_t helpers = std::min<size_t>({due.size() - 1, cores - 1, MAX_DECODE_THREADS - 1});
+  std::vector<SDL_Thread*> threads;
+  for (size_t i = 0; i < helpers; ++i) {
+    if (SDL_Thread* thread = SDL_CreateThread(run, "decode", &work)) threads.push_back(thread);
+  }
+  work();
+  for (SDL_Thread* thread : threads) SDL_WaitThread(thread, nullptr);
+  for (size_t i = 0; i < due.size(); ++i) {
+    if (!results[i].surface) Debug::LogError("{}", results[i].error);
+    Keep(*due[i].second, *due[i].first, results[i].surface);
+  }
 }
 
 void SdlImageLoader::Release(const Texture& texture) {

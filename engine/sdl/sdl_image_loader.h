@@ -2,14 +2,15 @@
 // Decodes picture files (PNG and whatever else SDL_image reads) into textures whose backend
 // object is an SDL surface; each renderer makes its own GPU texture from it when first drawn.
 // A PNG file is read only as far as its size when loaded: its pixels are decoded when first
-// asked for (SurfaceOf), and may be given back (Release) and decoded again later. Main thread
-// only.
+// asked for (SurfaceOf, or several at once with Prepare), and may be given back (Release) and
+// decoded again later. Main thread only.
 
 #include "engine/assets/image_loader.h"
 
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
 class SdlImageLoader : public ImageLoader {
  public:
@@ -23,6 +24,10 @@ class SdlImageLoader : public ImageLoader {
   // The decoded surface behind a texture this loader made (ARGB8888), decoding it now if it
   // is not yet; null for another texture, or for a file that cannot be decoded (logged once).
   static SDL_Surface* SurfaceOf(const Texture& texture);
+  // Decodes, side by side on worker threads, the pixels of those textures that SurfaceOf
+  // would have to decode one after another: the pictures a scene shows first. Returns when
+  // all are done; errors are logged as SurfaceOf logs them. Main thread.
+  static void Prepare(const std::vector<const Texture*>& textures);
   // Frees the decoded pixels of a texture read from a file; they are decoded again when next
   // asked for. Does nothing for any other texture.
   static void Release(const Texture& texture);

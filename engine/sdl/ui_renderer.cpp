@@ -330,6 +330,10 @@ void UIRenderer::BuildDrawList() {
       previous = graphic;
     }
   }
+  // The pictures first seen in this frame (a scene's first frame shows dozens) are decoded
+  // side by side before the drawing wants them one by one.
+  if (unmade_.size() > 1) SdlImageLoader::Prepare(unmade_);
+  unmade_.clear();
 }
 
 bool UIRenderer::ListGraphic(Graphic& graphic, const Graphic* previous, DrawItem& item) {
@@ -371,8 +375,11 @@ bool UIRenderer::ListGraphic(Graphic& graphic, const Graphic* previous, DrawItem
     if (texture) {
       d.Add(texture->id);
       d.Add(texture->version);
-      if (auto cached = textures_.find(texture->id); cached != textures_.end())
+      if (auto cached = textures_.find(texture->id); cached != textures_.end()) {
         cached->second.listed = frame_;
+      } else if (!texture->HasPixels()) {
+        unmade_.push_back(texture);
+      }
     }
     std::vector<UIVertex> mesh = graphic.BuildMesh();
     if (mesh.empty()) return false;

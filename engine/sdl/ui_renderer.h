@@ -134,6 +134,7 @@ class UIRenderer {
   std::unordered_map<std::string, CachedText> texts_;
   std::map<ScaledKey, CachedScaled> scaled_;
   std::vector<DrawItem> items_;
+  std::vector<const Texture*> unmade_;  // listed this frame without a texture made yet
   std::vector<SDL_Vertex> vertices_;
   std::vector<DrawItem> shown_;  // the list last drawn
   int shownWidth_ = -1;

@@ -307,6 +307,48 @@ TEST_F(RenderTest, APngIsDecodedWhenFirstWantedAndAgainAfterItsPixelsAreGivenBac
   std::filesystem::remove(path);
 }
 
+TEST_F(RenderTest, PicturesFirstSeenTogetherAreDecodedSideBySideEachIntoItsOwnTexture) {
+  // Six pictures of their own sizes and colours, one listed twice, and a file whose header is
+  // sound but whose pixels are not; drawn in one frame, each shows its own colour.
+  auto dir = std::filesystem::temp_directory_path() / "rhymebox-prepare";
+  std::filesystem::create_directories(dir);
+  std::vector<std::shared_ptr<Texture>> textures;
+  for (int i = 0; i < 6; ++i) {
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormat(0, 8 + i, 4 + i, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 40 * i, 255 - 40 * i, 7, 255));
+    std::string path = (dir / ("p" + std::to_string(i) + ".png")).string();
+    ASSERT_EQ(IMG_SavePNG(picture, path.c_str()), 0);
+    SDL_FreeSurface(picture);
+    textures.push_back(loader_.LoadFile(path));
+    ASSERT_TRUE(textures.back());
+  }
+  std::string broken = (dir / "broken.png").string();
+  std::filesystem::copy_file(dir / "p0.png", broken,
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::resize_file(broken, 40);  // the header and a little of the pixels
+  auto brokenTexture = loader_.LoadFile(broken);
+  ASSERT_TRUE(brokenTexture);
+  for (int i = 0; i < 6; ++i) {
+    auto* image = Add<Image>("P" + std::to_string(i), {100.0f + 250.0f * i, 100, 200, 200}, WHITE);
+    image->sprite = Sprite::Whole(textures[i]);
+  }
+  Add<Image>("Again", {100, 600, 200, 200}, WHITE)->sprite = Sprite::Whole(textures[3]);
+  Add<Image>("Broken", {600, 600, 200, 200}, {1, 0, 1, 1})->sprite = Sprite::Whole(brokenTexture);
+  Draw();
+  std::filesystem::remove_all(dir);  // all read in that frame
+  for (int i = 0; i < 6; ++i) {
+    SDL_Surface* surface = SdlImageLoader::SurfaceOf(*textures[i]);
+    ASSERT_NE(surface, nullptr) << i;
+    EXPECT_EQ(surface->w, 8 + i);
+    EXPECT_EQ(At(200 + 250 * i, 200), (Rgb{40 * i, 255 - 40 * i, 7})) << i;
+  }
+  EXPECT_EQ(At(200, 700), (Rgb{120, 135, 7}));
+  EXPECT_EQ(SdlImageLoader::SurfaceOf(*brokenTexture), nullptr);
+  EXPECT_EQ(At(700, 700), (Rgb{255, 0, 255}))
+      << "a picture that cannot be read draws as its colour";
+}
+
 class SmallFrameTest : public RenderTest {
  protected:
   SmallFrameTest() : RenderTest(192, 108) {}
