@@ -1,7 +1,10 @@
 // Plays a file headless through the desktop video player the way the app's frame loop does:
 // drain the main-thread queue and take the newest frame about 60 times a second, to the end.
 //   bench_play_vlc FILE                 plays FILE once to its end
-//   bench_play_vlc --first-frame N FILE prints the median time from Play() to the first frame
+//   bench_play_vlc --first-frame N FILE prints the time from Play() to the first frame: the
+//                                       first play on its own (it starts 1.5 s after the player
+//                                       is made, as a tap would, BENCH_VLC_WAIT=S to change) and
+//                                       the median of the N-1 after it
 // BENCH_VLC_ARGS="--opt ..." passes further libVLC arguments, to try settings.
 #include <algorithm>
 #include <chrono>
@@ -68,6 +71,8 @@ int FirstFrame(const std::string& path, int runs) {
   player.onPathPrepared = [&](const std::string&) {
     prepared.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   };
+  const char* wait = std::getenv("BENCH_VLC_WAIT");
+  std::this_thread::sleep_for(std::chrono::duration<double>(wait ? std::atof(wait) : 1.5));
   for (int i = 0; i < runs; ++i) {
     player.SetPath(path);
     VideoFrame frame;
@@ -85,10 +90,16 @@ int FirstFrame(const std::string& path, int runs) {
     player.Stop(false);
     MainThread::Drain();
   }
-  std::sort(times.begin(), times.end());
+  double first = times.front();
+  std::vector<double> later(times.begin() + 1, times.end());
+  std::sort(later.begin(), later.end());
   std::sort(prepared.begin(), prepared.end());
-  std::printf("first frame after Play(): median %.1f ms (min %.1f, max %.1f, %d runs)\n",
-              times[times.size() / 2], times.front(), times.back(), runs);
+  std::printf("first frame after Play(): first play %.1f ms", first);
+  if (!later.empty()) {
+    std::printf("; later plays median %.1f ms (min %.1f, max %.1f, %zu runs)",
+                later[later.size() / 2], later.front(), later.back(), later.size());
+  }
+  std::printf("\n");
   if (!prepared.empty()) {
     std::printf("  of which parsing, to the prepared event: median %.1f ms\n",
                 prepared[prepared.size() / 2]);

@@ -88,7 +88,7 @@ const std::vector<std::string>& VlcPluginPreload::FirstPlayPlugins() {
       "stream_filter/libprefetch_plugin.so",
       "stream_filter/librecord_plugin.so",
       "stream_filter/libskiptags_plugin.so",
-      "text_renderer/libfreetype_plugin.so",
+      "text_renderer/libtdummy_plugin.so",
       "video_chroma/libchain_plugin.so",
       "video_chroma/libgrey_yuv_plugin.so",
       "video_chroma/libi420_10_p010_plugin.so",

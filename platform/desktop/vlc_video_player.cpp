@@ -34,8 +34,11 @@ VlcVideoPlayer::VlcVideoPlayer(Options options)
 
 void VlcVideoPlayer::Start(Options options) {
   bool sound = options.decideSound ? options.decideSound() : options.sound;
-  std::vector<std::string> arguments = {"--no-xlib", "--quiet", "--no-video-title-show",
-                                        "--no-stats", "--no-osd"};
+  // Nothing the app shows has text for libVLC to draw (no subtitles, no on-screen display):
+  // its dummy text renderer, or every play loads FreeType and fontconfig's whole font list
+  // (about 40 ms before the first picture).
+  std::vector<std::string> arguments = {"--no-xlib",  "--quiet",  "--no-video-title-show",
+                                        "--no-stats", "--no-osd", "--text-renderer=tdummy"};
   if (!sound) {
     // Nobody hears it: the cheapest resampler, or libsamplerate costs a third of playback.
     arguments.push_back("--aout=dummy");
