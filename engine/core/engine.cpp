@@ -411,7 +411,9 @@ void Engine::RefreshActivation(GameObject* object) {
 void Engine::SetEnabledState(Component* c, bool enabled) {
   if (c->enabledState_ == enabled) return;
   c->enabledState_ = enabled;
-  ++registryVersion_;
+  // Only a component that a pass lists changes the passes (a picture shown and hidden for a
+  // bird's wing beat does not).
+  if (!c->started_ || c->ownUpdate_ || c->ownFixedUpdate_) ++registryVersion_;
   if (enabled) {
     c->OnEnable();
   } else {
