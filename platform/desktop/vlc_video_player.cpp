@@ -36,9 +36,11 @@ void VlcVideoPlayer::Start(Options options) {
   bool sound = options.decideSound ? options.decideSound() : options.sound;
   // Nothing the app shows has text for libVLC to draw (no subtitles, no on-screen display):
   // its dummy text renderer, or every play loads FreeType and fontconfig's whole font list
-  // (about 40 ms before the first picture).
-  std::vector<std::string> arguments = {"--no-xlib",  "--quiet",  "--no-video-title-show",
-                                        "--no-stats", "--no-osd", "--text-renderer=tdummy"};
+  // (about 40 ms before the first picture). And it plays local MP4 files only: no Lua
+  // scripts (web playlists, meta and art fetchers), which every open runs through otherwise.
+  std::vector<std::string> arguments = {
+      "--no-xlib", "--quiet",  "--no-video-title-show", "--no-stats",
+      "--no-osd",  "--no-lua", "--text-renderer=tdummy"};
   if (!sound) {
     // Nobody hears it: the cheapest resampler, or libsamplerate costs a third of playback.
     arguments.push_back("--aout=dummy");
