@@ -17,11 +17,6 @@
 
 namespace {
 
-// Music no longer than this is decoded once and looped from memory (10 MB a minute at 44.1 kHz
-// stereo): streamed, it would be decoded and resampled again on every pass, a steady cost on
-// an idle screen. Longer music streams.
-constexpr double LOOPED_FROM_MEMORY_SECONDS = 60.0;
-
 // ALSA's library prints its own errors on stderr (a dozen lines on a machine without a sound
 // card) unless given a handler; this one drops them. Whether a device opened is told by SDL.
 void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
@@ -288,12 +283,6 @@ void SdlAudio::Start(int voice, const Asked& asked, double offset) {
   if (offset > 0.0 && !asked.loop && offset >= asked.length) return;  // it is over by now
   Sound& sound = *asked.sound;
   if (asked.music) {
-    // One music at a time, as with one Mix_Music stream.
-    if (musicVoice_ != 0 && musicVoice_ != voice) Stop(musicVoice_);
-    musicVoice_ = voice;
-    musicStreamed_ = !(asked.length > 0.0 && asked.length <= LOOPED_FROM_MEMORY_SECONDS);
-  }
-  if (asked.music && musicStreamed_) {
     if (!sound.music) sound.music = Mix_LoadMUS(sound.path.c_str());
     if (!sound.music) {
       Debug::LogError("music '{}' cannot be opened: {}", asked.name, Mix_GetError());
@@ -305,8 +294,9 @@ void SdlAudio::Start(int voice, const Asked& asked, double offset) {
                               : Mix_PlayMusic(sound.music, loops);
     if (result != 0) {
       Debug::LogError("music '{}' does not play: {}", asked.name, Mix_GetError());
-      musicVoice_ = 0;
+      return;
     }
+    musicVoice_ = voice;
     return;
   }
   if (!sound.chunk) sound.chunk = Mix_LoadWAV(sound.path.c_str());
@@ -358,7 +348,7 @@ void SdlAudio::SetVolume(int voice, float volume) {
     return;
   }
   if (!*open_) return;
-  if (voice == musicVoice_ && musicStreamed_) {
+  if (voice == musicVoice_) {
     Mix_VolumeMusic(MixVolume(volume));
   } else {
     Mix_Volume(Channel(voice), MixVolume(volume));
@@ -375,7 +365,7 @@ void SdlAudio::Pause(int voice) {
     return;
   }
   if (!*open_) return;
-  if (voice == musicVoice_ && musicStreamed_) {
+  if (voice == musicVoice_) {
     Mix_PauseMusic();
   } else {
     Mix_Pause(Channel(voice));
@@ -392,7 +382,7 @@ void SdlAudio::Resume(int voice) {
     return;
   }
   if (!*open_) return;
-  if (voice == musicVoice_ && musicStreamed_) {
+  if (voice == musicVoice_) {
     Mix_ResumeMusic();
   } else {
     Mix_Resume(Channel(voice));
@@ -407,7 +397,7 @@ void SdlAudio::Stop(int voice) {
   }
   if (!*open_) return;
   if (voice == musicVoice_) {
-    if (musicStreamed_) Mix_HaltMusic();
+    Mix_HaltMusic();
     musicVoice_ = 0;
   }
   Mix_HaltChannel(Channel(voice));

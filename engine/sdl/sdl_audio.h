@@ -1,8 +1,7 @@
 #pragma once
 // Sound through SDL_mixer: loads clips (AudioLoader: a clip's length at once, its samples
-// when it is first played) and plays them (AudioOutput), one mixer channel per audio source.
-// Music (one at a time) of a minute or less loops from its decoded samples on its channel;
-// longer music streams through Mix_Music.
+// when it is first played) and plays them (AudioOutput), one mixer channel per audio source
+// and Mix_Music streaming for a music source.
 //
 // Opening a sound device can take a tenth of a second (an ALSA device that is not there is
 // tried, then SDL's dummy driver), so a desktop device opens on a thread of its own and the
@@ -116,8 +115,7 @@ class SdlAudio : public AudioLoader, public AudioOutput {
   int bytesPerSample_ = 0;
   int channelCount_ = 0;
   std::vector<int> freeChannels_;
-  int musicVoice_ = 0;          // the voice playing music; 0 for none
-  bool musicStreamed_ = false;  // its clip streams through Mix_Music (else a channel loops it)
+  int musicVoice_ = 0;  // the voice whose clip Mix_Music is playing; 0 for none
   std::map<int, Asked> waiting_;
   std::map<int, Part> parts_;
 };

@@ -150,24 +150,12 @@ TEST(SdlAudioOpeningTest, CallsMadeWhileTheDeviceOpensAreHeardWhereTheyWouldBe) 
   ASSERT_TRUE(audio.IsOpen());
   EXPECT_FALSE(audio.IsSilent());
 
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_NEAR(Mix_GetMusicPosition(nullptr), 0.4, 0.15);
   Mix_Chunk* whole = Mix_LoadWAV(Sound("magic").c_str());
   ASSERT_TRUE(whole);
   const Uint32 frameBytes = 2 * 2;  // 16-bit stereo
   auto bytesAt = [&](double seconds) { return static_cast<Uint32>(seconds * 44100) * frameBytes; };
-  // The music (half a minute) loops from memory on its voice, 0.4 s in.
-  EXPECT_FALSE(Mix_PlayingMusic());
-  EXPECT_TRUE(Mix_Playing(musicVoice - 1));
-  Mix_Chunk* wholeMusic = Mix_LoadWAV(Sound("music_background").c_str());
-  Mix_Chunk* musicChunk = Mix_GetChunk(musicVoice - 1);
-  ASSERT_TRUE(wholeMusic && musicChunk);
-  ASSERT_EQ(musicChunk->alen, wholeMusic->alen);
-  bool fromThere = false;
-  for (Uint32 at = bytesAt(0.4) - 2 * frameBytes; at <= bytesAt(0.4) + 2 * frameBytes;
-       at += frameBytes) {
-    fromThere = fromThere || std::memcmp(musicChunk->abuf, wholeMusic->abuf + at, 4096) == 0;
-  }
-  EXPECT_TRUE(fromThere);
-  Mix_FreeChunk(wholeMusic);
   // Voices are mixer channels plus one.
   Mix_Chunk* onceChunk = Mix_GetChunk(once - 1);
   ASSERT_TRUE(onceChunk);

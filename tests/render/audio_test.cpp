@@ -3,8 +3,6 @@
 #include "engine/core/engine.h"
 #include "engine/sdl/sdl_audio.h"
 
-#include <SDL_mixer.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -192,42 +190,6 @@ TEST(SdlAudioTest, DecodesAClipOnceWithItsLengthAndPlaysItOnTheDummyDevice) {
   }
   EXPECT_EQ(Audio::Loader(), nullptr);
   EXPECT_EQ(Audio::Output(), nullptr);
-  std::filesystem::remove_all(dir);
-}
-
-TEST(SdlAudioTest, ShortMusicLoopsFromMemoryOnItsVoiceAndLongMusicStreams) {
-  auto dir = std::filesystem::temp_directory_path() / "rhymebox-music-test";
-  std::filesystem::create_directories(dir);
-  WriteWav((dir / "short.wav").string(), 2.0);
-  WriteWav((dir / "long.wav").string(), 61.0, 8000);
-  {
-    SdlAudio audio(true,
-                   [dir](const std::string& name) { return (dir / (name + ".wav")).string(); });
-    ASSERT_TRUE(audio.IsOpen());
-    auto shortClip = audio.LoadClip("short");
-    auto longClip = audio.LoadClip("long");
-    ASSERT_TRUE(shortClip && longClip);
-    int first = audio.OpenVoice();
-    int second = audio.OpenVoice();
-    audio.Play(first, *shortClip, true, 1.0f, true);
-    EXPECT_TRUE(Mix_Playing(first - 1)) << "looped on the voice's own channel";
-    EXPECT_FALSE(Mix_PlayingMusic());
-    audio.Pause(first);
-    EXPECT_TRUE(Mix_Paused(first - 1));
-    audio.Resume(first);
-    EXPECT_FALSE(Mix_Paused(first - 1));
-
-    audio.Play(second, *longClip, true, 1.0f, true);  // the next music replaces it
-    EXPECT_FALSE(Mix_Playing(first - 1));
-    EXPECT_TRUE(Mix_PlayingMusic());
-    audio.Play(first, *shortClip, true, 1.0f, true);  // and back
-    EXPECT_FALSE(Mix_PlayingMusic());
-    EXPECT_TRUE(Mix_Playing(first - 1));
-    audio.Stop(first);
-    EXPECT_FALSE(Mix_Playing(first - 1));
-    audio.CloseVoice(first);
-    audio.CloseVoice(second);
-  }
   std::filesystem::remove_all(dir);
 }
 
