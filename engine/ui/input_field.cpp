@@ -1,11 +1,16 @@
 #include "engine/ui/input_field.h"
 
+#include "engine/core/time.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
 
 namespace {
+
+// The caret shown in the text while the field has the focus, on and off at this period.
+constexpr const char* CARET = "|";
+constexpr double CARET_BLINK_SECONDS = 0.53;
 
 // Typed text without control characters (a one-line field: newlines and tabs go too).
 std::string Printable(const std::string& utf8) {
@@ -26,15 +31,41 @@ std::string Head(const std::string& s, size_t count) {
 }  // namespace
 
 void InputField::Refresh() {
-  if (textComponent && !textComponent->IsDestroyed()) textComponent->text = text_;
-  if (placeholder && !placeholder->IsDestroyed()) placeholder->SetEnabled(text_.empty());
+  if (textComponent && !textComponent->IsDestroyed()) {
+    std::string shown = text_;
+    if (focused_ && caretShown_) shown.insert(Utf8::Offset(text_, caret_), CARET);
+    textComponent->text = std::move(shown);
+  }
+  // The caret alone shows where typing goes; the hint comes back when the edit ends empty.
+  if (placeholder && !placeholder->IsDestroyed())
+    placeholder->SetEnabled(text_.empty() && !focused_);
+}
+
+void InputField::ShowCaret() {
+  caretShown_ = true;
+  caretSince_ = Time::unscaledTime();
+  Refresh();
+}
+
+void InputField::Update() {
+  if (!focused_ || Time::unscaledTime() - caretSince_ < CARET_BLINK_SECONDS) return;
+  caretShown_ = !caretShown_;
+  caretSince_ = Time::unscaledTime();
+  Refresh();
 }
 
 void InputField::Replace(std::string value, size_t caret) {
   caret_ = std::min(caret, Utf8::Length(value));
-  if (value == text_) return;
+  if (value == text_) {
+    if (focused_) ShowCaret();
+    return;
+  }
   text_ = std::move(value);
-  Refresh();
+  if (focused_) {
+    ShowCaret();
+  } else {
+    Refresh();
+  }
   onValueChanged.Invoke(text_);
 }
 
@@ -46,6 +77,7 @@ void InputField::SetText(const std::string& value) {
 
 void InputField::SetCaretPosition(size_t position) {
   caret_ = std::min(position, Utf8::Length(text_));
+  if (focused_) ShowCaret();
 }
 
 void InputField::ActivateInputField() {
@@ -72,11 +104,13 @@ void InputField::OnSelect() {
   if (!interactable || focused_) return;
   focused_ = true;
   caret_ = Utf8::Length(text_);
+  ShowCaret();
 }
 
 void InputField::OnDeselect() {
   if (!focused_) return;
   focused_ = false;
+  Refresh();
   onEndEdit.Invoke(text_);
 }
 
@@ -124,16 +158,16 @@ void InputField::OnKeyDown(KeyCode key) {
       }
       break;
     case KeyCode::LeftArrow:
-      if (caret_ > 0) --caret_;
+      if (caret_ > 0) SetCaretPosition(caret_ - 1);
       break;
     case KeyCode::RightArrow:
-      if (caret_ < length) ++caret_;
+      SetCaretPosition(caret_ + 1);
       break;
     case KeyCode::Home:
-      caret_ = 0;
+      SetCaretPosition(0);
       break;
     case KeyCode::End:
-      caret_ = length;
+      SetCaretPosition(length);
       break;
     case KeyCode::Return:
       onSubmit.Invoke(text_);

@@ -2,8 +2,9 @@
 // A one-line text field. A tap focuses it; while focused it takes typed text at the caret,
 // Backspace and Delete remove a character, the arrows, Home and End move the caret, and Enter
 // submits (onSubmit, then onEndEdit) and drops the focus. A tap elsewhere ends the edit
-// (onEndEdit). characterLimit counts characters (code points), 0 for none. The placeholder
-// shows while the text is empty.
+// (onEndEdit). characterLimit counts characters (code points), 0 for none. While focused, the
+// shown text carries a blinking caret ("|") where typing goes; the placeholder shows while the
+// text is empty and the field is not being edited.
 
 #include "engine/core/object.h"
 #include "engine/ui/event_handlers.h"
@@ -14,7 +15,7 @@
 
 class InputField : public Component, public IPointerClickHandler, public ISelectHandler {
  public:
-  // Shows the text; its `text` is kept equal to text().
+  // Shows the text: its `text` is text(), with the caret in it while focused.
   Text* textComponent = nullptr;
   Graphic* placeholder = nullptr;
   int characterLimit = 0;
@@ -42,13 +43,18 @@ class InputField : public Component, public IPointerClickHandler, public ISelect
 
  protected:
   void Awake() override { Refresh(); }
+  void Update() override;
   void OnDisable() override;
 
  private:
   void Refresh();
+  // Shows the caret at once and starts its blink again (after typing or a move).
+  void ShowCaret();
   void Replace(std::string value, size_t caret);
 
   std::string text_;
   size_t caret_ = 0;
   bool focused_ = false;
+  bool caretShown_ = false;
+  double caretSince_ = 0.0;  // unscaled seconds
 };

@@ -147,8 +147,12 @@ TEST_F(InputFieldTest, ATapFocusesItAndTypingEditsAtTheCaret) {
   Type("l");
   EXPECT_EQ(field->text(), "hello");
   EXPECT_EQ(field->caretPosition(), 4u);
-  EXPECT_EQ(field->textComponent->text, "hello");
+  EXPECT_EQ(field->textComponent->text, "hell|o") << "the caret shows where typing goes";
   EXPECT_FALSE(field->placeholder->enabled());
+  Run(0.6);
+  EXPECT_EQ(field->textComponent->text, "hello") << "it blinks";
+  Key(KeyCode::RightArrow);
+  EXPECT_EQ(field->textComponent->text, "hello|") << "a move shows it at once";
   Key(KeyCode::End);
   Key(KeyCode::Backspace);
   Key(KeyCode::Home);
@@ -159,6 +163,7 @@ TEST_F(InputFieldTest, ATapFocusesItAndTypingEditsAtTheCaret) {
 
   Key(KeyCode::Return);
   EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(field->textComponent->text, "linebreakell");
   EXPECT_EQ(submitted, std::vector<std::string>{"linebreakell"});
   EXPECT_EQ(ended, std::vector<std::string>{"linebreakell"});
   Type("more");
