@@ -23,13 +23,8 @@ cmake --build --preset release --target rhymebox bench_bare_window >/dev/null
 BINS=${RHYMEBOX_BINS:-app=build/release/rhymebox}
 BARE=build/release/bench_bare_window
 
-WORK=$(mktemp -d)
 source bench/xvfb.sh
-cleanup() { stop_xvfb; rm -rf "$WORK"; }
-trap cleanup EXIT
-start_xvfb
-bench/make_catalogue.sh "$WORK/c12" 12
-bench/make_catalogue.sh "$WORK/c500" 500
+start_window_bench
 
 now_us() { local t=${EPOCHREALTIME/./}; echo "$t"; }
 

@@ -16,13 +16,8 @@ cmake --preset release -DRHYMEBOX_WERROR=OFF >/dev/null
 cmake --build --preset release --target rhymebox >/dev/null
 BINS=${RHYMEBOX_BINS:-app=build/release/rhymebox}
 
-WORK=$(mktemp -d)
 source bench/xvfb.sh
-cleanup() { stop_xvfb; rm -rf "$WORK"; }
-trap cleanup EXIT
-start_xvfb
-bench/make_catalogue.sh "$WORK/c12" 12
-bench/make_catalogue.sh "$WORK/c500" 500
+start_window_bench
 
 TICKS=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

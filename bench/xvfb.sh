@@ -21,3 +21,13 @@ start_xvfb() {
   echo "no free X display for Xvfb" >&2
   return 1
 }
+
+# The window benchmarks' common start: a scratch folder $WORK (removed on exit, with the X
+# server), the X server, and the catalogues $WORK/c12 and $WORK/c500 with 12 and 500 videos.
+start_window_bench() {
+  WORK=$(mktemp -d)
+  trap 'stop_xvfb; rm -rf "$WORK"' EXIT
+  start_xvfb
+  bench/make_catalogue.sh "$WORK/c12" 12
+  bench/make_catalogue.sh "$WORK/c500" 500
+}
