@@ -5,21 +5,8 @@
 //
 //   build/release/bench_main_scene_frame --assets DIR [--benchmark_...]
 
-#include "ads/ad_ids.h"
-#include "engine/assets/assets.h"
-#include "engine/audio/audio_clip.h"
-#include "engine/core/engine.h"
-#include "engine/core/scene.h"
-#include "engine/sdl/sdl_audio.h"
-#include "engine/sdl/sdl_backend.h"
-#include "engine/sdl/sdl_image_loader.h"
+#include "bench/headless_app.h"
 #include "foundation/app_constants.h"
-#include "foundation/songs_constants.h"
-#include "platform/desktop/curl_web.h"
-#include "platform/fake/fake_services.h"
-#include "platform/platform.h"
-#include "platform/settings.h"
-#include "scenes/scenes.h"
 #include "video/set_video_buttons.h"
 
 #include <benchmark/benchmark.h>
@@ -34,45 +21,15 @@ namespace {
 std::string assetsDir;
 
 void BM_MainSceneFrame(benchmark::State& state) {
-  Settings::Get().MergeFile(assetsDir + "/settings.json");
-  AppConstants::ApplySettings();
-  SongsActivity::Constants::ApplySettings();
-  AdIds::ApplySettings();
-  FakeServices fakes;
-  fakes.Install();
-  CurlWeb web;
-  web.SetOnline(false);
-  Services().web = &web;
-  Assets::SetRoot(assetsDir);
-  Assets::LoadManifest(assetsDir + "/assets.json");
-  SdlImageLoader images;
-  Assets::SetImageLoader(&images);
-  SdlAudio audio(true);
-  Audio::SetLoader(&audio);
-
-  VirtualClock clock;
-  Engine engine(clock);
-  SdlBackend backend(
-      SdlBackend::Options{.headless = true, .width = 1280, .height = 720, .drawEveryFrame = true});
-  engine.SetBackend(&backend);
-  RegisterScenes();
-  SceneManager::LoadScene(STARTUP_SCENE);
-  auto frame = [&] {
-    clock.Advance(1.0 / 60.0);
-    engine.RunFrame();
-  };
+  HeadlessApp app(assetsDir);
+  auto frame = [&] { app.Frame(); };
   for (int i = 0; i < 600 && SceneManager::GetActiveScene().name != AppConstants::MAINSCENE; ++i)
     frame();
   // Settled: the buttons' first appearance and the first texture uploads are behind us.
   for (int i = 0; i < 120; ++i) frame();
   for (auto _ : state) frame();
   state.counters["videos"] = static_cast<double>(SetVideoButtons::buttons.size());
-  state.counters["textures"] = static_cast<double>(backend.UI()->TextureCount());
-  engine.SetBackend(nullptr);
-  Services().web = nullptr;
-  Audio::SetLoader(nullptr);
-  Assets::SetImageLoader(nullptr);
-  Assets::Clear();
+  state.counters["textures"] = static_cast<double>(app.backend.UI()->TextureCount());
 }
 BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

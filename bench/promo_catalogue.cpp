@@ -10,24 +10,11 @@
 // DIR holds the demo catalogue's pictures (*_promo.png, *_icon.png); each app gets its own
 // picture URLs, so every picture is read and decoded.
 
-#include "ads/ad_ids.h"
-#include "engine/assets/assets.h"
-#include "engine/audio/audio_clip.h"
-#include "engine/core/engine.h"
+#include "bench/headless_app.h"
 #include "engine/core/scene.h"
-#include "engine/sdl/sdl_audio.h"
-#include "engine/sdl/sdl_backend.h"
-#include "engine/sdl/sdl_image_loader.h"
 #include "foundation/app_constants.h"
-#include "foundation/songs_constants.h"
-#include "platform/desktop/curl_web.h"
-#include "platform/desktop/desktop_file_service.h"
-#include "platform/fake/fake_services.h"
-#include "platform/platform.h"
-#include "platform/settings.h"
 #include "promo/catalogue_links.h"
 #include "promo/json_manager.h"
-#include "scenes/scenes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -117,32 +104,7 @@ int main(int argc, char** argv) {
   fs::create_directories(data);
   FillCache(data, apps, pictures);
 
-  Settings::Get().MergeFile(assetsDir + "/settings.json");
-  AppConstants::ApplySettings();
-  SongsActivity::Constants::ApplySettings();
-  AdIds::ApplySettings();
-  FakeServices fakes;
-  fakes.Install();
-  fakes.host.persistentDataPath = data.string();
-  CurlWeb web;
-  web.SetOnline(false);
-  Services().web = &web;
-  DesktopFileService files;
-  Services().files = &files;
-  Assets::SetRoot(assetsDir);
-  Assets::LoadManifest(assetsDir + "/assets.json");
-  SdlImageLoader images;
-  Assets::SetImageLoader(&images);
-  SdlAudio audio(true);
-  Audio::SetLoader(&audio);
-
-  VirtualClock clock;
-  Engine engine(clock);
-  SdlBackend backend(
-      SdlBackend::Options{.headless = true, .width = 1280, .height = 720, .drawEveryFrame = true});
-  engine.SetBackend(&backend);
-  RegisterScenes();
-  SceneManager::LoadScene(STARTUP_SCENE);
+  HeadlessApp app(assetsDir, data.string());
 
   const WallClock::time_point start = WallClock::now();
   double toMainScene = -1.0;
@@ -154,8 +116,7 @@ int main(int argc, char** argv) {
   std::string scene;
   for (int i = 0; i < 60 * 120; ++i) {
     const WallClock::time_point before = WallClock::now();
-    clock.Advance(1.0 / 60.0);
-    engine.RunFrame();
+    app.Frame();
     const double took = Ms(WallClock::now() - before);
     const std::string now = SceneManager::GetActiveScene().name;
     bool sceneLoad = now != scene;
@@ -179,8 +140,7 @@ int main(int argc, char** argv) {
   int over16After = 0;
   for (int i = 0; i < std::max(frames, 120); ++i) {
     const WallClock::time_point before = WallClock::now();
-    clock.Advance(1.0 / 60.0);
-    engine.RunFrame();
+    app.Frame();
     const double took = Ms(WallClock::now() - before);
     longestAfter = std::max(longestAfter, took);
     if (took > 16.0) ++over16After;
@@ -191,12 +151,6 @@ int main(int argc, char** argv) {
       "\"longest_frame_after_ms\": %.2f, \"frames_over_16ms_after\": %d, "
       "\"longest_loader_slice_ms\": %.2f}\n",
       apps, toMainScene, toLoaded, frames, longest, over16, longestAfter, over16After, loaderSlice);
-  engine.SetBackend(nullptr);
-  Services().web = nullptr;
-  Services().files = nullptr;
-  Audio::SetLoader(nullptr);
-  Assets::SetImageLoader(nullptr);
-  Assets::Clear();
   fs::remove_all(data);
   return 0;
 }
