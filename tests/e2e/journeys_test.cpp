@@ -177,24 +177,27 @@ TEST_F(JourneyTest, QuitDuringADownloadExitsWithZeroAndCountsNoFile) {
   EXPECT_EQ(next.Events("playlist_changed").back()["count"], 0);
 }
 
+// A session that plays FIRST, waits for the interstitial network to load, goes on to SECOND,
+// closes the ad that comes between them and waits for SECOND's first frame; `beforeQuit`
+// runs before it quits.
+std::string AdBetweenTheFirstTwoVideos(const std::string& beforeQuit = "") {
+  return "wait-for scene_loaded scene=MainScene 20\n"
+         // The ad networks start loading with the player's first video.
+         "tap " +
+         FIRST +
+         "\nwait-for ad_loaded network=kidoz 20\n"
+         // The ad comes within the tap's frame; its close button after 2 s.
+         "tap PlayerNext\n"
+         "wait 4\n"
+         "tap SandboxAd/Close\n"
+         "wait-for video_frame name=" +
+         SECOND + " 20\n" + beforeQuit + "quit\n";
+}
+
 TEST_F(JourneyTest, SecondSessionShowsAnInterstitialBetweenVideosThenQuits) {
   Download({FIRST, SECOND});
   const std::string remote = R"({"ad_itration": 1, "INTERESTIAL_NETWORKS_KEY": "kidoz"})";
-  SessionRun run = Session(
-      "wait-for scene_loaded scene=MainScene 20\n"
-      // The ad networks start loading with the player's first video.
-      "tap " +
-          FIRST +
-          "\nwait-for ad_loaded network=kidoz 20\n"
-          // The ad comes within the tap's frame; its close button after 2 s.
-          "tap PlayerNext\n"
-          "wait 4\n"
-          "tap SandboxAd/Close\n"
-          "wait-for video_frame name=" +
-          SECOND +
-          " 20\n"
-          "quit\n",
-      remote);
+  SessionRun run = Session(AdBetweenTheFirstTwoVideos(), remote);
   ExpectCleanExit(run);
   EXPECT_EQ(run.Events("session")[0]["count"], 2);
   EXPECT_EQ(run.Events("interstitial_due").size(), 1u);
@@ -205,22 +208,7 @@ TEST_F(JourneyTest, SecondSessionShowsAnInterstitialBetweenVideosThenQuits) {
 TEST_F(JourneyTest, AnAdIterationOfZeroShowsOneAdWithoutALoop) {
   Download({FIRST, SECOND});
   const std::string remote = R"({"ad_itration": 0, "INTERESTIAL_NETWORKS_KEY": "kidoz"})";
-  SessionRun run = Session(
-      "wait-for scene_loaded scene=MainScene 20\n"
-      // The ad networks start loading with the player's first video.
-      "tap " +
-          FIRST +
-          "\nwait-for ad_loaded network=kidoz 20\n"
-          // The ad comes within the tap's frame; its close button after 2 s.
-          "tap PlayerNext\n"
-          "wait 4\n"
-          "tap SandboxAd/Close\n"
-          "wait-for video_frame name=" +
-          SECOND +
-          " 20\n"
-          "wait 1\n"
-          "quit\n",
-      remote);
+  SessionRun run = Session(AdBetweenTheFirstTwoVideos("wait 1\n"), remote);
   ExpectCleanExit(run);
   EXPECT_EQ(run.Events("ad_shown").size(), 1u);
   EXPECT_LE(run.Events("interstitial_skipped").size(), 1u);
