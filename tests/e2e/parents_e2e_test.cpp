@@ -24,6 +24,11 @@ namespace fs = std::filesystem;
 const std::string FIRST = "machli_jal_ki_rani";
 const std::string SECOND = "chanda_mama_door_ke";
 
+// Script lines that tap a video on the home screen and wait for its download to finish.
+std::string TapAndDownload(const std::string& video) {
+  return "tap " + video + "\nwait-for download_done name=" + video + " 60\n";
+}
+
 struct ProgramRun {
   int exitCode = -1;
   std::string errors;
@@ -88,31 +93,24 @@ class ParentsEndToEnd : public ::testing::Test {
 
 TEST_F(ParentsEndToEnd, SettingsThroughTheGateThenADailyLimitWatchedPast) {
   // The first run: the tray through the gate, music off, every video erased, a limit set.
-  ProgramRun first = Launch(
-      "wait-for scene_loaded scene=MainScene 20\n"
-      "tap " +
-      FIRST +
-      "\n"
-      "wait-for download_done name=" +
-      FIRST +
-      " 60\n"
-      "tap OptionsButton\n"
-      "wait 0.8\n"
-      "hold HoldButton 2.5\n"
-      "wait 0.5\n"
-      "tap SettingsButton\n"
-      "wait 1\n"
-      "screenshot parents-settings.png\n"
-      "tap MusicSwitch\n"
-      "wait 0.5\n"
-      "tap EraseVideosButton\n"
-      "wait 0.8\n"
-      "tap Button1\n"
-      "wait 1\n"
-      "tap WatchLimit15\n"
-      "wait 0.5\n"
-      "screenshot parents-after-erase.png\n"
-      "quit\n");
+  ProgramRun first = Launch("wait-for scene_loaded scene=MainScene 20\n" + TapAndDownload(FIRST) +
+                            "tap OptionsButton\n"
+                            "wait 0.8\n"
+                            "hold HoldButton 2.5\n"
+                            "wait 0.5\n"
+                            "tap SettingsButton\n"
+                            "wait 1\n"
+                            "screenshot parents-settings.png\n"
+                            "tap MusicSwitch\n"
+                            "wait 0.5\n"
+                            "tap EraseVideosButton\n"
+                            "wait 0.8\n"
+                            "tap Button1\n"
+                            "wait 1\n"
+                            "tap WatchLimit15\n"
+                            "wait 0.5\n"
+                            "screenshot parents-after-erase.png\n"
+                            "quit\n");
   ASSERT_EQ(first.exitCode, 0) << first.errors;
   long gate = first.Find("gate_completed");
   long tray = first.Find("tray_opened");
@@ -130,34 +128,20 @@ TEST_F(ParentsEndToEnd, SettingsThroughTheGateThenADailyLimitWatchedPast) {
   // The second run, on the same data: a 15-minute limit of 3 s (one limit minute lasts 0.2 s).
   // The first tap finds the video gone (a download again), the video plays to its end, the
   // player closes for the day, and the next video does not open.
-  ProgramRun second = Launch(
-      "wait-for scene_loaded scene=MainScene 20\n"
-      "tap " +
-          FIRST +
-          "\n"
-          "wait-for download_done name=" +
-          FIRST +
-          " 60\n"
-          "tap " +
-          SECOND +
-          "\n"
-          "wait-for download_done name=" +
-          SECOND +
-          " 60\n"
-          "tap " +
-          FIRST +
-          "\n"
-          "wait-for watch_limit_reached 60\n"
-          "wait 1.5\n"
-          "screenshot parents-limit.png\n"
-          "tap Button1\n"
-          "wait 0.8\n"
-          "tap " +
-          SECOND +
-          "\n"
-          "wait 0.5\n"
-          "quit\n",
-      "--set watch_limit.minute_seconds=0.2");
+  ProgramRun second = Launch("wait-for scene_loaded scene=MainScene 20\n" + TapAndDownload(FIRST) +
+                                 TapAndDownload(SECOND) + "tap " + FIRST +
+                                 "\n"
+                                 "wait-for watch_limit_reached 60\n"
+                                 "wait 1.5\n"
+                                 "screenshot parents-limit.png\n"
+                                 "tap Button1\n"
+                                 "wait 0.8\n"
+                                 "tap " +
+                                 SECOND +
+                                 "\n"
+                                 "wait 0.5\n"
+                                 "quit\n",
+                             "--set watch_limit.minute_seconds=0.2");
   ASSERT_EQ(second.exitCode, 0) << second.errors;
   auto tapped = second.Named("video_tapped");
   ASSERT_FALSE(tapped.empty());
