@@ -56,19 +56,11 @@ class DownloadEndToEnd : public ::testing::Test {
         " " + extra + " 2>" + (dir / "stderr.txt").string();
     int status = std::system(command.c_str());
     errors = ReadAll(dir / "stderr.txt");
-    trace.clear();
-    std::ifstream in(dir / "trace.jsonl");
-    for (std::string line; std::getline(in, line);) trace.push_back(nlohmann::json::parse(line));
+    trace = ReadTrace(dir / "trace.jsonl");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::vector<std::string> Names(const std::string& event) const {
-    std::vector<std::string> out;
-    for (const auto& e : trace) {
-      if (e["event"] == event) out.push_back(e.value("name", ""));
-    }
-    return out;
-  }
+  std::vector<std::string> Names(const std::string& event) const { return NamesOf(trace, event); }
 
   fs::path content;
   fs::path dir;
@@ -147,10 +139,7 @@ TEST_F(DownloadEndToEnd, ADownloadCutOffByClosingTheAppResumesOnTheNextTap) {
          << "wait-for download_done name=" << FIRST << " unless=download_failed 60\n"
          << "quit\n";
   ASSERT_EQ(Run(cdn.Port(), second.str()), 0) << errors;
-  std::vector<nlohmann::json> done;
-  for (const auto& e : trace) {
-    if (e["event"] == "download_done") done.push_back(e);
-  }
+  std::vector<nlohmann::json> done = EventsNamed(trace, "download_done");
   ASSERT_EQ(done.size(), 1u);
   EXPECT_GT(done[0]["resumed_from"].get<int64_t>(), 0);
   EXPECT_TRUE(ReadAll(Local(FIRST)) == ReadAll(Served(FIRST)));

@@ -2,11 +2,14 @@
 // What the end-to-end tests share: the demo content they serve and reading back what the
 // program wrote.
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // The demo content in the build folder, made by tools/make-demo-content on first use (callers
 // that start together wait for one another). False when it could not be made.
@@ -26,4 +29,31 @@ inline std::string ReadAll(const std::filesystem::path& file) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The trace the program wrote: one JSON event a line, in order. A line that is not JSON throws,
+// so that a garbled trace fails the test that reads it.
+inline std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& file) {
+  std::vector<nlohmann::json> trace;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) trace.push_back(nlohmann::json::parse(line));
+  return trace;
+}
+
+// The events of `trace` called `event`, in order.
+inline std::vector<nlohmann::json> EventsNamed(const std::vector<nlohmann::json>& trace,
+                                               const std::string& event) {
+  std::vector<nlohmann::json> out;
+  for (const auto& e : trace) {
+    if (e.value("event", "") == event) out.push_back(e);
+  }
+  return out;
+}
+
+// The "name" field of each event called `event` (the video, for the download and player events).
+inline std::vector<std::string> NamesOf(const std::vector<nlohmann::json>& trace,
+                                        const std::string& event) {
+  std::vector<std::string> out;
+  for (const auto& e : EventsNamed(trace, event)) out.push_back(e.value("name", ""));
+  return out;
 }

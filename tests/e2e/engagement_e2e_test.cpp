@@ -27,11 +27,7 @@ struct ProgramRun {
   std::string errors;
 
   std::vector<nlohmann::json> Named(const std::string& name) const {
-    std::vector<nlohmann::json> out;
-    for (const auto& e : trace) {
-      if (e["event"] == name) out.push_back(e);
-    }
-    return out;
+    return EventsNamed(trace, name);
   }
   std::vector<std::string> Opened() const {
     std::vector<std::string> urls;
@@ -86,9 +82,7 @@ class EngagementProgram : public ::testing::Test {
         Shell(Env() + Program() + " --headless --virtual-clock --data-dir " + Data() + " --trace " +
               trace.string() + " --script " + (dir / "script.txt").string() + size + " 2>" +
               (dir / "stderr.txt").string());
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);)
-      run.trace.push_back(nlohmann::json::parse(line));
+    run.trace = ReadTrace(trace);
     run.errors = ReadAll(dir / "stderr.txt");
     return run;
   }

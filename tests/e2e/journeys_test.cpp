@@ -31,17 +31,9 @@ struct SessionRun {
   std::string errors;
 
   std::vector<nlohmann::json> Events(const std::string& name) const {
-    std::vector<nlohmann::json> out;
-    for (const auto& e : trace) {
-      if (e.value("event", "") == name) out.push_back(e);
-    }
-    return out;
+    return EventsNamed(trace, name);
   }
-  std::vector<std::string> Names(const std::string& event) const {
-    std::vector<std::string> out;
-    for (const auto& e : Events(event)) out.push_back(e.value("name", ""));
-    return out;
-  }
+  std::vector<std::string> Names(const std::string& event) const { return NamesOf(trace, event); }
   // The exit code the trace reports, -1 without a "quit" line.
   int TracedExitCode() const {
     auto quits = Events("quit");

@@ -35,11 +35,7 @@ struct ProgramRun {
   std::vector<nlohmann::json> trace;
 
   std::vector<nlohmann::json> Named(const std::string& event) const {
-    std::vector<nlohmann::json> out;
-    for (const auto& e : trace) {
-      if (e["event"] == event) out.push_back(e);
-    }
-    return out;
+    return EventsNamed(trace, event);
   }
   // The index of the first event named `event` after `from`, or -1.
   long Find(const std::string& event, long from = -1) const {
@@ -76,13 +72,8 @@ class ParentsEndToEnd : public ::testing::Test {
     ProgramRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream errors(dir / "stderr.txt");
-    std::ostringstream text;
-    text << errors.rdbuf();
-    run.errors = text.str();
-    std::ifstream in(dir / "trace.jsonl");
-    for (std::string line; std::getline(in, line);)
-      run.trace.push_back(nlohmann::json::parse(line));
+    run.errors = ReadAll(dir / "stderr.txt");
+    run.trace = ReadTrace(dir / "trace.jsonl");
     return run;
   }
 

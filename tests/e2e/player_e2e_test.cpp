@@ -61,16 +61,8 @@ TEST(PlayerEndToEnd, DownloadsPlaysRunsOnWithAutoplayAndExitsThroughTheGate) {
   int status = std::system(command.c_str());
   std::string errors = ReadAll(dir / "stderr.txt");
 
-  std::vector<nlohmann::json> trace;
-  std::ifstream in(dir / "trace.jsonl");
-  for (std::string line; std::getline(in, line);) trace.push_back(nlohmann::json::parse(line));
-  auto names = [&trace](const std::string& event) {
-    std::vector<std::string> out;
-    for (const auto& e : trace) {
-      if (e["event"] == event) out.push_back(e.value("name", ""));
-    }
-    return out;
-  };
+  std::vector<nlohmann::json> trace = ReadTrace(dir / "trace.jsonl");
+  auto names = [&trace](const std::string& event) { return NamesOf(trace, event); };
 
   // The hold quits the first session's process on its own, before the script runs out.
   ASSERT_TRUE(WIFEXITED(status)) << errors;

@@ -1,5 +1,7 @@
 // The real program, run headless with a script, as a person or the demo would run it.
 
+#include "tests/e2e/e2e_support.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -54,22 +56,13 @@ class ProgramTest : public ::testing::Test {
     RunResult run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);)
-      run.trace.push_back(nlohmann::json::parse(line));
-    std::ifstream err(errors);
-    std::ostringstream text;
-    text << err.rdbuf();
-    run.errors = text.str();
+    run.trace = ReadTrace(trace);
+    run.errors = ReadAll(errors);
     return run;
   }
 
   static std::vector<nlohmann::json> Named(const RunResult& run, const std::string& name) {
-    std::vector<nlohmann::json> out;
-    for (const auto& e : run.trace) {
-      if (e["event"] == name) out.push_back(e);
-    }
-    return out;
+    return EventsNamed(run.trace, name);
   }
 
   fs::path dir;

@@ -1,6 +1,8 @@
 // The popups tour (tools/popups.script) through the real program, headless: the greeting, the
 // help box, the FAQ panel, and leaving through the parental gate, with screenshots.
 
+#include "tests/e2e/e2e_support.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -28,14 +30,11 @@ TEST(ShellTourTest, ThePopupsTourGreetsShowsHelpAndFaqAndLeavesThroughTheGate) {
       RHYMEBOX_SOURCE_DIR + "/tools/popups.script 2>stderr.txt";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
-  std::ifstream errors(dir / "stderr.txt");
-  std::string errorText((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+  std::string errorText = ReadAll(dir / "stderr.txt");
   ASSERT_EQ(WEXITSTATUS(status), 0) << errorText;
 
   std::vector<std::string> seen;
-  std::ifstream in(dir / "trace.jsonl");
-  for (std::string line; std::getline(in, line);) {
-    auto e = nlohmann::json::parse(line);
+  for (const nlohmann::json& e : ReadTrace(dir / "trace.jsonl")) {
     std::string name = e["event"];
     if (name == "voice_prompt") name += ":" + e["prompt"].get<std::string>();
     if (name == "dialog_shown") name += ":" + e.value("headline", "");
