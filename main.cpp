@@ -324,8 +324,6 @@ struct Program {
         return true;
       });
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     return std::nullopt;
   }
 
@@ -454,7 +452,7 @@ int main(int argc, char** argv) {
   }
 
   // Installed first: a stop asked while the services start is kept, and the first frame
-  // honours it.
+  // honours it. SDL then leaves them in place (it sets its own only over the default ones).
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   DesktopServices services(options);

@@ -27,6 +27,7 @@ std::vector<DialogBoxTemplate> DialogTemplates() {
 }
 
 struct BoxParts {
+  Image* backdrop = nullptr;
   GameObject* box = nullptr;
   Text* headline = nullptr;
   Text* message = nullptr;
@@ -34,10 +35,9 @@ struct BoxParts {
 };
 
 // What a dialog and an info box share: a backdrop, the box, headline, picture and message.
-BoxParts BuildBoxFrame(GameObject* root, Image*& backdrop, Vector2 size) {
+BoxParts BuildBoxFrame(GameObject* root, Vector2 size) {
   BoxParts parts;
-  backdrop = AddImage(Stretched(root, "Backdrop"), "",
-                      {10.0f / 255.0f, 10.0f / 255.0f, 10.0f / 255.0f, 0.6f});
+  parts.backdrop = AddBackdrop(root);
   parts.box = Placed(root, "Box", {0.0f, 0.0f}, size);
   AddImage(parts.box, "popup.dialog");
   GameObject* headline =
@@ -53,13 +53,23 @@ BoxParts BuildBoxFrame(GameObject* root, Image*& backdrop, Vector2 size) {
   return parts;
 }
 
+// Points a dialog's or an info box's fields at the parts of its frame.
+template <typename Box>
+void Wire(Box* box, const BoxParts& parts) {
+  box->m_background = parts.backdrop;
+  box->messageBody = parts.message;
+  box->headlineText = parts.headline;
+  box->image = parts.image;
+  box->headlineObj = parts.headline->gameObject();
+  box->imageObj = parts.image->gameObject();
+}
+
 }  // namespace
 
 std::unique_ptr<GameObject> BuildDialogBoxModel() {
   auto root = GameObject::Create("DialogBox");
   root->transform.Stretch();
-  Image* backdrop = nullptr;
-  BoxParts parts = BuildBoxFrame(root.get(), backdrop, {1400.0f, 800.0f});
+  BoxParts parts = BuildBoxFrame(root.get(), {1400.0f, 800.0f});
   float y = -300.0f;
   Button* b1 = AddLabelledButton(parts.box, "Button1", "Yes", {-230.0f, y}, {380.0f, 130.0f});
   Button* b2 = AddLabelledButton(parts.box, "Button2", "No", {230.0f, y}, {380.0f, 130.0f},
@@ -69,36 +79,25 @@ std::unique_ptr<GameObject> BuildDialogBoxModel() {
                                     "button.close");
   for (Button* b : {b1, b2, solo, close}) b->gameObject()->SetActive(false);
   auto* box = root->AddComponent<DialogBox>();
-  box->m_background = backdrop;
+  Wire(box, parts);
   box->Button1 = b1;
   box->Button2 = b2;
   box->Button1_Solo = solo;
   box->CloseBtn = close;
-  box->messageBody = parts.message;
-  box->headlineText = parts.headline;
-  box->image = parts.image;
-  box->headlineObj = parts.headline->gameObject();
-  box->imageObj = parts.image->gameObject();
   return root;
 }
 
 std::unique_ptr<GameObject> BuildInfoBoxModel() {
   auto root = GameObject::Create("InfoBox");
   root->transform.Stretch();
-  Image* backdrop = nullptr;
-  BoxParts parts = BuildBoxFrame(root.get(), backdrop, {1500.0f, 900.0f});
+  BoxParts parts = BuildBoxFrame(root.get(), {1500.0f, 900.0f});
   parts.image->gameObject()->SetActive(false);
   parts.message->transform().anchoredPosition = {0.0f, 0.0f};
   parts.message->transform().sizeDelta = {1300.0f, 560.0f};
   parts.message->fontSize = 38;
   parts.message->alignment = TextAnchor::UpperLeft;
   auto* box = root->AddComponent<InfoBox>();
-  box->m_background = backdrop;
-  box->messageBody = parts.message;
-  box->headlineText = parts.headline;
-  box->image = parts.image;
-  box->headlineObj = parts.headline->gameObject();
-  box->imageObj = parts.image->gameObject();
+  Wire(box, parts);
   WeakRef<InfoBox> self(box);
   auto close = [self] {
     if (InfoBox* b = self.Get()) b->Close(false);

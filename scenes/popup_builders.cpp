@@ -45,8 +45,15 @@ GameObject* Stretched(GameObject* parent, const std::string& name) {
   return o;
 }
 
-GameObject* Placed(GameObject* parent, const std::string& name, Vector2 position, Vector2 size) {
+Image* AddBackdrop(GameObject* root) {
+  return AddImage(Stretched(root, "Backdrop"), "",
+                  {10.0f / 255.0f, 10.0f / 255.0f, 10.0f / 255.0f, 0.6f});
+}
+
+GameObject* Placed(GameObject* parent, const std::string& name, Vector2 position, Vector2 size,
+                   Vector2 anchor) {
   GameObject* o = parent->CreateChild(name);
+  o->transform.anchorMin = o->transform.anchorMax = anchor;
   o->transform.anchoredPosition = position;
   o->transform.sizeDelta = size;
   return o;
@@ -94,8 +101,7 @@ Frame BuildFrame(GameObject* parent, const std::string& name, Vector2 panelSize,
                  const std::string& panelSprite) {
   Frame parts;
   parts.root = Stretched(parent, name);
-  GameObject* backdrop = Stretched(parts.root, "Backdrop");
-  parts.backdrop = AddImage(backdrop, "", {10.0f / 255.0f, 10.0f / 255.0f, 10.0f / 255.0f, 0.6f});
+  parts.backdrop = AddBackdrop(parts.root);
   parts.panel = Placed(parts.root, "Panel", {0.0f, 0.0f}, panelSize);
   AddImage(parts.panel, panelSprite);
   parts.animator = parts.panel->AddComponent<Animator>();

@@ -38,9 +38,13 @@ Popup* Attach(const Frame& frame) {
   return popup;
 }
 
-// A child that fills `parent`, and one placed at `position` about the parent's centre.
+// The dimming backdrop of a popup, filling `root` (it also keeps taps off the screen behind).
+Image* AddBackdrop(GameObject* root);
+// A child that fills `parent`, and one placed at `position` about an anchor point of the
+// parent (its centre unless told).
 GameObject* Stretched(GameObject* parent, const std::string& name);
-GameObject* Placed(GameObject* parent, const std::string& name, Vector2 position, Vector2 size);
+GameObject* Placed(GameObject* parent, const std::string& name, Vector2 position, Vector2 size,
+                   Vector2 anchor = {0.5f, 0.5f});
 Image* AddImage(GameObject* o, const std::string& sprite, Color color = WHITE, bool raycast = true);
 // A text on `o` (taps pass through it).
 Text* AddText(GameObject* o, const std::string& text, int size, TextAnchor alignment,

@@ -18,60 +18,21 @@
 #include "promo/round_promo.h"
 #include "promo/round_promo_panel.h"
 #include "promo/round_promo_sparkle.h"
+#include "scenes/popup_builders.h"
 #include "scenes/prefabs.h"
 #include "scenes/ui_prefabs.h"
 
 namespace {
 
-const Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-const Color INK{0.24f, 0.16f, 0.36f, 1.0f};
-const Color BACKDROP{10.0f / 255.0f, 10.0f / 255.0f, 10.0f / 255.0f, 0.6f};
+using namespace PopupBuilders;
 
-GameObject* Placed(GameObject* parent, const std::string& name, Vector2 position, Vector2 size,
-                   Vector2 anchor = {0.5f, 0.5f}) {
-  GameObject* o = parent->CreateChild(name);
-  o->transform.anchorMin = o->transform.anchorMax = anchor;
-  o->transform.anchoredPosition = position;
-  o->transform.sizeDelta = size;
-  return o;
-}
-
-Image* AddImage(GameObject* o, const std::string& sprite, Color color = WHITE,
-                bool raycast = true) {
-  auto* image = o->AddComponent<Image>();
-  if (!sprite.empty()) image->sprite = Assets::Sprite(sprite);
-  image->color = color;
-  image->raycastTarget = raycast;
-  return image;
-}
-
-void AddHeadline(GameObject* panel, const std::string& text, float y) {
-  auto* label = Placed(panel, "Headline", {0.0f, y}, {1200.0f, 100.0f})->AddComponent<Text>();
-  label->text = text;
-  label->fontSize = 60;
-  label->bold = true;
-  label->alignment = TextAnchor::MiddleCenter;
-  label->color = INK;
-  label->raycastTarget = false;
-}
-
-// A full-screen popup root with a dimming backdrop and a centred sliding panel.
+// A popup of the popup frame's make; `panel` is its sliding panel.
 template <typename Popup>
 Popup* BuildPopup(GameObject* parent, const std::string& name, Vector2 panelSize,
                   GameObject*& panel) {
-  GameObject* root = parent->CreateChild(name);
-  root->transform.Stretch();
-  GameObject* backdrop = root->CreateChild("Backdrop");
-  backdrop->transform.Stretch();
-  Image* dim = AddImage(backdrop, "", BACKDROP);
-  panel = Placed(root, "Panel", {0.0f, 0.0f}, panelSize);
-  AddImage(panel, "popup.panel");
-  auto* animator = panel->AddComponent<Animator>();
-  animator->SetController(PopupSlideController());
-  auto* popup = root->AddComponent<Popup>();
-  popup->m_background = dim;
-  popup->animator = animator;
-  return popup;
+  Frame frame = BuildFrame(parent, name, panelSize);
+  panel = frame.panel;
+  return Attach<Popup>(frame);
 }
 
 template <typename Popup>
@@ -107,7 +68,9 @@ std::vector<RoundPromoInfo> BuiltInRoundPromos() {
 void BuildMoreAppsPanel(GameObject* popups, PromoIconManger* icon) {
   GameObject* panel = nullptr;
   auto* popup = BuildPopup<MoreAppsPanel>(popups, "MoreAppsPanel", {1500.0f, 960.0f}, panel);
-  AddHeadline(panel, "More apps for kids", 385.0f);
+  AddText(panel, "Headline", {0.0f, 385.0f}, {1200.0f, 100.0f}, "More apps for kids", 60,
+          TextAnchor::MiddleCenter)
+      ->bold = true;
   AddCloseButton(panel, popup, {690.0f, 420.0f});
 
   GameObject* view = Placed(panel, "Apps", {0.0f, -50.0f}, {1300.0f, 760.0f});

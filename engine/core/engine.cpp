@@ -179,10 +179,10 @@ void Engine::RunFixedSteps() {
     RefreshPasses();
     // Components that join during the pass wait for the next one.
     for (size_t at : passes_.fixedUpdate) {
-      Component* c = at < components_.size() ? components_[at] : nullptr;
-      if (!c || !c->enabledState_ || !c->started_) continue;
-      c->FixedUpdate();
-      if (!c->ownFixedUpdate_) ++registryVersion_;
+      if (Component* c = Running(at)) {
+        c->FixedUpdate();
+        if (!c->ownFixedUpdate_) ++registryVersion_;
+      }
     }
   }
 }
@@ -202,6 +202,15 @@ void Engine::RefreshPasses() {
   passesVersion_ = registryVersion_;
 }
 
+bool Engine::InAPass(const Component& c) {
+  return !c.started_ || c.ownUpdate_ || c.ownFixedUpdate_;
+}
+
+Component* Engine::Running(size_t at) const {
+  Component* c = at < components_.size() ? components_[at] : nullptr;
+  return c && c->enabledState_ && c->started_ ? c : nullptr;
+}
+
 bool Engine::StartIfDue(Component* c) {
   if (!c || c->started_ || !c->enabledState_) return false;
   c->started_ = true;
@@ -217,17 +226,16 @@ void Engine::RunUpdate() {
     started = false;
     RefreshPasses();
     for (size_t at : passes_.unstarted) {
-      Component* c = at < components_.size() ? components_[at] : nullptr;
-      started = StartIfDue(c) || started;
+      started = StartIfDue(at < components_.size() ? components_[at] : nullptr) || started;
     }
   }
   // Every component started so far is updated; those created by an Update wait a frame.
   RefreshPasses();
   for (size_t at : passes_.update) {
-    Component* c = at < components_.size() ? components_[at] : nullptr;
-    if (!c || !c->enabledState_ || !c->started_) continue;
-    c->Update();
-    if (!c->ownUpdate_) ++registryVersion_;
+    if (Component* c = Running(at)) {
+      c->Update();
+      if (!c->ownUpdate_) ++registryVersion_;
+    }
   }
   if (componentsHaveHoles_) {
     std::erase(components_, nullptr);
@@ -413,7 +421,7 @@ void Engine::SetEnabledState(Component* c, bool enabled) {
   c->enabledState_ = enabled;
   // Only a component that a pass lists changes the passes (a picture shown and hidden for a
   // bird's wing beat does not).
-  if (!c->started_ || c->ownUpdate_ || c->ownFixedUpdate_) ++registryVersion_;
+  if (InAPass(*c)) ++registryVersion_;
   if (enabled) {
     c->OnEnable();
   } else {

@@ -134,6 +134,11 @@ class Engine {
   template <typename F>
   void ForEachLiveComponent(F&& f);
   void RefreshPasses();
+  // Whether a pass lists the component while it is enabled: it has a Start due, or an Update
+  // or a FixedUpdate of its own.
+  static bool InAPass(const Component& component);
+  // The component at a registry position, if it is there, enabled and started.
+  Component* Running(size_t at) const;
   bool StartIfDue(Component* component);
 
   Clock& clock_;

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstdint>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -175,24 +174,23 @@ void SdlImageLoader::Prepare(const std::vector<const Texture*>& textures) {
   };
   std::vector<Result> results(due.size());
   std::atomic<size_t> next{0};
-  std::function<void()> work = [&] {
+  auto work = [&] {
     for (size_t i = next++; i < due.size(); i = next++) {
       results[i].surface = DecodeFile(due[i].second->path, results[i].error);
     }
   };
-  // SDL's own threads: SDL frees the error text it keeps per thread when one of them ends.
-  auto run = [](void* job) {
-    (*static_cast<std::function<void()>*>(job))();
-    return 0;
-  };
   unsigned cores = std::max(2u, std::thread::hardware_concurrency());
   size_t helpers = std::min<size_t>({due.size() - 1, cores - 1, MAX_DECODE_THREADS - 1});
-  std::vector<SDL_Thread*> threads;
+  std::vector<std::thread> threads;
   for (size_t i = 0; i < helpers; ++i) {
-    if (SDL_Thread* thread = SDL_CreateThread(run, "decode", &work)) threads.push_back(thread);
+    threads.emplace_back([&work] {
+      work();
+      // SDL keeps its error text per thread and frees it only for threads of its own.
+      SDL_TLSCleanup();
+    });
   }
   work();
-  for (SDL_Thread* thread : threads) SDL_WaitThread(thread, nullptr);
+  for (std::thread& thread : threads) thread.join();
   for (size_t i = 0; i < due.size(); ++i) {
     if (!results[i].surface) Debug::LogError("{}", results[i].error);
     Keep(*due[i].second, *due[i].first, results[i].surface);

@@ -42,8 +42,10 @@ void InputField::Refresh() {
 }
 
 void InputField::ShowCaret() {
-  caretShown_ = true;
-  caretSince_ = Time::unscaledTime();
+  if (focused_) {
+    caretShown_ = true;
+    caretSince_ = Time::unscaledTime();
+  }
   Refresh();
 }
 
@@ -56,17 +58,10 @@ void InputField::Update() {
 
 void InputField::Replace(std::string value, size_t caret) {
   caret_ = std::min(caret, Utf8::Length(value));
-  if (value == text_) {
-    if (focused_) ShowCaret();
-    return;
-  }
+  bool changed = value != text_;
   text_ = std::move(value);
-  if (focused_) {
-    ShowCaret();
-  } else {
-    Refresh();
-  }
-  onValueChanged.Invoke(text_);
+  ShowCaret();
+  if (changed) onValueChanged.Invoke(text_);
 }
 
 void InputField::SetText(const std::string& value) {
@@ -77,7 +72,7 @@ void InputField::SetText(const std::string& value) {
 
 void InputField::SetCaretPosition(size_t position) {
   caret_ = std::min(position, Utf8::Length(text_));
-  if (focused_) ShowCaret();
+  ShowCaret();
 }
 
 void InputField::ActivateInputField() {

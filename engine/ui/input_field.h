@@ -48,7 +48,8 @@ class InputField : public Component, public IPointerClickHandler, public ISelect
 
  private:
   void Refresh();
-  // Shows the caret at once and starts its blink again (after typing or a move).
+  // Refreshes what the field shows; while focused the caret shows at once and starts its
+  // blink again (after typing or a move).
   void ShowCaret();
   void Replace(std::string value, size_t caret);
 
