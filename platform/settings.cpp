@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -84,43 +85,43 @@ std::string Settings::String(const std::string& key, const std::string& fallback
   return fallback;
 }
 
+namespace {
+
+// The value as a T when it is a whole number that T holds (a whole-valued double included).
+template <typename T>
+std::optional<T> WholeNumber(const nlohmann::json& value) {
+  if (!value.is_number()) return std::nullopt;
+  constexpr T LOWEST = std::numeric_limits<T>::min();
+  constexpr T HIGHEST = std::numeric_limits<T>::max();
+  if (value.is_number_unsigned()) {
+    uint64_t number = value.get<uint64_t>();
+    if (number > static_cast<uint64_t>(HIGHEST)) return std::nullopt;
+    return static_cast<T>(number);
+  }
+  if (value.is_number_integer()) {
+    int64_t number = value.get<int64_t>();
+    if (number < LOWEST || number > HIGHEST) return std::nullopt;
+    return static_cast<T>(number);
+  }
+  // -LOWEST as a double is just past the highest T, which a double may not hold exactly.
+  double number = value.get<double>();
+  if (std::trunc(number) != number || number < static_cast<double>(LOWEST) ||
+      number >= -static_cast<double>(LOWEST)) {
+    return std::nullopt;
+  }
+  return static_cast<T>(number);
+}
+
+}  // namespace
+
 int32_t Settings::Int(const std::string& key, int32_t fallback) const {
   const nlohmann::json* value = Find(key);
-  if (!value || !value->is_number()) return fallback;
-  if (value->is_number_unsigned()) {
-    uint64_t number = value->get<uint64_t>();
-    return number > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-               ? fallback
-               : static_cast<int32_t>(number);
-  }
-  if (value->is_number_integer()) {
-    int64_t number = value->get<int64_t>();
-    return number < std::numeric_limits<int32_t>::min() ||
-                   number > std::numeric_limits<int32_t>::max()
-               ? fallback
-               : static_cast<int32_t>(number);
-  }
-  double number = value->get<double>();
-  if (std::trunc(number) != number || number < std::numeric_limits<int32_t>::min() ||
-      number > std::numeric_limits<int32_t>::max()) {
-    return fallback;
-  }
-  return static_cast<int32_t>(number);
+  return value ? WholeNumber<int32_t>(*value).value_or(fallback) : fallback;
 }
 
 int64_t Settings::Int64(const std::string& key, int64_t fallback) const {
   const nlohmann::json* value = Find(key);
-  if (!value || !value->is_number()) return fallback;
-  if (value->is_number_unsigned()) {
-    uint64_t number = value->get<uint64_t>();
-    return number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
-               ? fallback
-               : static_cast<int64_t>(number);
-  }
-  if (value->is_number_integer()) return value->get<int64_t>();
-  double number = value->get<double>();
-  if (std::trunc(number) != number || std::fabs(number) > 9.0e18) return fallback;
-  return static_cast<int64_t>(number);
+  return value ? WholeNumber<int64_t>(*value).value_or(fallback) : fallback;
 }
 
 float Settings::Float(const std::string& key, float fallback) const {
