@@ -23,6 +23,13 @@ inline std::filesystem::path DemoContentDir() {
   return std::filesystem::path(RHYMEBOX_BINARY_DIR) / "demo-content";
 }
 
+// The environment a command line starts the program in: no display or sound card, and leaks
+// inside fontconfig and libVLC are not ours.
+inline std::string ProgramEnv() {
+  return std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=") +
+         RHYMEBOX_SOURCE_DIR + "/tests/lsan.supp ";
+}
+
 // The whole file, or "" when it cannot be read.
 inline std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

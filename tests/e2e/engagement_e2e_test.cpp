@@ -36,11 +36,6 @@ struct ProgramRun {
   }
 };
 
-std::string Env() {
-  return std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=") +
-         RHYMEBOX_SOURCE_DIR + "/tests/lsan.supp ";
-}
-
 int Shell(const std::string& command) {
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -79,9 +74,9 @@ class EngagementProgram : public ::testing::Test {
     fs::remove(trace);
     ProgramRun run;
     run.exitCode =
-        Shell(Env() + Program() + " --headless --virtual-clock --data-dir " + Data() + " --trace " +
-              trace.string() + " --script " + (dir / "script.txt").string() + size + " 2>" +
-              (dir / "stderr.txt").string());
+        Shell(ProgramEnv() + Program() + " --headless --virtual-clock --data-dir " + Data() +
+              " --trace " + trace.string() + " --script " + (dir / "script.txt").string() + size +
+              " 2>" + (dir / "stderr.txt").string());
     run.trace = ReadTrace(trace);
     run.errors = ReadAll(dir / "stderr.txt");
     return run;

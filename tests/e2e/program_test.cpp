@@ -28,12 +28,6 @@ struct RunResult {
   std::string errors;
 };
 
-// No display or sound card; leaks inside fontconfig and libVLC are not ours.
-std::string Env() {
-  return std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=") +
-         RHYMEBOX_SOURCE_DIR + "/tests/lsan.supp ";
-}
-
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() {
@@ -49,7 +43,7 @@ class ProgramTest : public ::testing::Test {
     std::ofstream(dir / "script.txt") << script;
     fs::path trace = dir / "trace.jsonl";
     fs::path errors = dir / "stderr.txt";
-    std::string command = Env() + std::string(RHYMEBOX_BINARY_DIR) +
+    std::string command = ProgramEnv() + std::string(RHYMEBOX_BINARY_DIR) +
                           "/rhymebox --headless --virtual-clock --data-dir " +
                           (dir / "data").string() + " --trace " + trace.string() + " --script " +
                           (dir / "script.txt").string() + " " + extra + " 2>" + errors.string();
@@ -110,7 +104,7 @@ TEST_F(ProgramTest, AWaitForThatTimesOutFailsTheRun) {
 }
 
 TEST_F(ProgramTest, QuitAfterEndsARunWithoutAScript) {
-  std::string command = Env() + std::string(RHYMEBOX_BINARY_DIR) +
+  std::string command = ProgramEnv() + std::string(RHYMEBOX_BINARY_DIR) +
                         "/rhymebox --headless --data-dir " + (dir / "data").string() +
                         " --quit-after 0.5";
   EXPECT_EQ(std::system(command.c_str()), 0);
