@@ -13,7 +13,6 @@ void BuildPopupLayer(GameObject* canvas) {
   BuildTextPanels(popups);
   BuildSettingsPopup(popups);
   BuildEngagementPanels(popups);
-  BuildParentalGate(popups);
 
   GameObject* dialogs = PopupBuilders::Stretched(canvas, "Dialogs");
   BuildDialogFactory(canvas, dialogs);
