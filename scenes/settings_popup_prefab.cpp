@@ -7,6 +7,7 @@
 #include "foundation/watch_limit.h"
 #include "menus/autoplay_slider.h"
 #include "menus/background_music_slider.h"
+#include "menus/lyrics_slider.h"
 #include "menus/settings_popup.h"
 #include "menus/sounds_slider.h"
 #include "scenes/popup_builders.h"
@@ -17,15 +18,19 @@ using namespace PopupBuilders;
 
 namespace {
 
-// One row of the settings popup: a label on the left, a switch on the right that stores its
+// The switches stand in two columns; a column's label starts at its left edge.
+constexpr float LEFT_COLUMN = -650.0f;
+constexpr float RIGHT_COLUMN = 50.0f;
+
+// One switch of the settings popup: a label, and to its right a switch that stores its
 // setting through `Slider`.
 template <typename Slider>
 SpriteSwitch* BuildSettingsSwitch(GameObject* panel, const std::string& name,
-                                  const std::string& label, float y) {
-  AddText(Placed(panel, name + "Label", {-230.0f, y}, {560.0f, 100.0f}), label, 46,
+                                  const std::string& label, float column, float y) {
+  AddText(Placed(panel, name + "Label", {column + 210.0f, y}, {420.0f, 100.0f}), label, 46,
           TextAnchor::MiddleLeft)
       ->bold = true;
-  GameObject* o = Placed(panel, name, {330.0f, y}, {220.0f, 120.0f});
+  GameObject* o = Placed(panel, name, {column + 530.0f, y}, {180.0f, 100.0f});
   Image* picture = AddImage(o, "switch.off");
   auto* sprite = o->AddComponent<SpriteSwitch>();
   sprite->background = picture;
@@ -44,11 +49,14 @@ void BuildSettingsPopup(GameObject* parent) {
           TextAnchor::MiddleCenter)
       ->bold = true;
   auto* popup = Attach<SettingsPopup>(parts);
-  popup->_bgmusic =
-      BuildSettingsSwitch<BackgroundMusicSlider>(panel, "MusicSwitch", "Music", 320.0f);
-  popup->_sound = BuildSettingsSwitch<SoundsSlider>(panel, "SoundsSwitch", "Sounds", 195.0f);
-  popup->_autoplay =
-      BuildSettingsSwitch<AutoplaySlider>(panel, "AutoplaySwitch", "Autoplay", 70.0f);
+  popup->_bgmusic = BuildSettingsSwitch<BackgroundMusicSlider>(panel, "MusicSwitch", "Music",
+                                                               LEFT_COLUMN, 320.0f);
+  popup->_sound =
+      BuildSettingsSwitch<SoundsSlider>(panel, "SoundsSwitch", "Sounds", LEFT_COLUMN, 195.0f);
+  popup->_autoplay = BuildSettingsSwitch<AutoplaySlider>(panel, "AutoplaySwitch", "Autoplay",
+                                                         RIGHT_COLUMN, 320.0f);
+  popup->_lyrics = BuildSettingsSwitch<LyricsSlider>(panel, "LyricsSwitch", "Sing-along words",
+                                                     RIGHT_COLUMN, 195.0f);
   popup->storageText = AddText(Placed(panel, "StorageText", {0.0f, -40.0f}, {1100.0f, 70.0f}), "",
                                40, TextAnchor::MiddleCenter);
 
