@@ -7,6 +7,7 @@
 #include "foundation/user_settings.h"
 #include "platform/video_player.h"
 #include "video/video_button.h"
+#include "video/video_file.h"
 #include "video/video_player_manager.h"
 #include "video/web_vtt.h"
 
@@ -32,9 +33,9 @@ void LyricsLine::Show(const VideoButton* video) {
     return;
   name_ = video->identicalFileName;
   const std::string path = video->GetLyricsFilePath();
-  std::error_code missing;
-  // Not fetched yet, or the fetch failed (reported then): the video plays without words.
-  if (!std::filesystem::exists(path, missing)) return;
+  // Not fetched yet, or the fetch failed (reported then): the video plays without words. A
+  // link in place of the file is not ours and is not read.
+  if (!VideoFile::IsStored(path)) return;
   std::string error;
   if (!WebVtt::Load(path, lyrics_, error)) {
     Debug::LogWarning("lyrics: cannot use {}: {}; {} plays without its words", path, error, name_);

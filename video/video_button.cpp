@@ -150,8 +150,7 @@ std::string VideoButton::GetLyricsUrl() const {
 
 void VideoButton::FetchLyricsIfMissing() {
   if (lyricsFile.empty() || lyricsTried_ || lyricsRequest_ != nullptr) return;
-  std::error_code error;
-  if (std::filesystem::exists(GetLyricsFilePath(), error)) return;
+  if (VideoFile::IsStored(GetLyricsFilePath())) return;
   lyricsTried_ = true;
   StartRoutineWhileInactive(LYRICS_ROUTINE, StartLyricsDownload());
 }
