@@ -37,8 +37,8 @@ void BuildSettingsPopup(GameObject* parent) {
   popup->_autoplay = BuildSettingsSwitch<AutoplaySlider>(panel, "AutoplaySwitch", "Autoplay", 80.0f,
                                                          LABEL_X, SWITCH_X, LABEL_WIDTH);
   // Under the parents' screens: the words under the videos.
-  popup->_lyrics = BuildSettingsSwitch<LyricsSlider>(panel, "LyricsSwitch", "Lyrics", 120.0f, 250.0f,
-                                                     560.0f, 300.0f);
+  popup->_lyrics = BuildSettingsSwitch<LyricsSlider>(panel, "LyricsSwitch", "Lyrics", 115.0f,
+                                                     230.0f, 490.0f, 260.0f);
   popup->storageText = AddText(Placed(panel, "StorageText", {0.0f, -70.0f}, {1100.0f, 70.0f}), "",
                                40, TextAnchor::MiddleCenter);
 
