@@ -13,6 +13,8 @@
 #include "menus/week_popup.h"
 #include "scenes/popup_builders.h"
 #include "scenes/settings_switch.h"
+#include "video/rhymes_popup.h"
+#include "video/trip_popup.h"
 
 #include <string>
 
@@ -59,13 +61,21 @@ void BuildSettingsPopup(GameObject* parent) {
   popup->unselectedSprite = Assets::Sprite("button.background_alt");
 
   // The parents' corner: the screens behind the same gate.
-  constexpr float CORNER_X = 350.0f;
-  const Vector2 cornerSize{500.0f, 100.0f};
-  AddLabelledButton(panel, "BedtimeButton", "Bedtime", {CORNER_X, 340.0f}, cornerSize)
+  constexpr float CORNER_X = 345.0f;
+  const Vector2 cornerSize{550.0f, 100.0f};
+  AddLabelledButton(panel, "RhymesButton", "Choose the rhymes", {CORNER_X, 340.0f}, cornerSize)
+      ->onClick.AddListener([] {
+        if (RhymesPopup::Instance) RhymesPopup::Instance->Open();
+      });
+  AddLabelledButton(panel, "TripButton", "Ready for a trip", {CORNER_X, 230.0f}, cornerSize)
+      ->onClick.AddListener([] {
+        if (TripPopup::Instance) TripPopup::Instance->Open();
+      });
+  AddLabelledButton(panel, "BedtimeButton", "Bedtime", {CORNER_X, 120.0f}, cornerSize)
       ->onClick.AddListener([] {
         if (BedtimePopup::Instance) BedtimePopup::Instance->Open();
       });
-  AddLabelledButton(panel, "WeekButton", "This week", {CORNER_X, 230.0f}, cornerSize)
+  AddLabelledButton(panel, "WeekButton", "This week", {CORNER_X, 10.0f}, cornerSize)
       ->onClick.AddListener([] {
         if (WeekPopup::Instance) WeekPopup::Instance->Open();
       });
