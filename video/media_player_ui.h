@@ -16,6 +16,7 @@
 
 class Animator;
 class Image;
+class LyricsLine;
 class RawImage;
 class Texture;
 class VideoButton;
@@ -35,6 +36,8 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   // The next video's picture (an Image on the object) and the label beside it.
   GameObject* NextvideoDisplay = nullptr;
   GameObject* NextvideoDisplayText = nullptr;
+  // The sing-along words under the picture.
+  LyricsLine* lyricsLine = nullptr;
   // The player's control buttons; active only while the screen is open.
   GameObject* buttons = nullptr;
   Animator* pause = nullptr;
@@ -77,10 +80,15 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   void ResetVideoPlayer();
   // The end of an interstitial this screen asked for.
   void OnAdClosed();
+  // The back key ended the interstitial on screen: once it has closed, the screen closes and
+  // gives the main screen back instead of playing on.
+  void GoHomeAfterAd();
   // Second session or later, and enough plays since the last interstitial.
   bool CanShowInterestial() const;
   // Shows the next video's picture.
   void ShowReferenceButtonImage();
+  // The lyrics of `video` have just been stored: shown at once if it is the one playing.
+  void OnLyricsArrived(VideoButton* video);
   void SetPath(const std::string& path);
 
   // ---- playback controls ----
