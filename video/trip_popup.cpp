@@ -41,13 +41,20 @@ void TripPopup::Refresh() {
   DownloadAll* all = DownloadAll::Instance;
   bool running = all && all->state() != DownloadAll::State::Idle;
   int missing = 0;
-  for (VideoButton* button : SetVideoButtons::ShownButtons()) {
+  std::vector<VideoButton*> shown = SetVideoButtons::ShownButtons();
+  for (VideoButton* button : shown) {
     if (button->isDownloading || !VideoFile::IsStored(button->GetVideoFilePath())) ++missing;
   }
   if (missingText) {
-    missingText->text = missing == 0 ? "Every video is on this device"
-                                     : fmt::format("{} {} not on this device yet", missing,
-                                                   missing == 1 ? "video is" : "videos are");
+    size_t hidden = SetVideoButtons::LiveButtons().size() - shown.size();
+    if (missing > 0) {
+      missingText->text = fmt::format("{} {} not on this device yet", missing,
+                                      missing == 1 ? "video is" : "videos are");
+    } else if (hidden > 0) {
+      missingText->text = fmt::format("Every video is on this device but the {} hidden", hidden);
+    } else {
+      missingText->text = "Every video is on this device";
+    }
   }
   if (progressText) progressText->text = all ? all->StatusLine() : "";
   if (bar) {
