@@ -10,6 +10,9 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 constexpr double REFRESH_EVERY = 0.25;
@@ -66,7 +69,8 @@ void TripPopup::Refresh() {
     // The bar and its track show while a run goes on.
     if (GameObject* track = bar->gameObject()->Parent()) track->SetActive(running);
   }
-  if (freeText) freeText->text = "Free space: " + DownloadAll::Size(DownloadAll::FreeBytes());
+  std::optional<uint64_t> free = DownloadAll::FreeBytes();
+  if (freeText) freeText->text = free ? "Free space: " + DownloadAll::Size(*free) : "";
   if (downloadButton) downloadButton->SetActive(!running && missing > 0);
   if (stopButton) stopButton->SetActive(running);
 }
