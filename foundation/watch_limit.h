@@ -6,6 +6,7 @@
 // clock never grants more time. Kept in the preferences store with the other settings.
 // Lives on the persistent app object; the last one created is Instance. Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 
 class WatchLimit : public Component {
  public:
-  static inline WatchLimit* Instance = nullptr;
+  static inline AppInstance<WatchLimit> Instance;
 
   // The limits a parent can choose, in minutes; 0 is off.
   static inline const std::vector<int32_t> CHOICES = {0, 15, 30, 45, 60};

@@ -11,6 +11,7 @@
 // Main thread; pictures are read and decoded a few per frame within a time budget.
 
 #include "engine/assets/texture.h"
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
@@ -28,7 +29,7 @@ class WebRequest;
 
 class JsonManager : public Component {
  public:
-  static inline JsonManager* Instance = nullptr;
+  static inline AppInstance<JsonManager> Instance;
 
   // The catalogue in use.
   AllAppsData _AllAppsData;

@@ -30,11 +30,6 @@ namespace {
 const std::string WATCH_LIMIT_TEXT = "That's all for today!";
 const std::string WATCH_LIMIT_GRANT = "+" + std::to_string(WatchLimit::GRANT_MINUTES) + " minutes";
 
-AppShellCalls& TheShellCalls() {
-  static AppShellCalls calls;
-  return calls;
-}
-
 }  // namespace
 
 void AppShellCalls::SetBannerActive(bool active) {
@@ -264,8 +259,8 @@ void AppShellCalls::OpenStorePage(const std::string& storeId) {
   }
 }
 
-void InstallShellCalls() {
-  ShellCalls::Install(&TheShellCalls());
+void InstallShellCalls(AppShellCalls& calls) {
+  ShellCalls::Install(&calls);
   tsr::ads::AdOutlets::sendEvent = [](const std::string& name, const std::string& parameter,
                                       const std::string& value) {
     if (AnalyticsScript* analytics = AnalyticsScript::Instance) {

@@ -1,15 +1,14 @@
 #include "ui/pop_up.h"
 
 #include "audio/other_audio_sources.h"
-#include "engine/core/process_reset.h"
 #include "engine/core/time.h"
 #include "engine/run/trace.h"
 
 #include <algorithm>
 
 void PopUp::PopIn(const std::string& text) {
-  if (std::find(messages.begin(), messages.end(), text) != messages.end()) return;
-  messages.push_back(text);
+  if (std::find(messages->begin(), messages->end(), text) != messages->end()) return;
+  messages->push_back(text);
 }
 
 void PopUp::Start() {
@@ -18,7 +17,7 @@ void PopUp::Start() {
 }
 
 void PopUp::FixedUpdate() {
-  if (messages.empty()) return;
+  if (messages->empty()) return;
   if (starting_) {
     // The trigger takes effect in the frame's animation step, after the fixed steps: until
     // that has run, the clip of the message just shown is not playing yet.
@@ -26,8 +25,8 @@ void PopUp::FixedUpdate() {
     starting_ = false;
   }
   if (anim && anim->IsClipPlaying("PopIn")) return;
-  std::string next = messages.front();
-  messages.pop_front();
+  std::string next = messages->front();
+  messages->pop_front();
   if (message) message->text = next;
   if (anim) anim->SetTrigger("PopIn");
   starting_ = true;
@@ -36,7 +35,3 @@ void PopUp::FixedUpdate() {
     OtherAudioSources::Instance->PlayAudio(OtherAudioSources::Instance->plop);
   Trace::Emit("toast", {{"text", next}});
 }
-
-namespace {
-const ProcessReset registeredReset([] { PopUp::ClearForTests(); });
-}  // namespace

@@ -23,7 +23,7 @@ void SetLocalPosition(RectTransform& transform, Vector2 position) {
 
 std::vector<VideoButton*> SetVideoButtons::LiveButtons() {
   std::vector<VideoButton*> live;
-  live.reserve(buttons.size());
+  live.reserve(buttons->size());
   for (const auto& button : buttons) {
     if (VideoButton* b = button.Get()) live.push_back(b);
   }
@@ -33,9 +33,9 @@ std::vector<VideoButton*> SetVideoButtons::LiveButtons() {
 void SetVideoButtons::Awake() {
   Instance = this;
   if (!gameObject()->GetComponentsInChildren<VideoButton>(true).empty()) {
-    buttons.clear();
+    buttons->clear();
     for (VideoButton* button : gameObject()->GetComponentsInChildren<VideoButton>(false)) {
-      buttons.emplace_back(button);
+      buttons->emplace_back(button);
     }
   }
 }
@@ -62,7 +62,7 @@ void SetVideoButtons::Initiate() {
 }
 
 void SetVideoButtons::GetPlaceHolders() {
-  size_t n = buttons.size();
+  size_t n = buttons->size();
   float width = panel != nullptr ? panel->Size().x : 0.0f;
   float w = buttonsSize.x;
   float s = space;
@@ -82,7 +82,7 @@ void SetVideoButtons::SetPanelSize(int count) {
 
 void SetVideoButtons::MoveTo(SetVideoButtons* setButtons) {
   if (setButtons == nullptr || setButtons->panel == nullptr) return;
-  for (size_t i = 0; i < buttons.size(); ++i) {
+  for (size_t i = 0; i < buttons->size(); ++i) {
     VideoButton* button = buttons[i].Get();
     if (button == nullptr) continue;
     GameObject* object = button->gameObject();

@@ -4,6 +4,8 @@
 // show. A tap on the picture opens the app's store page and leaves the view open; closing the
 // view ends the ad. Survives scene loads. Main thread.
 
+#include "engine/core/app_scope.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@
 class InternalAd : public SlidePopup {
  public:
   // The last view created.
-  static inline InternalAd* Instance = nullptr;
+  static inline AppInstance<InternalAd> Instance;
 
   // Activates the view with a promo picked at random.
   void ShowAd();
@@ -33,8 +35,6 @@ class InternalAd : public SlidePopup {
   int32_t currentElement = -1;
   // The full-screen picture; the first picture of the promo on screen.
   Image* whiteImage = nullptr;
-
-  static void ResetForTests() { Instance = nullptr; }
 
  protected:
   // Replaces the popup's own creation step: hides the popup backdrop, records Instance.
