@@ -64,7 +64,7 @@ class JsonManager : public Component {
   // Items of the panel's first row: the button shows once their pictures are settled.
   static constexpr size_t FIRST_ROW_ITEMS = 3;
   // Seconds, in real time, that the whole load may take.
-  static inline double LoadDeadlineSeconds = 20.0;
+  static inline AppLocal<double> LoadDeadlineSeconds{20.0};
 
   // Decides between cache and network and starts loading. Runs when the component first runs.
   void InIt();

@@ -121,6 +121,15 @@ class AppLocal {
     return local.Get() == other;
   }
   friend bool operator==(const AppLocal& a, const AppLocal& b) { return a.Get() == b.Get(); }
+  // Joining texts: `Constants::SONGS_CDN_PREFIX + "/" + path`.
+  template <typename U>
+  friend auto operator+(const AppLocal& local, const U& other) -> decltype(local.Get() + other) {
+    return local.Get() + other;
+  }
+  template <typename U>
+  friend auto operator+(const U& other, const AppLocal& local) -> decltype(other + local.Get()) {
+    return other + local.Get();
+  }
 
   template <typename U>
   const AppLocal& operator=(U&& value) const {
