@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
+#include "foundation/shell_calls.h"
 #include "ui/dialog_box_creator.h"
 
 void HelpButton::Awake() {
@@ -14,6 +15,7 @@ void HelpButton::Awake() {
 }
 
 void HelpButton::OnClickHandle() {
+  ShellCalls::PlayButtonClick();
   if (DialogBoxCreator* creator = DialogBoxCreator::Instance) {
     creator->CreateNewInfoBox(message, "Info");
   } else {

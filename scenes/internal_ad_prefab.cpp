@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "foundation/shell_calls.h"
 #include "platform/settings.h"
 #include "scenes/prefabs.h"
 
@@ -57,6 +58,9 @@ std::unique_ptr<GameObject> BuildInternalAd() {
   close->transform.anchoredPosition = {-MARGIN, -MARGIN};
   close->transform.sizeDelta = {CLOSE_SIZE, CLOSE_SIZE};
   close->AddComponent<Image>()->sprite = Assets::Sprite("button.close");
-  close->AddComponent<Button>()->onClick.AddListener([view] { view->OnClose(); });
+  close->AddComponent<Button>()->onClick.AddListener([view] {
+    ShellCalls::PlayButtonClick();
+    view->OnClose();
+  });
   return root;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "foundation/shell_calls.h"
 #include "platform/settings.h"
 #include "promo/json_manager.h"
 #include "promo/more_apps_panel.h"
@@ -108,8 +109,10 @@ void BuildRoundPromo(GameObject* popups, GameObject* buttons) {
   auto* nextButton = next->AddComponent<Button>();
   nextButton->targetGraphic = AddImage(next, "button.next");
   nextButton->onClick.AddListener([self] {
+    ShellCalls::PlayButtonClick();
     if (RoundPromoPanel* p = self.Get()) p->ScrollPromo();
   });
+  popup->nextPicture = next;
 
   // The round icon: bottom left, beside the more-apps button.
   GameObject* icon =

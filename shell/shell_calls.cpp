@@ -221,7 +221,9 @@ void AppShellCalls::ShowNoMoreVideos(const std::string& text, const std::string&
       [this, grant](ButtonClickType click) {
         if (click != ButtonClickType::OPTION2) return;
         OpenGate([grant](bool completed) {
-          if (completed) grant();
+          if (!completed) return;
+          grant();
+          if (MediaPlayerUI::Instance) MediaPlayerUI::Instance->PlayWaitingVideo();
         });
       },
       DialogBoxType::Info, false);
