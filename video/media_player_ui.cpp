@@ -14,6 +14,7 @@
 #include "foundation/watch_limit.h"
 #include "menus/main_button.h"
 #include "video/categories_panel.h"
+#include "video/lyrics_line.h"
 #include "video/playlist_handler.h"
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
@@ -184,6 +185,7 @@ void MediaPlayerUI::PlayTheVideo(VideoButton* caller) {
   DropPendingFrame();
   firstFrameTraced_ = false;
   SetPath(caller->GetVideoFilePath());
+  if (lyricsLine) lyricsLine->Show(caller);
   Invoke("PlayPlayer", PLAY_DELAY, [this] { PlayPlayer(); });
   if (!isVideoPlayerOpened) {
     ShellCalls::SetBannerActive(true);
@@ -198,6 +200,11 @@ void MediaPlayerUI::PlayTheVideo(VideoButton* caller) {
 
 void MediaPlayerUI::SetPath(const std::string& path) {
   if (player) player->SetVideoPath(path);
+}
+
+void MediaPlayerUI::OnLyricsArrived(VideoButton* video) {
+  if (isVideoPlayerOpened && video != nullptr && video == currentVideo && lyricsLine)
+    lyricsLine->Show(video);
 }
 
 void MediaPlayerUI::OnAdClosed() {
@@ -328,6 +335,7 @@ void MediaPlayerUI::ResetVideoPlayer() {
     player->EmptyPath();
   }
   DropPendingFrame();
+  if (lyricsLine) lyricsLine->Clear();
   DestroyChildren(NextvideoDisplay);
   ShellCalls::SetBannerActive(false);
   HideControls();
