@@ -2,7 +2,6 @@
 #include "engine/core/engine.h"
 
 #include "audio/other_audio_sources.h"
-#include "engine/core/process_reset.h"
 #include "engine/core/time.h"
 #include "engine/run/trace.h"
 #include "ui/panel_counter.h"
@@ -10,8 +9,8 @@
 #include <algorithm>
 
 void PopUp::PopIn(const std::string& text) {
-  if (std::find(messages.begin(), messages.end(), text) != messages.end()) return;
-  messages.push_back(text);
+  if (std::find(messages->begin(), messages->end(), text) != messages->end()) return;
+  messages->push_back(text);
 }
 
 void PopUp::Start() {
@@ -29,7 +28,7 @@ void PopUp::Place() {
 }
 
 void PopUp::FixedUpdate() {
-  if (messages.empty()) return;
+  if (messages->empty()) return;
   Engine::Get().RequestFrameIn(0.0);  // the next message waits for this one's clip
   if (starting_) {
     // The trigger takes effect in the frame's animation step, after the fixed steps: until
@@ -38,8 +37,8 @@ void PopUp::FixedUpdate() {
     starting_ = false;
   }
   if (anim && anim->IsClipPlaying("PopIn")) return;
-  std::string next = messages.front();
-  messages.pop_front();
+  std::string next = messages->front();
+  messages->pop_front();
   if (message) message->text = next;
   Place();
   if (anim) anim->SetTrigger("PopIn");
@@ -49,7 +48,3 @@ void PopUp::FixedUpdate() {
     OtherAudioSources::Instance->PlayAudio(OtherAudioSources::Instance->plop);
   Trace::Emit("toast", {{"text", next}});
 }
-
-namespace {
-const ProcessReset registeredReset([] { PopUp::ClearForTests(); });
-}  // namespace

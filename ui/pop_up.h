@@ -4,6 +4,7 @@
 // the toast's animator plays. Main thread only.
 
 #include "engine/anim/animator.h"
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
 
@@ -19,7 +20,6 @@ class PopUp : public Component {
   static void PopIn(const std::string& text);
   // The messages waiting, oldest first.
   static const std::deque<std::string>& Waiting() { return messages; }
-  static void ClearForTests() { messages.clear(); }
 
   // Canvas units from the bottom edge to the toast's centre, or from the top edge while a
   // popup is open.
@@ -33,7 +33,7 @@ class PopUp : public Component {
   void Place();
 
  private:
-  static inline std::deque<std::string> messages;
+  static inline AppLocal<std::deque<std::string>> messages;
   // A message was shown in frame `shownFrame_` and its animation has not been seen yet.
   bool starting_ = false;
   uint64_t shownFrame_ = 0;
