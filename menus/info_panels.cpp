@@ -1,8 +1,8 @@
 #include "menus/info_panels.h"
 
+#include "audio/other_audio_sources.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
-#include "foundation/shell_calls.h"
 #include "ui/dialog_box_creator.h"
 
 void HelpButton::Awake() {
@@ -15,7 +15,7 @@ void HelpButton::Awake() {
 }
 
 void HelpButton::OnClickHandle() {
-  ShellCalls::PlayButtonClick();
+  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
   if (DialogBoxCreator* creator = DialogBoxCreator::Instance) {
     creator->CreateNewInfoBox(message, "Info");
   } else {

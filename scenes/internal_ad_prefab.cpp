@@ -1,10 +1,10 @@
 #include "ads/networks/internal_ad.h"
+#include "audio/other_audio_sources.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "foundation/shell_calls.h"
 #include "platform/settings.h"
 #include "scenes/prefabs.h"
 
@@ -59,7 +59,7 @@ std::unique_ptr<GameObject> BuildInternalAd() {
   close->transform.sizeDelta = {CLOSE_SIZE, CLOSE_SIZE};
   close->AddComponent<Image>()->sprite = Assets::Sprite("button.close");
   close->AddComponent<Button>()->onClick.AddListener([view] {
-    ShellCalls::PlayButtonClick();
+    if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
     view->OnClose();
   });
   return root;

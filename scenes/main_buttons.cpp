@@ -1,11 +1,11 @@
 #include "scenes/main_buttons.h"
 
+#include "audio/other_audio_sources.h"
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "foundation/shell_calls.h"
 #include "menus/main_button.h"
 #include "menus/option_panel.h"
 #include "menus/settings_animator_button.h"
@@ -110,7 +110,8 @@ void BuildMainButtons(GameObject* canvas) {
     auto open = b.open;
     Button* button = UiBuilders::PictureButton(tray, b.name, b.sprite, {0.5f, 1.0f}, {0.0f, y},
                                                {140.0f, 140.0f}, [mainButton, open] {
-                                                 ShellCalls::PlayButtonClick();
+                                                 if (OtherAudioSources::Instance)
+                                                   OtherAudioSources::Instance->PlayButtonClick();
                                                  (mainButton->*open)();
                                                });
     GameObject* label = tray->CreateChild(std::string(b.name) + "Label");

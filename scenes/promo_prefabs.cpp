@@ -1,5 +1,6 @@
 #include "scenes/promo_prefabs.h"
 
+#include "audio/other_audio_sources.h"
 #include "engine/anim/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/resources.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
-#include "foundation/shell_calls.h"
 #include "platform/settings.h"
 #include "promo/json_manager.h"
 #include "promo/more_apps_panel.h"
@@ -109,7 +109,7 @@ void BuildRoundPromo(GameObject* popups, GameObject* buttons) {
   auto* nextButton = next->AddComponent<Button>();
   nextButton->targetGraphic = AddImage(next, "button.next");
   nextButton->onClick.AddListener([self] {
-    ShellCalls::PlayButtonClick();
+    if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
     if (RoundPromoPanel* p = self.Get()) p->ScrollPromo();
   });
   popup->nextPicture = next;

@@ -1,9 +1,11 @@
 #include "scenes/popup_prefabs.h"
 
+#include "audio/other_audio_sources.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
-#include "foundation/shell_calls.h"
+#include "menus/button_animator_handler.h"
 #include "menus/info_panels.h"
+#include "menus/main_button.h"
 #include "scenes/popup_builders.h"
 
 #include <string>
@@ -27,7 +29,7 @@ Panel* BuildTextPanel(GameObject* parent, const std::string& name, const std::st
                                     "button.close");
   WeakRef<Panel> self(popup);
   close->onClick.AddListener([self] {
-    ShellCalls::PlayButtonClick();
+    if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
     if (Panel* p = self.Get()) p->Close(false);
   });
   return popup;
@@ -45,11 +47,11 @@ void BuildTextPanels(GameObject* popups) {
                                    {0.0f, -390.0f}, {420.0f, 120.0f});
   WeakRef<LovePanel> self(love);
   rate->onClick.AddListener([self] {
-    ShellCalls::PlayButtonClick();
-    ShellCalls::OpenGate([self](bool completed) {
+    if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
+    ButtonAnimatorHandler::OpenGate([self](bool completed) {
       if (!completed) return;
       if (LovePanel* p = self.Get()) p->Close(false);
-      ShellCalls::StartRatingProcess();
+      MainButton::ratingWanted->Invoke();
     });
   });
 }

@@ -5,10 +5,10 @@
 #include "engine/ui/input.h"
 #include "engine/ui/text.h"
 #include "foundation/app_random.h"
-#include "foundation/shell_calls.h"
 #include "menus/delay_animation.h"
 #include "menus/gesture_receiver.h"
 #include "menus/helper_2d.h"
+#include "menus/info_panels.h"
 #include "menus/sparke_effects.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -213,7 +213,7 @@ TEST_F(ShellTest, TrayButtonsAreLabelledAndTheLovePanelRatesThroughTheGate) {
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(mark->GetComponent<Text>()->text, "?");
 
-  ShellCalls::OpenLovePanel();
+  LovePanel::Instance->Open();
   world->Step(1.0);
   world->ClearEvents();
   world->Find("LoveRateButton")->GetComponent<Button>()->Press();

@@ -11,7 +11,6 @@
 #include "engine/ui/text.h"
 #include "foundation/bedtime.h"
 #include "foundation/scene_delegates.h"
-#include "foundation/shell_calls.h"
 #include "foundation/user_settings.h"
 #include "foundation/watch_limit.h"
 #include "menus/bedtime_popup.h"
@@ -26,6 +25,7 @@
 #include "tests/platform/temp_dir.h"
 #include "tests/shell/settings_fixture.h"
 #include "ui/dialog_box.h"
+#include "ui/panel_counter.h"
 #include "ui/pop_up.h"
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
@@ -209,7 +209,7 @@ TEST_F(SettingsTest, EveryControlOfTheSettingsAnswersWithItsClick) {
     Press(control);
     ASSERT_FALSE(Sounds().empty()) << control;
     EXPECT_EQ(Sounds().front(), "sound.click") << control;
-    ShellCalls::CloseAllPanels();
+    PanelCounter::Instance->CloseAllPanels();
     world->Step(1.0);
     Press("OptionsButton");  // the tray closes again
     world->Step(0.5);
