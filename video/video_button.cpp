@@ -28,6 +28,7 @@ namespace {
 const std::string TOAST_NO_INTERNET = "No Internet Connection";
 const std::string TOAST_DOWNLOADED = "successfully downloaded";
 const std::string TOAST_NO_SPACE = "there is not enough space on the disk";
+const std::string TOAST_DAMAGED = "the video arrived damaged, please tap it again";
 
 // The storage-permission text in an information box with one "OK" button; `onOk` runs when
 // it is pressed.
@@ -218,8 +219,8 @@ Routine VideoButton::StartVideoDownload() {
   const std::string file = GetVideoFilePath();
   Web* web = Services().web;
   if (web != nullptr) {
-    request_ =
-        web->Download(url, {file, file + PARTIAL_SUFFIX, file + PARTIAL_SUFFIX + RESUME_SUFFIX});
+    request_ = web->Download(url, {file, file + PARTIAL_SUFFIX,
+                                   file + PARTIAL_SUFFIX + RESUME_SUFFIX, videoSize, videoSha256});
   }
   if (slider != nullptr) {
     slider->fillAmount = 1.0f;
@@ -237,10 +238,12 @@ Routine VideoButton::StartVideoDownload() {
 
   std::string error = request_ == nullptr ? "no web client" : request_->Error();
   DownloadFailure failure = request_ == nullptr ? DownloadFailure::Network : request_->Failure();
-  if (failure == DownloadFailure::NoSpace || failure == DownloadFailure::Disk) {
-    // The body could not be kept: the download has removed what it had written.
+  if (failure == DownloadFailure::NoSpace || failure == DownloadFailure::Disk ||
+      failure == DownloadFailure::Mismatch) {
+    // The body could not be kept, or is not the video the list names: the download has
+    // removed what it had written, so the next tap fetches it whole.
     request_.reset();
-    PopUp::PopIn(TOAST_NO_SPACE);
+    PopUp::PopIn(failure == DownloadFailure::Mismatch ? TOAST_DAMAGED : TOAST_NO_SPACE);
     HideOverlay();
     isDownloading = false;
     SetAction(CurrentAction::Download);

@@ -43,6 +43,10 @@ class VideoButton : public CustomButton {
   std::string identicalFileName;
   // Path of the video on the content CDN, relative to the CDN prefix.
   std::string videoUrl;
+  // What the downloaded file must be (from the content list): bytes (-1 unknown) and SHA-256
+  // in hex ("" unknown).
+  int64_t videoSize = -1;
+  std::string videoSha256;
   CurrentAction action = CurrentAction::Download;
   GameObject* download_btn = nullptr;
   // Shown only on big buttons still to be downloaded.

@@ -87,6 +87,23 @@ TEST_F(AppDownloadTest, WithoutAConnectionTheBadgeComesBackWithAToastAndAPrompt)
             (std::vector<std::string>{"onVideoDownload", "onNoInternetConnection"}));
 }
 
+TEST_F(AppDownloadTest, AVideoThatArrivesDamagedSaysSoAndGivesTheBadgeBack) {
+  web.Fail(FirstUrl(), "mismatch: the SHA-256 of the file is 00, the content list says 11",
+           DownloadFailure::Mismatch);
+  Launch(true);
+  Tap(FIRST);
+  world.Step(3.0);
+  VideoButton* button = world.Find(FIRST)->GetComponent<VideoButton>();
+  EXPECT_EQ(button->action, CurrentAction::Download);
+  EXPECT_FALSE(button->isDownloading);
+  EXPECT_TRUE(button->download_btn->ActiveSelf());
+  EXPECT_EQ(Texts("toast"),
+            std::vector<std::string>{"the video arrived damaged, please tap it again"});
+  EXPECT_EQ(Texts("download_failed", "reason"),
+            std::vector<std::string>{
+                "mismatch: the SHA-256 of the file is 00, the content list says 11"});
+}
+
 TEST_F(AppDownloadTest, AGrantedPermissionStartsNothingUntilTheNextTap) {
   world.fakes.permissions.autoAnswer = PermissionAnswer::Granted;
   web.Respond(FirstUrl(), std::string(10, 'v'));
