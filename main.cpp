@@ -87,6 +87,7 @@ bool LoadSettings(const ProgramOptions& options) {
     if (!settings.MergeAssignment(assignment)) return false;
   }
   AppConstants::ApplySettings();
+  SongsActivity::Constants::userSettingsFile = user;
   SongsActivity::Constants::ApplySettings();
   AdIds::ApplySettings();
   return true;
@@ -219,7 +220,7 @@ struct DesktopServices {
     services.kidoz = &kidoz;
 
     // Fetched now for the next start: this run keeps the values it was started with.
-    remoteConfigFetch.Start(web, Settings::Get().String("remote_config_url"),
+    remoteConfigFetch.Start(web, SongsActivity::Constants::REMOTE_CONFIG_LINK,
                             host.PersistentDataPath());
 
     // Pictures and sounds by logical name, through the asset manifest.

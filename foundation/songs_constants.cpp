@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace SongsActivity {
 namespace {
@@ -14,6 +15,14 @@ const std::string PROMO_SERVER_VERSION_KEY = "promo_version_key";
 const std::string CONTENT_PATH = "/tz/rhymes/android";
 const std::string CATALOGUE_PATH = "/tz/rhymes/android/hindi/moreapps.json";
 const std::string DEFAULT_HOST = "https://cdn.rhymebox.example";
+const std::string REMOTE_CONFIG_PATH = "/tz/rhymes/android/hindi/remote-config.json";
+// Set by ApplySettings: only a program that read its settings can be missing its host.
+bool checkContentHost = false;
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
 }  // namespace
 
 float Constants::promo_server_version() {
@@ -44,11 +53,34 @@ void Constants::ApplySettings() {
   while (!host.empty() && host.back() == '/') host.pop_back();
   SONGS_CDN_PREFIX = host + CONTENT_PATH;
   JSON_FILE_LINK = host + CATALOGUE_PATH;
+  REMOTE_CONFIG_LINK = Settings::Get().String("remote_config_url", "");
+  if (REMOTE_CONFIG_LINK.empty()) REMOTE_CONFIG_LINK = host + REMOTE_CONFIG_PATH;
+  checkContentHost = true;
+}
+
+bool Constants::HasContentHost() {
+  return !checkContentHost || !IsPlaceholderAddress(SONGS_CDN_PREFIX);
+}
+
+bool Constants::IsPlaceholderAddress(const std::string& url) {
+  size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  size_t end = url.find_first_of(":/?#", start);
+  std::string host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  if (size_t at = host.rfind('@'); at != std::string::npos) host.erase(0, at + 1);
+  std::transform(host.begin(), host.end(), host.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  while (!host.empty() && host.back() == '.') host.pop_back();
+  return host.empty() || host == "example" || host == "invalid" || EndsWith(host, ".example") ||
+         EndsWith(host, ".invalid");
 }
 
 void Constants::ResetForTests() {
   SONGS_CDN_PREFIX = DEFAULT_HOST + CONTENT_PATH;
   JSON_FILE_LINK = DEFAULT_HOST + CATALOGUE_PATH;
+  REMOTE_CONFIG_LINK = DEFAULT_HOST + REMOTE_CONFIG_PATH;
+  userSettingsFile.clear();
+  checkContentHost = false;
   _initialized = false;
   DISABLE_ADS = false;
   SHOW_AD_AFTER_ITRRATION = 2;

@@ -33,9 +33,23 @@ class Constants {
   // Reads the remote switches once per process; a second call changes nothing.
   static void Initialize();
 
+  // The remote settings' address: the setting "remote_config_url", else the content host's
+  // hindi/remote-config.json.
+  static inline std::string REMOTE_CONFIG_LINK =
+      "https://cdn.rhymebox.example/tz/rhymes/android/hindi/remote-config.json";
+  // Where the user's settings file is, to tell a parent where the content host is set.
+  static inline std::string userSettingsFile;
+
   // The built-in addresses from the settings' content host ("cdn_host"); called at start
   // before Initialize.
   static void ApplySettings();
+  // Whether videos have somewhere to come from: false once ApplySettings has run with the
+  // placeholder host of the package (a name under the reserved ".example" or ".invalid"
+  // domains) and no remote setting has given a real prefix since. Always true before
+  // ApplySettings (tests that set the prefix themselves).
+  static bool HasContentHost();
+  // Whether the host of `url` is a placeholder that no server answers for.
+  static bool IsPlaceholderAddress(const std::string& url);
   // Back to the built-in values (a fresh process, in tests).
   static void ResetForTests();
 };

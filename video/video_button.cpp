@@ -14,6 +14,7 @@
 #include "ui/dialog_box_creator.h"
 #include "ui/pop_up.h"
 #include "video/categories_panel.h"
+#include "video/content_host_notice.h"
 #include "video/media_player_ui.h"
 #include "video/playlist_handler.h"
 #include "video/set_video_buttons.h"
@@ -110,7 +111,12 @@ void VideoButton::OnClickHandle() {
                                {"action", action == CurrentAction::Play ? "play" : "download"},
                                {"downloading", isDownloading}});
   if (action == CurrentAction::Download) {
-    if (!isDownloading) StoragePermissionFlow();
+    if (isDownloading) return;
+    if (!SongsActivity::Constants::HasContentHost()) {
+      ContentHostNotice::Show();
+      return;
+    }
+    StoragePermissionFlow();
     return;
   }
   if (CheckIfExist(GetVideoFilePath())) {

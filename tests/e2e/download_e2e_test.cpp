@@ -171,6 +171,41 @@ TEST_P(DownloadEndToEnd, ADownloadCutOffByClosingTheAppResumesOnTheNextTap) {
   EXPECT_FALSE(fs::exists(Local(FIRST).string() + ".part.resume"));
 }
 
+// The package as installed: its content host is a placeholder, so a parent reads why there are
+// no videos rather than seeing downloads fail one by one.
+TEST(ContentHostEndToEnd, WithThePlaceholderHostTheAppSaysNoContentServerIsSet) {
+  fs::path dir = fs::temp_directory_path() / ("rhymebox-no-host-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "script.txt") << "wait-for dialog_shown 20\n"
+                                    << "tap Button1_Solo\n"
+                                    << "wait 0.5\n"
+                                    << "tap " << FIRST << "\n"
+                                    << "wait 1\n"
+                                    << "quit\n";
+  std::string command = "XDG_CONFIG_HOME=" + (dir / "config").string() + " " + ProgramEnv() +
+                        RHYMEBOX_BINARY_DIR "/rhymebox --headless --virtual-clock --data-dir " +
+                        (dir / "data").string() + " --trace " + (dir / "trace.jsonl").string() +
+                        " --script " + (dir / "script.txt").string() + " 2>" +
+                        (dir / "stderr.txt").string();
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << ReadAll(dir / "stderr.txt");
+  auto trace = ReadTrace(dir / "trace.jsonl");
+  auto shown = EventsNamed(trace, "dialog_shown");
+  ASSERT_EQ(shown.size(), 2u);
+  for (const auto& dialog : shown) {
+    std::string text = dialog.value("text", "");
+    EXPECT_NE(text.find("no content server is set"), std::string::npos) << text;
+    EXPECT_NE(text.find((dir / "config" / "rhymebox" / "settings.json").string()),
+              std::string::npos)
+        << text;
+  }
+  EXPECT_TRUE(EventsNamed(trace, "download_started").empty());
+  EXPECT_TRUE(EventsNamed(trace, "download_failed").empty());
+  fs::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, DownloadEndToEnd, ::testing::Values(Server::Cdn, Server::Nginx),
                          [](const ::testing::TestParamInfo<Server>& info) {
                            return info.param == Server::Cdn ? "RhymeboxCdn" : "Nginx";

@@ -1,0 +1,37 @@
+#include "video/content_host_notice.h"
+
+#include "engine/core/log.h"
+#include "engine/core/process_reset.h"
+#include "foundation/songs_constants.h"
+#include "ui/dialog_box_creator.h"
+
+namespace {
+bool toldThisRun = false;
+const ProcessReset registeredReset([] { toldThisRun = false; });
+}  // namespace
+
+namespace ContentHostNotice {
+
+std::string Text() {
+  std::string file = SongsActivity::Constants::userSettingsFile;
+  if (file.empty()) file = "the settings file";
+  return "No videos can be downloaded yet: no content server is set. A parent can set one with "
+         "\"cdn_host\": \"https://...\" in " +
+         file + ", or start rhymebox with --set cdn_host=https://...";
+}
+
+void Show() {
+  if (DialogBoxCreator::Instance == nullptr) {
+    Debug::LogWarning("no dialog box creator: cannot tell that no content server is set");
+    return;
+  }
+  DialogBoxCreator::Instance->CreateNewDialogBox(Text(), DialogBoxType::Info);
+}
+
+}  // namespace ContentHostNotice
+
+void ContentHostCheck::Start() {
+  if (toldThisRun || SongsActivity::Constants::HasContentHost()) return;
+  toldThisRun = true;
+  ContentHostNotice::Show();
+}
