@@ -100,6 +100,9 @@ class Handler {
   // The day's watch time is used up: the limit's voice prompt and its dialog, from which a
   // parent can grant more time through the gate.
   virtual void ShowWatchLimitReached() {}
+  // Bedtime has come: its voice prompt and sleep message, from which a parent can grant a
+  // little more time through the gate.
+  virtual void ShowBedtimeReached() {}
 
   // ---- store links ----
   // Opens the store page of `storeId` without an analytics event.
@@ -129,6 +132,9 @@ void CloseAllPanels();
 void AskYesNo(const std::string& body, const std::string& yes, const std::string& no,
               std::function<void(bool first)> answer);
 void OpenGate(std::function<void(bool completed)> done);
+// Runs `leave` only after a completed hold of the gate. Every way out of the app (a store
+// page, the web, a mail program) goes through here or through a gate opened just before.
+void ThroughGate(std::function<void()> leave);
 void AskFeedbackQuestion(const std::string& body, const std::string& first,
                          const std::string& second, std::function<void(Answer)> answer);
 void AskSimpleQuestion(const std::string& body, const std::string& first, const std::string& second,
@@ -144,6 +150,7 @@ void StartRatingProcess();
 void OnStoredVideosChanged();
 int StopAllDownloads();
 void ShowWatchLimitReached();
+void ShowBedtimeReached();
 bool IsRatingInProgress();
 void CompleteRatingProcess();
 void ShowRateUsButton(bool shown);

@@ -12,8 +12,8 @@ void BuildPopupLayer(GameObject* canvas) {
   GameObject* popups = PopupBuilders::Stretched(canvas, "Popups");
   BuildTextPanels(popups);
   BuildSettingsPopup(popups);
+  BuildParentsCorner(popups);
   BuildEngagementPanels(popups);
-  BuildParentalGate(popups);
 
   GameObject* dialogs = PopupBuilders::Stretched(canvas, "Dialogs");
   BuildDialogFactory(canvas, dialogs);

@@ -77,6 +77,9 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   void ResetVideoPlayer();
   // The end of an interstitial this screen asked for.
   void OnAdClosed();
+  // The back key ended the interstitial on screen: once it has closed, the screen closes and
+  // gives the main screen back instead of playing on.
+  void GoHomeAfterAd();
   // Second session or later, and enough plays since the last interstitial.
   bool CanShowInterestial() const;
   // Shows the next video's picture.
@@ -124,6 +127,10 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   // Closes the player for the day with the limit's prompt and dialog; `at` names the moment
   // for the trace ("play": a video asked to open, "end": the playing one ended).
   void StopForToday(const char* at);
+  // Closes the player for bedtime with its prompt and dialog; `at` as for StopForToday.
+  void StopForBedtime(const char* at);
+  // Stops for bedtime, or else for the day's limit, when either holds; true when it stopped.
+  bool StopIfNoMoreVideos(const char* at);
   // Asks for an interstitial; the answer comes to OnAdClosed.
   void RequestInterstitial(const char* at);
   // Copies the newest decoded picture into the texture the projector shows.
