@@ -15,9 +15,10 @@ namespace ContentHostNotice {
 std::string Text() {
   std::string file = SongsActivity::Constants::userSettingsFile;
   if (file.empty()) file = "the settings file";
-  return "No videos can be downloaded yet: no content server is set. A parent can set one with "
-         "\"cdn_host\": \"https://...\" in " +
-         file + ", or start rhymebox with --set cdn_host=https://...";
+  return "No videos can be downloaded yet: no content server is set. A parent can set one by "
+         "starting rhymebox with --set cdn_host=https://... or by writing "
+         "{\"cdn_host\": \"https://...\"} into " +
+         file + ".";
 }
 
 void Show() {

@@ -51,7 +51,8 @@ std::pair<int, int> PngSize(const fs::path& file) {
   auto word = [&](size_t at) {
     return (static_cast<unsigned char>(bytes[at]) << 24) |
            (static_cast<unsigned char>(bytes[at + 1]) << 16) |
-           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) |
+           static_cast<unsigned char>(bytes[at + 3]);
   };
   return {static_cast<int>(word(16)), static_cast<int>(word(20))};
 }
@@ -91,8 +92,8 @@ class PublishTest : public ::testing::Test {
 
   // Remuxes a demo video into another container, as a publisher's source might come.
   bool Remux(const std::string& name, const fs::path& to) {
-    std::string command = "ffmpeg -nostdin -v error -y -i " + DemoVideo(name).string() +
-                          " -c copy " + to.string();
+    std::string command =
+        "ffmpeg -nostdin -v error -y -i " + DemoVideo(name).string() + " -c copy " + to.string();
     return std::system(command.c_str()) == 0;
   }
 
@@ -119,15 +120,19 @@ class PublishTest : public ::testing::Test {
 TEST_F(PublishTest, TheDemosVideosBecomeATreeTheAppPlaysFromNginxEndToEnd) {
   fs::copy_file(DemoVideo(MACHLI), dir / "src" / "machli.mp4");
   ASSERT_TRUE(Remux(CHANDA, dir / "src" / "chanda.mkv"));
-  fs::copy_file(fs::path(RHYMEBOX_SOURCE_DIR) / "assets/thumbnails" / (std::string(CHANDA) + ".png"),
-                dir / "src" / "chanda.png");
+  fs::copy_file(
+      fs::path(RHYMEBOX_SOURCE_DIR) / "assets/thumbnails" / (std::string(CHANDA) + ".png"),
+      dir / "src" / "chanda.png");
   std::ofstream(dir / "src" / "machli.txt") << "मछली जल की रानी है\nजीवन उसका पानी है\n";
-  nlohmann::json list = {
-      {"rhymes",
-       {{{"video", "machli.mp4"}, {"name", MACHLI}, {"title", "मछली जल की रानी है"},
-         {"lyrics", "machli.txt"}},
-        {{"video", "chanda.mkv"}, {"name", CHANDA}, {"title", "चंदा मामा दूर के"},
-         {"picture", "chanda.png"}}}}};
+  nlohmann::json list = {{"rhymes",
+                          {{{"video", "machli.mp4"},
+                            {"name", MACHLI},
+                            {"title", "मछली जल की रानी है"},
+                            {"lyrics", "machli.txt"}},
+                           {{"video", "chanda.mkv"},
+                            {"name", CHANDA},
+                            {"title", "चंदा मामा दूर के"},
+                            {"picture", "chanda.png"}}}}};
   std::ofstream(dir / "src" / "rhymes.json") << list.dump(2);
   ASSERT_EQ(Publish(), 0) << output;
   EXPECT_NE(output.find("100%"), std::string::npos) << output;
@@ -151,13 +156,15 @@ TEST_F(PublishTest, TheDemosVideosBecomeATreeTheAppPlaysFromNginxEndToEnd) {
   EXPECT_EQ(ReadAll(Out() / "assets" / videos[0]["lyrics"].get<std::string>()),
             "मछली जल की रानी है\nजीवन उसका पानी है\n");
   nlohmann::json manifest = nlohmann::json::parse(ReadAll(Out() / "assets/assets.json"));
-  EXPECT_EQ(manifest["thumbnail." + std::string(CHANDA)], "thumbnails/" + std::string(CHANDA) + ".png");
+  EXPECT_EQ(manifest["thumbnail." + std::string(CHANDA)],
+            "thumbnails/" + std::string(CHANDA) + ".png");
   EXPECT_FALSE(manifest.contains("thumbnail.lakdi_ki_kathi"));
   EXPECT_TRUE(manifest.contains("button.exit"));
   EXPECT_EQ(nlohmann::json::parse(ReadAll(Out() / "cdn/tz/rhymes/android/hindi/moreapps.json")),
             nlohmann::json::parse(R"({"AppsData": []})"));
-  EXPECT_TRUE(nlohmann::json::parse(ReadAll(Out() / "cdn/tz/rhymes/android/hindi/remote-config.json"))
-                  .is_object());
+  EXPECT_TRUE(
+      nlohmann::json::parse(ReadAll(Out() / "cdn/tz/rhymes/android/hindi/remote-config.json"))
+          .is_object());
 
   // The same input again: not one file is touched.
   auto before = Snapshot(Out());
@@ -172,9 +179,9 @@ TEST_F(PublishTest, TheDemosVideosBecomeATreeTheAppPlaysFromNginxEndToEnd) {
   for (const auto& [path, file] : after) {
     if (before.count(path) == 0 || before.at(path) != file) changed.push_back(path);
   }
-  EXPECT_EQ(changed, (std::vector<std::string>{".rhymebox-publish.json", "assets/videos.json",
-                                               "cdn/tz/rhymes/android/hindi/videos/" +
-                                                   std::string(CHANDA) + ".mp4"}));
+  EXPECT_EQ(changed, (std::vector<std::string>{
+                         ".rhymebox-publish.json", "assets/videos.json",
+                         "cdn/tz/rhymes/android/hindi/videos/" + std::string(CHANDA) + ".mp4"}));
 
   // The app, on that tree, from a real web server: downloads one video and plays it to the end.
   NginxProcess nginx(Out() / "cdn");
@@ -207,7 +214,8 @@ TEST_F(PublishTest, TheDemosVideosBecomeATreeTheAppPlaysFromNginxEndToEnd) {
 
   std::ofstream(Published(CHANDA), std::ios::binary | std::ios::trunc) << good;
   std::string again = std::string("wait-for scene_loaded scene=MainScene 20\n") + "tap " + CHANDA +
-                      "\nwait-for download_done name=" + CHANDA + " unless=download_failed 60\nquit\n";
+                      "\nwait-for download_done name=" + CHANDA +
+                      " unless=download_failed 60\nquit\n";
   ASSERT_EQ(RunApp(nginx.Host(), again), 0) << errors;
   EXPECT_TRUE(ReadAll(Local(CHANDA)) == good);
 }
