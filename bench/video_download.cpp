@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   engine.AddPlatformPump([&web] { web.Poll(); });
   GameObject* root = engine.AddToActiveScene(GameObject::Create("Catalogue"));
   root->AddComponent<PlaylistHandler>();
-  BuildVideoRow(root, {{"bench", "bench", "", argv[2], expectedSize, expectedSha256}},
+  BuildVideoRow(root, {{"bench", "bench", "", argv[2], "", expectedSize, expectedSha256}},
                 ButtonType::Big);
   root->CreateChild("Sun")->AddComponent<Spinner>();
   for (int i = 0; i < 10; ++i) engine.RunFrame();

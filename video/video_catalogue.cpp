@@ -69,6 +69,7 @@ bool Load(const std::string& file, std::vector<VideoEntry>& entries, std::string
     entry.title = StringField(item, "title");
     entry.thumbnail = StringField(item, "thumbnail");
     entry.path = StringField(item, "path");
+    entry.lyrics = StringField(item, "lyrics");
     if (!ReadIntegrity(item, entry)) {
       Debug::LogWarning(
           "video catalogue: skipped the entry {} of {}: its size or sha256 is malformed",
@@ -83,6 +84,11 @@ bool Load(const std::string& file, std::vector<VideoEntry>& entries, std::string
       Debug::LogWarning("video catalogue: skipped an entry of {}: its base name cannot name a file",
                         file);
       continue;
+    }
+    if (!entry.lyrics.empty() && !IsSafeName(entry.lyrics)) {
+      Debug::LogWarning("video catalogue: {} of {} has no lyrics: \"{}\" cannot name a file",
+                        entry.base, file, entry.lyrics);
+      entry.lyrics.clear();
     }
     entries.push_back(std::move(entry));
   }

@@ -90,7 +90,7 @@ class DownloadTest : public ::testing::Test {
                    const std::string& sha256 = "") {
     std::vector<VideoEntry> entries;
     for (const auto& name : names)
-      entries.push_back({name, name, "", "videos/" + name + ".mp4", size, sha256});
+      entries.push_back({name, name, "", "videos/" + name + ".mp4", "", size, sha256});
     GameObject* root = world.engine().AddToActiveScene(GameObject::Create("Catalogue"));
     root->AddComponent<PlaylistHandler>();
     BuildVideoRow(root, entries, ButtonType::Big);
