@@ -123,7 +123,8 @@ TEST_F(PublishTest, TheDemosVideosBecomeATreeTheAppPlaysFromNginxEndToEnd) {
   fs::copy_file(
       fs::path(RHYMEBOX_SOURCE_DIR) / "assets/thumbnails" / (std::string(CHANDA) + ".png"),
       dir / "src" / "chanda.png");
-  std::ofstream(dir / "src" / "machli.txt") << "मछली जल की रानी है\nजीवन उसका पानी है\n";
+  std::ofstream(dir / "src" / "machli.txt")
+      << "मछली जल की रानी है\tmachli jal ki rani hai\nजीवन उसका पानी है\n";
   nlohmann::json list = {{"rhymes",
                           {{{"video", "machli.mp4"},
                             {"name", MACHLI},
@@ -153,8 +154,14 @@ TEST_F(PublishTest, TheDemosVideosBecomeATreeTheAppPlaysFromNginxEndToEnd) {
     EXPECT_EQ(video["sha256"], Sha256Of(bytes));
     EXPECT_EQ(PngSize(Out() / "assets/thumbnails" / (name + ".png")), std::make_pair(320, 180));
   }
-  EXPECT_EQ(ReadAll(Out() / "assets" / videos[0]["lyrics"].get<std::string>()),
-            "मछली जल की रानी है\nजीवन उसका पानी है\n");
+  // The lyrics, timed over the video, beside it on the server.
+  EXPECT_EQ(videos[0]["lyrics"], std::string(MACHLI) + ".vtt");
+  EXPECT_FALSE(videos[1].contains("lyrics"));
+  std::string vtt = ReadAll(Published(MACHLI).replace_extension(".vtt"));
+  EXPECT_EQ(vtt.rfind("WEBVTT\n", 0), 0u) << vtt;
+  EXPECT_NE(vtt.find("00:00:01.000 --> "), std::string::npos) << vtt;
+  EXPECT_NE(vtt.find("मछली जल की रानी है\nmachli jal ki rani hai\n"), std::string::npos) << vtt;
+  EXPECT_NE(vtt.find("\n2\n"), std::string::npos) << vtt;
   nlohmann::json manifest = nlohmann::json::parse(ReadAll(Out() / "assets/assets.json"));
   EXPECT_EQ(manifest["thumbnail." + std::string(CHANDA)],
             "thumbnails/" + std::string(CHANDA) + ".png");
@@ -192,6 +199,10 @@ TEST_F(PublishTest, TheDemosVideosBecomeATreeTheAppPlaysFromNginxEndToEnd) {
                        " 60\nquit\n";
   ASSERT_EQ(RunApp(nginx.Host(), script), 0) << errors;
   EXPECT_TRUE(ReadAll(Local(MACHLI)) == ReadAll(Published(MACHLI)));
+  // Its lyrics came with it and the player read both cues.
+  auto loaded = EventsNamed(trace, "lyrics_loaded");
+  ASSERT_FALSE(loaded.empty()) << errors;
+  EXPECT_EQ(loaded[0].value("cues", 0), 2);
   auto ended = NamesOf(trace, "video_ended");
   ASSERT_FALSE(ended.empty());
   EXPECT_EQ(ended.front(), MACHLI);
