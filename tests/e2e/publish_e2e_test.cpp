@@ -167,6 +167,9 @@ TEST_F(PublishTest, TheDemosVideosBecomeATreeTheAppPlaysFromNginxEndToEnd) {
             "thumbnails/" + std::string(CHANDA) + ".png");
   EXPECT_FALSE(manifest.contains("thumbnail.lakdi_ki_kathi"));
   EXPECT_TRUE(manifest.contains("button.exit"));
+  nlohmann::json sizes =
+      nlohmann::json::parse(ReadAll(Out() / "cdn/tz/rhymes/android/video-sizes.json"));
+  EXPECT_EQ(sizes["hindi/videos/" + std::string(CHANDA) + ".mp4"], videos[1]["size"]);
   EXPECT_EQ(nlohmann::json::parse(ReadAll(Out() / "cdn/tz/rhymes/android/hindi/moreapps.json")),
             nlohmann::json::parse(R"({"AppsData": []})"));
   EXPECT_TRUE(
@@ -188,7 +191,8 @@ TEST_F(PublishTest, TheDemosVideosBecomeATreeTheAppPlaysFromNginxEndToEnd) {
   }
   EXPECT_EQ(changed, (std::vector<std::string>{
                          ".rhymebox-publish.json", "assets/videos.json",
-                         "cdn/tz/rhymes/android/hindi/videos/" + std::string(CHANDA) + ".mp4"}));
+                         "cdn/tz/rhymes/android/hindi/videos/" + std::string(CHANDA) + ".mp4",
+                         "cdn/tz/rhymes/android/video-sizes.json"}));
 
   // The app, on that tree, from a real web server: downloads one video and plays it to the end.
   NginxProcess nginx(Out() / "cdn");
