@@ -1,6 +1,5 @@
 #include "foundation/songs_constants.h"
 
-#include "engine/core/process_reset.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "platform/remote_config.h"
@@ -16,12 +15,16 @@ const std::string CONTENT_PATH = "/tz/rhymes/android";
 const std::string CATALOGUE_PATH = "/tz/rhymes/android/hindi/moreapps.json";
 const std::string DEFAULT_HOST = "https://cdn.rhymebox.example";
 const std::string REMOTE_CONFIG_PATH = "/tz/rhymes/android/hindi/remote-config.json";
-// Set by ApplySettings: only a program that read its settings can be missing its host.
-bool checkContentHost = false;
 
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string HostOf(const Settings& settings) {
+  std::string host = settings.String("cdn_host", DEFAULT_HOST);
+  while (!host.empty() && host.back() == '/') host.pop_back();
+  return host;
 }
 }  // namespace
 
@@ -48,18 +51,19 @@ void Constants::Initialize() {
   _initialized = true;
 }
 
-void Constants::ApplySettings() {
-  std::string host = Settings::Get().String("cdn_host", DEFAULT_HOST);
-  while (!host.empty() && host.back() == '/') host.pop_back();
+void Constants::ApplySettings(const Settings& settings) {
+  std::string host = HostOf(settings);
   SONGS_CDN_PREFIX = host + CONTENT_PATH;
   JSON_FILE_LINK = host + CATALOGUE_PATH;
-  REMOTE_CONFIG_LINK = Settings::Get().String("remote_config_url", "");
-  if (REMOTE_CONFIG_LINK.empty()) REMOTE_CONFIG_LINK = host + REMOTE_CONFIG_PATH;
-  checkContentHost = true;
+}
+
+std::string Constants::RemoteConfigLink(const Settings& settings) {
+  std::string link = settings.String("remote_config_url", "");
+  return link.empty() ? HostOf(settings) + REMOTE_CONFIG_PATH : link;
 }
 
 bool Constants::HasContentHost() {
-  return !checkContentHost || !IsPlaceholderAddress(SONGS_CDN_PREFIX);
+  return !tellMissingContentHost.Get() || !IsPlaceholderAddress(SONGS_CDN_PREFIX.Get());
 }
 
 bool Constants::IsPlaceholderAddress(const std::string& url) {
@@ -75,21 +79,4 @@ bool Constants::IsPlaceholderAddress(const std::string& url) {
          EndsWith(host, ".invalid");
 }
 
-void Constants::ResetForTests() {
-  SONGS_CDN_PREFIX = DEFAULT_HOST + CONTENT_PATH;
-  JSON_FILE_LINK = DEFAULT_HOST + CATALOGUE_PATH;
-  REMOTE_CONFIG_LINK = DEFAULT_HOST + REMOTE_CONFIG_PATH;
-  userSettingsFile.clear();
-  checkContentHost = false;
-  _initialized = false;
-  DISABLE_ADS = false;
-  SHOW_AD_AFTER_ITRRATION = 2;
-  EU_USER = false;
-  autoDownloadEnabled = false;
-}
-
 }  // namespace SongsActivity
-
-namespace {
-const ProcessReset registeredReset([] { SongsActivity::Constants::ResetForTests(); });
-}  // namespace

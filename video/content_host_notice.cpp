@@ -1,19 +1,19 @@
 #include "video/content_host_notice.h"
 
+#include "engine/core/app_scope.h"
 #include "engine/core/log.h"
-#include "engine/core/process_reset.h"
 #include "foundation/songs_constants.h"
 #include "ui/dialog_box_creator.h"
 
 namespace {
-bool toldThisRun = false;
-const ProcessReset registeredReset([] { toldThisRun = false; });
+// Once a run of the app: a reload of the main scene does not tell again.
+AppLocal<bool> toldThisRun{false};
 }  // namespace
 
 namespace ContentHostNotice {
 
 std::string Text() {
-  std::string file = SongsActivity::Constants::userSettingsFile;
+  std::string file = SongsActivity::Constants::userSettingsFile.Get();
   if (file.empty()) file = "the settings file";
   return "No videos can be downloaded yet: no content server is set. A parent can set one by "
          "starting rhymebox with --set cdn_host=https://... or by writing "
@@ -32,7 +32,7 @@ void Show() {
 }  // namespace ContentHostNotice
 
 void ContentHostCheck::Start() {
-  if (toldThisRun || SongsActivity::Constants::HasContentHost()) return;
-  toldThisRun = true;
+  if (toldThisRun.Get() || SongsActivity::Constants::HasContentHost()) return;
+  toldThisRun.Get() = true;
   ContentHostNotice::Show();
 }

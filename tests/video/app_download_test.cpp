@@ -51,7 +51,7 @@ class AppDownloadTest : public VideoWorld {
 
 TEST_F(AppDownloadTest, EveryVideoOfTheCatalogueIsAButtonNamedAfterIt) {
   Launch(true);
-  ASSERT_EQ(SetVideoButtons::buttons.size(), 12u);
+  ASSERT_EQ(SetVideoButtons::buttons->size(), 12u);
   for (VideoButton* button : SetVideoButtons::LiveButtons()) {
     EXPECT_EQ(button->gameObject()->name, button->identicalFileName);
     EXPECT_EQ(button->action, CurrentAction::Download);
@@ -109,8 +109,8 @@ TEST_F(AppDownloadTest, AVideoThatArrivesDamagedSaysSoAndGivesTheBadgeBack) {
 // The package's built-in host is a placeholder: a parent is told once the main screen is up,
 // and a tap on a video tells again instead of starting a download that could only fail.
 TEST_F(AppDownloadTest, WithoutAContentHostAParentIsToldAndNoDownloadStarts) {
-  SongsActivity::Constants::userSettingsFile = "/home/parent/.config/rhymebox/settings.json";
-  SongsActivity::Constants::ApplySettings();
+  SongsActivity::Constants::userSettingsFile.Get() = "/home/parent/.config/rhymebox/settings.json";
+  SongsActivity::Constants::tellMissingContentHost.Get() = true;
   ASSERT_FALSE(SongsActivity::Constants::HasContentHost());
   world.fakes.permissions.SetGranted(VideoButton::STORAGE_PERMISSION, true);
   world.Launch();
