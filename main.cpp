@@ -61,6 +61,22 @@
 
 namespace {
 
+// Checks the data dir before anything touches it. Returns the exit code when it cannot be
+// used: 2 when it is refused (another user's, or writable by others), 1 when it cannot be made.
+std::optional<int> CheckDataDir(const char* who, std::string& dataDir) {
+  DataDir::Prepared prepared = DesktopHost::PrepareDataDir(dataDir);
+  dataDir = prepared.path;
+  if (prepared.problem.empty()) return std::nullopt;
+  std::fprintf(stderr, "%s: cannot use the data dir %s: %s\n", who, prepared.path.c_str(),
+               prepared.problem.c_str());
+  if (prepared.missing) return 1;
+  std::fprintf(stderr,
+               "%s: the data dir must belong to you and be writable by you alone; name a new "
+               "folder with --data-dir (it is created private), or fix this one with chmod 700\n",
+               who);
+  return 2;
+}
+
 // The window's last size, "WxH", in the data dir.
 constexpr const char* WINDOW_SIZE_FILE = "window-size";
 
@@ -409,12 +425,8 @@ int RunPushCommand(int argc, char** argv) {
     std::fprintf(stderr, "rhymebox push: %s\n%s", error.c_str(), usage);
     return 2;
   }
+  if (auto refused = CheckDataDir("rhymebox push", dataDir)) return *refused;
   DesktopHost host(dataDir);
-  if (!host.DataDirReady()) {
-    std::fprintf(stderr, "rhymebox push: cannot use the data directory %s\n",
-                 host.PersistentDataPath().c_str());
-    return 1;
-  }
   if (!InboxPush::Write(host.PersistentDataPath(), data, error)) {
     std::fprintf(stderr, "rhymebox push: the message was not sent: %s\n", error.c_str());
     return 1;
@@ -433,7 +445,7 @@ int main(int argc, char** argv) {
   if (auto done = ParseCommandLine(argc, argv, options, script)) return *done;
 
   // One program per data dir: a second one would lose the first one's counts.
-  options.dataDir = DesktopHost::PrepareDataDir(options.dataDir);
+  if (auto refused = CheckDataDir("rhymebox", options.dataDir)) return *refused;
   InstanceLock instance;
   std::string lockError;
   switch (instance.Acquire(options.dataDir, lockError)) {
@@ -457,8 +469,9 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   DesktopServices services(options);
   if (!services.host.DataDirReady()) {
-    std::fprintf(stderr, "rhymebox: cannot use the data directory %s\n",
-                 services.host.PersistentDataPath().c_str());
+    std::fprintf(stderr, "rhymebox: cannot use the data dir %s: %s\n",
+                 services.host.PersistentDataPath().c_str(),
+                 services.host.DataDirProblem().c_str());
     return 1;
   }
   services.Install(options);

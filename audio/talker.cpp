@@ -71,6 +71,9 @@ void Talker::PlayOnRateUsShown() {
 void Talker::PlayOnWatchLimitReached() {
   StartSingle("onWatchLimitReached", GetRandomAudioClip(onWatchLimitReached));
 }
+void Talker::PlayOnBedtime() {
+  StartSingle("onBedtime", GetRandomAudioClip(onBedtime));
+}
 void Talker::PlayOnMainSceneOpened() {
   StopRoutine(PROMPT_ROUTINE);
 }

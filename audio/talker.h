@@ -28,6 +28,8 @@ class Talker : public Component {
   Clips onRateUsShown;
   // Said when the day's watch time is used up and the player closes.
   Clips onWatchLimitReached;
+  // Said when bedtime has come and the player closes.
+  Clips onBedtime;
   std::shared_ptr<AudioClip> moreCoolApps;
   AudioSource* audioSource = nullptr;
   // Seconds of silence after each clip of a sequence.
@@ -43,6 +45,7 @@ class Talker : public Component {
   void PlayMoreAppsAudio();
   void PlayOnRateUsShown();
   void PlayOnWatchLimitReached();
+  void PlayOnBedtime();
   // Only stops the running prompt sequence.
   void PlayOnMainSceneOpened();
 

@@ -58,7 +58,13 @@ bool LocalStorage::IsRateUsApplicable() {
 
 void LocalStorage::DeleteFolder(const std::string& path) {
   std::error_code error;
-  if (!std::filesystem::is_directory(path, error)) {
+  std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+  if (std::filesystem::is_symlink(status)) {
+    // Not one the app made: neither it nor what it points to is deleted.
+    Debug::LogWarning("{} is a symbolic link; nothing deleted", path);
+    return;
+  }
+  if (!std::filesystem::is_directory(status)) {
     Debug::Log("Folder Not Found: {}", path);
     return;
   }

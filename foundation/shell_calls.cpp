@@ -181,6 +181,9 @@ int StopAllDownloads() {
 void ShowWatchLimitReached() {
   Current().ShowWatchLimitReached();
 }
+void ShowBedtimeReached() {
+  Current().ShowBedtimeReached();
+}
 void CompleteRatingProcess() {
   Current().CompleteRatingProcess();
 }

@@ -100,6 +100,9 @@ class Handler {
   // The day's watch time is used up: the limit's voice prompt and its dialog, from which a
   // parent can grant more time through the gate.
   virtual void ShowWatchLimitReached() {}
+  // Bedtime has come: its voice prompt and sleep message, from which a parent can grant a
+  // little more time through the gate.
+  virtual void ShowBedtimeReached() {}
 
   // ---- store links ----
   // Opens the store page of `storeId` without an analytics event.
@@ -144,6 +147,7 @@ void StartRatingProcess();
 void OnStoredVideosChanged();
 int StopAllDownloads();
 void ShowWatchLimitReached();
+void ShowBedtimeReached();
 bool IsRatingInProgress();
 void CompleteRatingProcess();
 void ShowRateUsButton(bool shown);

@@ -8,8 +8,11 @@
 #include "platform/settings.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -21,6 +24,18 @@ Prefs* Store() {
 constexpr double SAVE_EVERY = 30.0;
 // One report longer than this is no frame of play (a stalled clock, a bad caller).
 constexpr double MAX_REPORT = 5.0;
+
+std::optional<std::chrono::sys_days> DateOf(int32_t day) {
+  using namespace std::chrono;
+  year_month_day date{year(day / 10000), month(static_cast<unsigned>(day / 100 % 100)),
+                      std::chrono::day(static_cast<unsigned>(day % 100))};
+  if (day <= 0 || !date.ok()) return std::nullopt;
+  return sys_days(date);
+}
+
+std::string DaysAgoKey(int days) {
+  return WatchLimit::DAYS_AGO_KEY_PREFIX + std::to_string(days);
+}
 
 }  // namespace
 
@@ -72,11 +87,38 @@ void WatchLimit::SetLimitMinutes(int32_t minutes) {
   Trace::Emit("watch_limit_set", {{"minutes", minutes}});
 }
 
+int32_t WatchLimit::DaysBetween(int32_t fromDay, int32_t toDay) {
+  auto from = DateOf(fromDay);
+  auto to = DateOf(toDay);
+  if (!from || !to) return 0;
+  return static_cast<int32_t>((*to - *from).count());
+}
+
+int WatchLimit::WeekdayOf(int32_t day, int32_t daysAfter) {
+  auto date = DateOf(day);
+  if (!date) return 0;
+  return static_cast<int>(std::chrono::weekday(*date + std::chrono::days(daysAfter)).c_encoding());
+}
+
+void WatchLimit::ShiftWeek(int32_t days) {
+  std::array<double, WEEK_DAYS> before{};
+  before[0] = watched_;
+  for (int i = 1; i < WEEK_DAYS; ++i) before[i] = Store()->GetFloat(DaysAgoKey(i), 0.0f);
+  for (int i = 1; i < WEEK_DAYS; ++i) {
+    int from = i - days;
+    double value = from >= 0 ? before[from] : 0.0;
+    Store()->SetFloat(DaysAgoKey(i), static_cast<float>(value));
+  }
+}
+
 void WatchLimit::RollDay() {
   if (!Store()) return;
   int32_t today = LocalDay(DateUtils::NowSeconds());
   // An earlier day means the clock was moved back: today's count stands.
   if (today <= day_) return;
+  // A first day, or a stored day that is no date: no earlier days to keep.
+  int32_t gap = day_ > 0 ? DaysBetween(day_, today) : WEEK_DAYS;
+  ShiftWeek(gap > 0 ? std::min(gap, WEEK_DAYS) : WEEK_DAYS);
   day_ = today;
   watched_ = 0.0;
   Store()->SetInt(DAY_KEY, today);
@@ -130,6 +172,21 @@ void WatchLimit::Grant() {
   Trace::Emit(
       "watch_time_granted",
       {{"minutes", GRANT_MINUTES}, {"granted_today_s", granted}, {"left_s", RemainingSeconds()}});
+}
+
+std::array<double, WatchLimit::WEEK_DAYS> WatchLimit::WeekSeconds() {
+  RollDay();
+  std::array<double, WEEK_DAYS> week{};
+  week[WEEK_DAYS - 1] = watched_;
+  for (int i = 1; i < WEEK_DAYS; ++i) {
+    if (Store()) week[WEEK_DAYS - 1 - i] = std::max(0.0f, Store()->GetFloat(DaysAgoKey(i), 0.0f));
+  }
+  return week;
+}
+
+int32_t WatchLimit::WeekLastDay() {
+  RollDay();
+  return day_ > 0 ? day_ : LocalDay(DateUtils::NowSeconds());
 }
 
 double WatchLimit::GrantedSeconds() const {

@@ -9,13 +9,15 @@ StoredVideos StoredVideos::Measure(const std::string& folder) {
   namespace fs = std::filesystem;
   StoredVideos stored;
   std::error_code error;
+  // Only real folders and files count: links (which the app never makes) are not followed.
+  if (!fs::is_directory(fs::symlink_status(folder, error))) return stored;
   fs::directory_iterator it(folder, error);
   if (error) return stored;
   for (const fs::directory_entry& entry : it) {
     std::error_code entryError;
-    if (!entry.is_directory(entryError)) continue;
+    if (!fs::is_directory(entry.symlink_status(entryError))) continue;
     fs::path video = entry.path() / (entry.path().filename().string() + ".mp4");
-    if (!fs::is_regular_file(video, entryError)) continue;
+    if (!fs::is_regular_file(fs::symlink_status(video, entryError))) continue;
     uintmax_t size = fs::file_size(video, entryError);
     if (entryError) continue;
     ++stored.count;

@@ -8,6 +8,7 @@
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "foundation/bedtime.h"
 #include "foundation/user_settings.h"
 #include "foundation/watch_limit.h"
 #include "promo/market_url_helper.h"
@@ -58,6 +59,7 @@ void BuildTalker(GameObject* talkerObject) {
   talker->onNoInternetConnection = VoiceClips(list, "onNoInternetConnection");
   talker->onRateUsShown = VoiceClips(list, "onRateUsShown");
   talker->onWatchLimitReached = VoiceClips(list, "onWatchLimitReached");
+  talker->onBedtime = VoiceClips(list, "onBedtime");
   Talker::Clips more = VoiceClips(list, "moreCoolApps");
   talker->moreCoolApps = more.empty() ? nullptr : more.front();
   talker->delaybetweenClips = 0.3f;
@@ -69,6 +71,7 @@ void BuildAppServices(GameObject* app) {
   // Settings first: the music and the prompts read them when they first run.
   app->AddComponent<usersettings::UserSettings>();
   app->AddComponent<WatchLimit>();
+  app->AddComponent<Bedtime>();
 
   GameObject* musicObject = app->CreateChild("BackGroundMusic");
   auto* music = musicObject->AddComponent<BackGroundMusic>();

@@ -7,35 +7,16 @@
 #include "foundation/watch_limit.h"
 #include "menus/autoplay_slider.h"
 #include "menus/background_music_slider.h"
+#include "menus/bedtime_popup.h"
 #include "menus/settings_popup.h"
 #include "menus/sounds_slider.h"
+#include "menus/week_popup.h"
 #include "scenes/popup_builders.h"
+#include "scenes/settings_switch.h"
 
 #include <string>
 
 using namespace PopupBuilders;
-
-namespace {
-
-// One row of the settings popup: a label on the left, a switch on the right that stores its
-// setting through `Slider`.
-template <typename Slider>
-SpriteSwitch* BuildSettingsSwitch(GameObject* panel, const std::string& name,
-                                  const std::string& label, float y) {
-  AddText(Placed(panel, name + "Label", {-230.0f, y}, {560.0f, 100.0f}), label, 46,
-          TextAnchor::MiddleLeft)
-      ->bold = true;
-  GameObject* o = Placed(panel, name, {330.0f, y}, {220.0f, 120.0f});
-  Image* picture = AddImage(o, "switch.off");
-  auto* sprite = o->AddComponent<SpriteSwitch>();
-  sprite->background = picture;
-  sprite->onSprite = Assets::Sprite("switch.on");
-  sprite->offSprite = Assets::Sprite("switch.off");
-  o->AddComponent<Slider>()->bg = sprite;
-  return sprite;
-}
-
-}  // namespace
 
 void BuildSettingsPopup(GameObject* parent) {
   Frame parts = BuildFrame(parent, "SettingsPopup", {1400.0f, 1040.0f});
@@ -44,17 +25,22 @@ void BuildSettingsPopup(GameObject* parent) {
           TextAnchor::MiddleCenter)
       ->bold = true;
   auto* popup = Attach<SettingsPopup>(parts);
-  popup->_bgmusic =
-      BuildSettingsSwitch<BackgroundMusicSlider>(panel, "MusicSwitch", "Music", 320.0f);
-  popup->_sound = BuildSettingsSwitch<SoundsSlider>(panel, "SoundsSwitch", "Sounds", 195.0f);
-  popup->_autoplay =
-      BuildSettingsSwitch<AutoplaySlider>(panel, "AutoplaySwitch", "Autoplay", 70.0f);
-  popup->storageText = AddText(Placed(panel, "StorageText", {0.0f, -40.0f}, {1100.0f, 70.0f}), "",
+  // The switches in the left column, the parents' screens in the right one.
+  constexpr float LABEL_X = -440.0f;
+  constexpr float SWITCH_X = -150.0f;
+  constexpr float LABEL_WIDTH = 360.0f;
+  popup->_bgmusic = BuildSettingsSwitch<BackgroundMusicSlider>(
+      panel, "MusicSwitch", "Music", 330.0f, LABEL_X, SWITCH_X, LABEL_WIDTH);
+  popup->_sound = BuildSettingsSwitch<SoundsSlider>(panel, "SoundsSwitch", "Sounds", 205.0f,
+                                                    LABEL_X, SWITCH_X, LABEL_WIDTH);
+  popup->_autoplay = BuildSettingsSwitch<AutoplaySlider>(panel, "AutoplaySwitch", "Autoplay", 80.0f,
+                                                         LABEL_X, SWITCH_X, LABEL_WIDTH);
+  popup->storageText = AddText(Placed(panel, "StorageText", {0.0f, -70.0f}, {1100.0f, 70.0f}), "",
                                40, TextAnchor::MiddleCenter);
 
   WeakRef<SettingsPopup> self(popup);
   popup->watchLimitText =
-      AddText(Placed(panel, "WatchLimitLabel", {0.0f, -125.0f}, {1200.0f, 70.0f}),
+      AddText(Placed(panel, "WatchLimitLabel", {0.0f, -150.0f}, {1200.0f, 70.0f}),
               SettingsPopup::WATCH_LIMIT_HEADLINE, 40, TextAnchor::MiddleCenter);
   popup->watchLimitText->bold = true;
   const auto& choices = WatchLimit::CHOICES;
@@ -63,7 +49,7 @@ void BuildSettingsPopup(GameObject* parent) {
     std::string label = minutes == 0 ? "Off" : std::to_string(minutes) + " min";
     float x = (static_cast<float>(i) - static_cast<float>(choices.size() - 1) / 2.0f) * 230.0f;
     Button* choice = AddLabelledButton(panel, "WatchLimit" + std::to_string(minutes), label,
-                                       {x, -215.0f}, {210.0f, 110.0f}, "button.background_alt");
+                                       {x, -235.0f}, {210.0f, 110.0f}, "button.background_alt");
     choice->onClick.AddListener([self, minutes] {
       if (SettingsPopup* p = self.Get()) p->SetWatchLimit(minutes);
     });
@@ -72,12 +58,24 @@ void BuildSettingsPopup(GameObject* parent) {
   popup->selectedSprite = Assets::Sprite("button.background");
   popup->unselectedSprite = Assets::Sprite("button.background_alt");
 
-  AddLabelledButton(panel, "EraseVideosButton", "Erase all videos", {-280.0f, -355.0f},
+  // The parents' corner: the screens behind the same gate.
+  constexpr float CORNER_X = 350.0f;
+  const Vector2 cornerSize{500.0f, 100.0f};
+  AddLabelledButton(panel, "BedtimeButton", "Bedtime", {CORNER_X, 340.0f}, cornerSize)
+      ->onClick.AddListener([] {
+        if (BedtimePopup::Instance) BedtimePopup::Instance->Open();
+      });
+  AddLabelledButton(panel, "WeekButton", "This week", {CORNER_X, 230.0f}, cornerSize)
+      ->onClick.AddListener([] {
+        if (WeekPopup::Instance) WeekPopup::Instance->Open();
+      });
+
+  AddLabelledButton(panel, "EraseVideosButton", "Erase all videos", {-280.0f, -380.0f},
                     {500.0f, 120.0f}, "button.background_alt")
       ->onClick.AddListener([self] {
         if (SettingsPopup* p = self.Get()) p->DeleteAllVideos();
       });
-  AddLabelledButton(panel, "PrivacyButton", "Privacy policy", {280.0f, -355.0f}, {500.0f, 120.0f})
+  AddLabelledButton(panel, "PrivacyButton", "Privacy policy", {280.0f, -380.0f}, {500.0f, 120.0f})
       ->onClick.AddListener([self] {
         if (SettingsPopup* p = self.Get()) p->Privacy();
       });

@@ -12,6 +12,7 @@ void BuildPopupLayer(GameObject* canvas) {
   GameObject* popups = PopupBuilders::Stretched(canvas, "Popups");
   BuildTextPanels(popups);
   BuildSettingsPopup(popups);
+  BuildParentsCorner(popups);
   BuildEngagementPanels(popups);
   BuildParentalGate(popups);
 

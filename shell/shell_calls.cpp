@@ -10,6 +10,7 @@
 #include "engagement/rate_us_process.h"
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
+#include "foundation/bedtime.h"
 #include "foundation/watch_limit.h"
 #include "menus/button_animator_handler.h"
 #include "menus/info_panels.h"
@@ -29,6 +30,8 @@ namespace {
 
 const std::string WATCH_LIMIT_TEXT = "That's all for today!";
 const std::string WATCH_LIMIT_GRANT = "+" + std::to_string(WatchLimit::GRANT_MINUTES) + " minutes";
+const std::string BEDTIME_TEXT = "It's bedtime. Good night!";
+const std::string BEDTIME_GRANT = "+" + std::to_string(Bedtime::GRANT_MINUTES) + " minutes";
 
 AppShellCalls& TheShellCalls() {
   static AppShellCalls calls;
@@ -207,21 +210,35 @@ int AppShellCalls::StopAllDownloads() {
   return stopped;
 }
 
-void AppShellCalls::ShowWatchLimitReached() {
-  if (Talker::Instance()) Talker::Instance()->PlayOnWatchLimitReached();
+void AppShellCalls::ShowNoMoreVideos(const std::string& text, const std::string& grantLabel,
+                                     std::function<void()> grant) {
   if (!DialogBoxCreator::Instance) {
-    Debug::LogWarning("no dialog box creator; the watch limit is not explained");
+    Debug::LogWarning("no dialog box creator; \"{}\" is not shown", text);
     return;
   }
   DialogBoxCreator::Instance->CreateNewDialogBox(
-      WATCH_LIMIT_TEXT, "OK", WATCH_LIMIT_GRANT,
-      [this](ButtonClickType click) {
+      text, "OK", grantLabel,
+      [this, grant](ButtonClickType click) {
         if (click != ButtonClickType::OPTION2) return;
-        OpenGate([](bool completed) {
-          if (completed && WatchLimit::Instance) WatchLimit::Instance->Grant();
+        OpenGate([grant](bool completed) {
+          if (completed) grant();
         });
       },
       DialogBoxType::Info, false);
+}
+
+void AppShellCalls::ShowWatchLimitReached() {
+  if (Talker::Instance()) Talker::Instance()->PlayOnWatchLimitReached();
+  ShowNoMoreVideos(WATCH_LIMIT_TEXT, WATCH_LIMIT_GRANT, [] {
+    if (WatchLimit::Instance) WatchLimit::Instance->Grant();
+  });
+}
+
+void AppShellCalls::ShowBedtimeReached() {
+  if (Talker::Instance()) Talker::Instance()->PlayOnBedtime();
+  ShowNoMoreVideos(BEDTIME_TEXT, BEDTIME_GRANT, [] {
+    if (Bedtime::Instance) Bedtime::Instance->Grant();
+  });
 }
 
 void AppShellCalls::OpenLovePanel() {

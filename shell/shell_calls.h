@@ -43,9 +43,16 @@ class AppShellCalls : public ShellCalls::Handler {
   void OnStoredVideosChanged() override;
   int StopAllDownloads() override;
   void ShowWatchLimitReached() override;
+  void ShowBedtimeReached() override;
   void CompleteRatingProcess() override;
   void ShowRateUsButton(bool shown) override;
   void OpenStorePage(const std::string& storeId) override;
+
+ private:
+  // The dialog of a player closed for now (the day's limit, bedtime): "OK", or `grantLabel`,
+  // which runs `grant` after a completed hold of the gate.
+  void ShowNoMoreVideos(const std::string& text, const std::string& grantLabel,
+                        std::function<void()> grant);
 };
 
 // Installs the shell's calls (idempotent) and wires the hooks through which subsystems reach

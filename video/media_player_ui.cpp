@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "foundation/app_random.h"
+#include "foundation/bedtime.h"
 #include "foundation/local_storage.h"
 #include "foundation/shell_calls.h"
 #include "foundation/songs_constants.h"
@@ -97,6 +98,28 @@ bool MediaPlayerUI::IsWatchLimitReached() const {
   return WatchLimit::Instance && WatchLimit::Instance->IsReached();
 }
 
+bool MediaPlayerUI::StopIfNoMoreVideos(const char* at) {
+  if (Bedtime::Instance && Bedtime::Instance->IsBedtime()) {
+    StopForBedtime(at);
+    return true;
+  }
+  if (IsWatchLimitReached()) {
+    StopForToday(at);
+    return true;
+  }
+  return false;
+}
+
+void MediaPlayerUI::StopForBedtime(const char* at) {
+  Bedtime* bedtime = Bedtime::Instance;
+  Trace::Emit("bedtime_reached", {{"at", at},
+                                  {"time", Bedtime::ClockText(bedtime->LocalMinute())},
+                                  {"from", Bedtime::ClockText(bedtime->FromMinute())},
+                                  {"to", Bedtime::ClockText(bedtime->ToMinute())}});
+  if (isVideoPlayerOpened) ResetVideoPlayer();
+  ShellCalls::ShowBedtimeReached();
+}
+
 void MediaPlayerUI::StopForToday(const char* at) {
   Trace::Emit("watch_limit_reached",
               {{"at", at},
@@ -109,11 +132,9 @@ void MediaPlayerUI::StopForToday(const char* at) {
 
 void MediaPlayerUI::PlayVideo(VideoButton* caller) {
   if (!player || !isVideoDonePlaying || !caller) return;
-  // The day's watch time is used up: no video opens, and no ad is shown in front of one.
-  if (IsWatchLimitReached()) {
-    StopForToday("play");
-    return;
-  }
+  // At bedtime or with the day's watch time used up no video opens, and no ad is shown in
+  // front of one.
+  if (StopIfNoMoreVideos("play")) return;
   isVideoDonePlaying = false;
   if (CanShowInterestial()) {
     videoButtonBeforeAdShown = caller;
@@ -256,10 +277,9 @@ void MediaPlayerUI::HandleVideoEnd() {
   ShellCalls::SendEvent("video_end", "Video", next->identicalFileName);
   Trace::Emit("video_ended", {{"name", NameOf(currentVideo)}, {"next", next->identicalFileName}});
   try {
-    if (IsWatchLimitReached()) {
-      // The video that was playing has played to its end; that is all for today.
-      StopForToday("end");
-    } else if (CanShowInterestial()) {
+    // The video that was playing has played to its end; bedtime or the day's limit ends it here.
+    if (StopIfNoMoreVideos("end")) return;
+    if (CanShowInterestial()) {
       player->EmptyPath();
       // After the ad: the next video with autoplay, else the screen closes as it would have.
       bool autoPlay = ShellCalls::GetAutoPlayVal();

@@ -124,6 +124,10 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   // Closes the player for the day with the limit's prompt and dialog; `at` names the moment
   // for the trace ("play": a video asked to open, "end": the playing one ended).
   void StopForToday(const char* at);
+  // Closes the player for bedtime with its prompt and dialog; `at` as for StopForToday.
+  void StopForBedtime(const char* at);
+  // Stops for bedtime, or else for the day's limit, when either holds; true when it stopped.
+  bool StopIfNoMoreVideos(const char* at);
   // Asks for an interstitial; the answer comes to OnAdClosed.
   void RequestInterstitial(const char* at);
   // Copies the newest decoded picture into the texture the projector shows.

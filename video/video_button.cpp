@@ -121,8 +121,7 @@ void VideoButton::OnClickHandle() {
 }
 
 bool VideoButton::CheckIfExist(const std::string& path) {
-  std::error_code error;
-  bool exists = std::filesystem::exists(path, error);
+  bool exists = VideoFile::IsStored(path);
   if (exists) isReadyToPlay = true;
   return exists;
 }

@@ -44,7 +44,8 @@ void SyncFolder(const std::string& path) {
 
 bool WriteWhole(const std::string& path, const std::string& partialPath,
                 const std::vector<uint8_t>& bytes, std::string& error) {
-  int fd = open(partialPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // The user's alone, and never through a link at the partial file's name.
+  int fd = open(partialPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     error = Reason("open");
     return false;
@@ -67,6 +68,19 @@ bool WriteWhole(const std::string& path, const std::string& partialPath,
     return false;
   }
   SyncFolder(path);
+  return true;
+}
+
+bool IsStored(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path file(path);
+  if (!fs::is_regular_file(fs::symlink_status(file, error))) return false;
+  // Its own folder and the videos' folder: a link there is not ours and is not played.
+  fs::path folder = file.parent_path();
+  for (int level = 0; level < 2; ++level, folder = folder.parent_path()) {
+    if (folder.empty() || !fs::is_directory(fs::symlink_status(folder, error))) return false;
+  }
   return true;
 }
 

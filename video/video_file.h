@@ -15,6 +15,10 @@ namespace VideoFile {
 bool WriteWhole(const std::string& path, const std::string& partialPath,
                 const std::vector<uint8_t>& bytes, std::string& error);
 
+// A finished video is at `path` (".../PlayLocalFolder/NAME/NAME.mp4"): a regular file, and
+// neither it nor its two folders a symbolic link, which the app never makes.
+bool IsStored(const std::string& path);
+
 // Removes a partial file if there is one.
 void RemovePartial(const std::string& partialPath);
 

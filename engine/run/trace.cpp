@@ -5,6 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 
@@ -23,8 +27,15 @@ bool OpenFile(const std::string& path) {
     sinkIsStdout = true;
     return true;
   }
-  sink = std::fopen(path.c_str(), "w");
+  // The trace holds what the user typed and where links led: the user's alone (0600), an
+  // existing file of theirs included.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  struct stat info {};
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+    ::fchmod(fd, 0600);
+  sink = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
   if (!sink) {
+    if (fd >= 0) ::close(fd);
     Debug::LogError("cannot write the trace to {}", path);
     return false;
   }

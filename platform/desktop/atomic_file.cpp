@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 namespace {
 
 std::string Reason(const char* step, const std::string& path) {
+  if (errno == ELOOP) return std::string(step) + " \"" + path + "\": it is a symbolic link";
   return std::string(step) + " \"" + path + "\": " + std::strerror(errno);
 }
 
@@ -41,9 +43,14 @@ int FsyncRetrying(int fd) {
 
 namespace AtomicFile {
 
+int OpenPrivate(const std::string& path, int flags) {
+  return ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
 bool Write(const std::string& path, std::string_view contents, std::string& error) {
-  const std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  std::string temp = path + ".tmp-XXXXXX";
+  // mkostemp creates the file exclusively, 0600: an existing name, a link too, is never reused.
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     error = Reason("cannot create", temp);
     return false;
@@ -80,12 +87,25 @@ bool Write(const std::string& path, std::string_view contents, std::string& erro
   return ok;
 }
 
-ReadResult Read(const std::string& path, std::string& contents, std::string& error) {
+ReadResult Read(const std::string& path, std::string& contents, std::string& error,
+                size_t maxBytes) {
   contents.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO planted at the name cannot hang the reader.
+  int fd = OpenPrivate(path, O_RDONLY | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return ReadResult::Missing;
     error = Reason("cannot open", path);
+    return ReadResult::Failed;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = "cannot read \"" + path + "\": it is not a regular file";
+    ::close(fd);
+    return ReadResult::Failed;
+  }
+  if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+    error = "\"" + path + "\" is larger than " + std::to_string(maxBytes) + " bytes";
+    ::close(fd);
     return ReadResult::Failed;
   }
   char buffer[16384];
@@ -98,6 +118,12 @@ ReadResult Read(const std::string& path, std::string& contents, std::string& err
       return ReadResult::Failed;
     }
     if (got == 0) break;
+    if (contents.size() + static_cast<size_t>(got) > maxBytes) {
+      error = "\"" + path + "\" is larger than " + std::to_string(maxBytes) + " bytes";
+      contents.clear();
+      ::close(fd);
+      return ReadResult::Failed;
+    }
     contents.append(buffer, static_cast<size_t>(got));
   }
   ::close(fd);

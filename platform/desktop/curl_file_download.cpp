@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "platform/desktop/atomic_file.h"
 #include "platform/desktop/curl_transfer_options.h"
+#include "platform/desktop/data_dir.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -289,14 +290,13 @@ void CurlFileDownload::RemovePartial() {
 }
 
 void CurlFileDownload::Run() {
-  std::error_code folderError;
-  std::filesystem::path folder = std::filesystem::path(target_.partialPath).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, folderError);
-  if (folderError) {
-    bool full = folderError == std::errc::no_space_on_device;
+  // The folder is a real one of the user's (a link there would send the video elsewhere).
+  std::string folder = std::filesystem::path(target_.partialPath).parent_path().string();
+  if (std::string folderError;
+      !folder.empty() && !DataDir::CheckFolder(folder, true, folderError)) {
+    bool full = folderError.find(std::strerror(ENOSPC)) != std::string::npos;
     Fail(full ? DownloadFailure::NoSpace : DownloadFailure::Disk,
-         full ? "no space left on the device"
-              : "cannot create " + folder.string() + ": " + folderError.message());
+         full ? "no space left on the device" : folderError);
     return;
   }
 
@@ -326,8 +326,8 @@ CurlFileDownload::Outcome CurlFileDownload::Transfer(int64_t offset, const std::
   Attempt a;
   a.offset = offset;
   a.validator = validator;
-  a.fd = open(target_.partialPath.c_str(),
-              O_WRONLY | O_CREAT | O_CLOEXEC | (offset == 0 ? O_TRUNC : 0), 0644);
+  a.fd = AtomicFile::OpenPrivate(target_.partialPath,
+                                 O_WRONLY | O_CREAT | (offset == 0 ? O_TRUNC : 0));
   if (a.fd < 0) {
     int code = errno;
     Fail(code == ENOSPC ? DownloadFailure::NoSpace : DownloadFailure::Disk,

@@ -1,7 +1,8 @@
 #pragma once
 // The file service over the local file system; writes go through the same atomic writer as
 // the preferences (a temporary file beside the target, fsynced and renamed over it). Folders
-// it creates are private to the user (0700).
+// it creates are private to the user (0700), and nothing is read, written, listed or deleted
+// through a folder that is a symbolic link (see DataDir::CheckFolder).
 
 #include "platform/file_service.h"
 

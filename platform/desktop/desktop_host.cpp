@@ -45,24 +45,14 @@ NetworkReachability ScanInterfaces() {
 
 }  // namespace
 
-DesktopHost::DesktopHost(const std::string& dataDir) : dataPath(PrepareDataDir(dataDir)) {}
+DesktopHost::DesktopHost(const std::string& dataDir) {
+  DataDir::Prepared prepared = PrepareDataDir(dataDir);
+  dataPath = std::move(prepared.path);
+  dataProblem = std::move(prepared.problem);
+}
 
-std::string DesktopHost::PrepareDataDir(const std::string& dataDir) {
-  std::filesystem::path path = dataDir.empty() ? DefaultDataDir() : dataDir;
-  std::error_code ec;
-  path = std::filesystem::absolute(path, ec).lexically_normal();
-  std::string text = path.string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  // Component by component, so that every directory made here is the user's alone.
-  std::filesystem::path partial;
-  for (const auto& part : std::filesystem::path(text)) {
-    partial /= part;
-    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-      Debug::LogError("host: cannot create the data dir \"{}\": {}", text, std::strerror(errno));
-      break;
-    }
-  }
-  return text;
+DataDir::Prepared DesktopHost::PrepareDataDir(const std::string& dataDir) {
+  return DataDir::Prepare(dataDir.empty() ? DefaultDataDir() : dataDir);
 }
 
 std::string DesktopHost::DefaultDataDir() {
@@ -70,11 +60,6 @@ std::string DesktopHost::DefaultDataDir() {
   // Relative values are invalid for XDG base directories and are ignored.
   if (xdg && xdg[0] == '/') return (std::filesystem::path(xdg) / PRODUCT_NAME).string();
   return (std::filesystem::path(HomeDir()) / ".local" / "share" / PRODUCT_NAME).string();
-}
-
-bool DesktopHost::DataDirReady() const {
-  std::error_code ec;
-  return std::filesystem::is_directory(dataPath, ec);
 }
 
 std::string DesktopHost::PackageId() const {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/desktop/data_dir.h"
 #include "platform/host.h"
 
 class DesktopHost : public Host {
@@ -16,21 +17,24 @@ class DesktopHost : public Host {
   static constexpr int32_t BUNDLE_VERSION = 35;
   static constexpr const char* DEFAULT_PACKAGE_ID = "com.rhymebox.hindirhymes";
 
-  // `dataDir` empty: DefaultDataDir(). The directory is created with its parents.
+  // `dataDir` empty: DefaultDataDir(). The directory is created with its parents and checked
+  // (see DataDir::Prepare).
   explicit DesktopHost(const std::string& dataDir = "");
 
   // The absolute data dir for `dataDir` ("" for the default), created with its missing
-  // parents, each private to the user (0700); an existing directory keeps its mode. A failure
-  // is logged; DataDirReady then says false.
-  static std::string PrepareDataDir(const std::string& dataDir);
+  // parents, each private to the user (0700), and checked: another user's folder, or one
+  // that group or others can write to, is refused; the user's own is made 0700.
+  static DataDir::Prepared PrepareDataDir(const std::string& dataDir);
 
   // $XDG_DATA_HOME/rhymebox when XDG_DATA_HOME is an absolute path, else
   // ~/.local/share/rhymebox.
   static std::string DefaultDataDir();
 
   std::string PersistentDataPath() const override { return dataPath; }
-  // Whether the data dir exists (its creation may have failed; the reason was logged).
-  bool DataDirReady() const;
+  // Whether the data dir exists and passed its checks.
+  bool DataDirReady() const { return dataProblem.empty(); }
+  // Why the data dir cannot be used ("" when it can).
+  const std::string& DataDirProblem() const { return dataProblem; }
   std::string ProductName() const override { return PRODUCT_NAME; }
   std::string Version() const override { return VERSION; }
   int32_t BundleVersion() const override { return BUNDLE_VERSION; }
@@ -63,6 +67,7 @@ class DesktopHost : public Host {
 
  private:
   std::string dataPath;
+  std::string dataProblem;
   bool forcedOffline = false;
   int screenWidth = 1920;
   int screenHeight = 1080;

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
 #include "platform/desktop/atomic_file.h"
+#include "platform/desktop/data_dir.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -58,24 +59,13 @@ std::string RandomToken() {
   return token;
 }
 
-// Creates `dir` 0700 when missing; then it must be a real directory of this user, and no one
-// else may write to it.
+// Creates `dir` 0700 when missing; then it must be a real directory of this user (not a
+// link), and no one else may write to it.
 bool PrivateDirectory(const std::string& dir, std::string& error) {
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    error = "cannot create " + dir + ": " + std::strerror(errno);
-    return false;
-  }
+  if (!DataDir::CheckFolder(dir, true, error)) return false;
   struct stat info {};
   if (::lstat(dir.c_str(), &info) != 0) {
     error = "cannot read " + dir + ": " + std::strerror(errno);
-    return false;
-  }
-  if (!S_ISDIR(info.st_mode)) {
-    error = dir + " is not a directory";
-    return false;
-  }
-  if (info.st_uid != ::geteuid()) {
-    error = dir + " belongs to another user";
     return false;
   }
   if ((info.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) {
@@ -192,7 +182,8 @@ void InboxPush::Watch() {
   if (!EnsureInbox(error)) return;
   int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd < 0) return;
-  if (::inotify_add_watch(fd, inbox_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+  if (::inotify_add_watch(fd, inbox_.c_str(),
+                          IN_MOVED_TO | IN_CLOSE_WRITE | IN_ONLYDIR | IN_DONT_FOLLOW) < 0) {
     ::close(fd);
     return;
   }
@@ -222,8 +213,23 @@ void InboxPush::Poll() {
 }
 
 void InboxPush::Scan() {
+  // Checked at every scan: an inbox that is not a private folder of the user (a link to
+  // somewhere else, say) is never read, and nothing in it is deleted.
+  std::string error;
+  if (!EnsureInbox(error)) {
+    if (error != inboxProblem_) Debug::LogWarning("push inbox: {}; no messages are read", error);
+    inboxProblem_ = error;
+    return;
+  }
+  inboxProblem_.clear();
+  // Every file below is reached through this descriptor, never through the path again.
+  int dirFd = ::open(inbox_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dirFd < 0) return;
   std::vector<std::string> names;
-  if (DIR* dir = ::opendir(inbox_.c_str())) {
+  int listFd = ::dup(dirFd);
+  DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+  if (dir == nullptr && listFd >= 0) ::close(listFd);
+  if (dir != nullptr) {
     while (dirent* entry = ::readdir(dir)) {
       std::string name = entry->d_name;
       if (name.empty() || name[0] == '.' || !EndsWith(name, SUFFIX)) continue;
@@ -234,14 +240,14 @@ void InboxPush::Scan() {
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     // A handler may have cleared itself (the app is going away): the rest waits.
-    if (!onMessageReceived) return;
-    Take(name);
+    if (!onMessageReceived) break;
+    Take(dirFd, name);
   }
+  ::close(dirFd);
 }
 
-bool InboxPush::Take(const std::string& name) {
-  std::string path = inbox_ + "/" + name;
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+bool InboxPush::Take(int dirFd, const std::string& name) {
+  int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
     if (fd >= 0) ::close(fd);
@@ -261,7 +267,7 @@ bool InboxPush::Take(const std::string& name) {
   std::optional<PushMessage> message = tooBig ? std::nullopt : Parse(text);
   if (!message) Debug::LogWarning("push inbox: {} is not a message; dropped", name);
   // Deleted before it is handled: a handler that ends the program must not see it again.
-  if (::unlink(path.c_str()) != 0) {
+  if (::unlinkat(dirFd, name.c_str(), 0) != 0) {
     Debug::LogWarning("push inbox: cannot delete {}: {}", name, std::strerror(errno));
     skipped_.insert(name);
   }

@@ -55,7 +55,7 @@ class InboxPush : public Push {
   bool WatchFired();
   void Scan();
   // Reads one file; false when it is not ours to read (left alone).
-  bool Take(const std::string& name);
+  bool Take(int dirFd, const std::string& name);
   std::string Token();
   bool SaveState(std::string& error);
 
@@ -69,4 +69,6 @@ class InboxPush : public Push {
   std::vector<std::string> topics_;
   // Files that could not be taken or deleted: never handled twice, warned about once.
   std::set<std::string> skipped_;
+  // Why the inbox was last refused (warned about once until it changes).
+  std::string inboxProblem_;
 };

@@ -1,5 +1,7 @@
 #include "platform/desktop/instance_lock.h"
 
+#include "platform/desktop/atomic_file.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -14,9 +16,11 @@ InstanceLock::~InstanceLock() {
 
 InstanceLock::Result InstanceLock::Acquire(const std::string& dataDir, std::string& error) {
   std::string path = (std::filesystem::path(dataDir) / FILE_NAME).string();
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Never through a link at its name: a dangling one would create its target elsewhere.
+  int fd = AtomicFile::OpenPrivate(path, O_RDWR | O_CREAT);
   if (fd < 0) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
+    error = "cannot open " + path + ": " +
+            (errno == ELOOP ? std::string("it is a symbolic link") : std::strerror(errno));
     return Result::Failed;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

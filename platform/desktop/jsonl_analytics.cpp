@@ -1,6 +1,7 @@
 #include "platform/desktop/jsonl_analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include <ctime>
 
 #include "engine/core/log.h"
+#include "platform/desktop/atomic_file.h"
 
 namespace {
 
@@ -48,9 +50,18 @@ void JsonlAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
 
 bool JsonlAnalytics::OpenLocked() {
   if (fd_ >= 0) return true;
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  fd_ = AtomicFile::OpenPrivate(path_, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK);
+  struct stat info {};
+  if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
+    ::close(fd_);
+    fd_ = -1;
+    errno = EINVAL;
+  }
   if (fd_ < 0) {
-    Debug::LogWarning("cannot open the analytics log {}: {}", path_, std::strerror(errno));
+    Debug::LogWarning("cannot open the analytics log {}: {}", path_,
+                      errno == ELOOP    ? "it is a symbolic link"
+                      : errno == EINVAL ? "it is not a regular file"
+                                        : std::strerror(errno));
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
 // The parents' corner through the real program, headless against the local demo CDN: the tray
 // through the gate, the settings popup (music off, erase every video, a daily limit), then a
-// later run with a limit of a few seconds that is watched past.
+// later run with a limit of a few seconds that is watched past; bedtime through a night on a
+// faster clock; the week at a glance after some watching.
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/web/loopback_server.h"
@@ -10,7 +11,9 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +30,31 @@ const std::string SECOND = "chanda_mama_door_ke";
 // Script lines that tap a video on the home screen and wait for its download to finish.
 std::string TapAndDownload(const std::string& video) {
   return "tap " + video + "\nwait-for download_done name=" + video + " 60\n";
+}
+
+// Script lines that open the settings: the tray through the gate, then its settings button.
+const std::string OPEN_SETTINGS =
+    "tap OptionsButton\n"
+    "wait 0.8\n"
+    "hold HoldButton 2.5\n"
+    "wait 0.5\n"
+    "tap SettingsButton\n"
+    "wait 1\n";
+
+// The TZ value of a zone in which the local time is about hh:mm now.
+std::string ZoneWhereItIsNow(int hour, int minute) {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  long seconds = utc.tm_hour * 3600L + utc.tm_min * 60L + utc.tm_sec;
+  long east = ((hour * 3600L + minute * 60L - seconds) % 86400 + 86400) % 86400;
+  if (east > 43200) east -= 86400;
+  // A POSIX zone names what is added to the local time to reach UTC.
+  long west = -east;
+  char zone[32];
+  std::snprintf(zone, sizeof zone, "RBX%c%ld:%02ld:%02ld", west < 0 ? '-' : '+', labs(west) / 3600,
+                labs(west) / 60 % 60, labs(west) % 60);
+  return zone;
 }
 
 struct ProgramRun {
@@ -59,11 +87,12 @@ class ParentsEndToEnd : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  ProgramRun Launch(const std::string& script, const std::string& extra = "") {
+  ProgramRun Launch(const std::string& script, const std::string& extra = "",
+                    const std::string& env = "") {
     std::ofstream(dir / "script.txt") << script;
     std::string command =
-        "cd " + dir.string() +
-        " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" +
+        "cd " + dir.string() + " && " + env +
+        " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" +
         RHYMEBOX_SOURCE_DIR + "/tests/lsan.supp:fast_unwind_on_malloc=0 " + RHYMEBOX_BINARY_DIR +
         "/rhymebox --headless --virtual-clock --data-dir data --trace trace.jsonl --script "
         "script.txt"
@@ -152,6 +181,124 @@ TEST_F(ParentsEndToEnd, SettingsThroughTheGateThenADailyLimitWatchedPast) {
   EXPECT_TRUE(prompt);
   EXPECT_EQ(second.Named("dialog_shown").front()["text"], "That's all for today!");
   EXPECT_GT(fs::file_size(dir / "parents-limit.png"), 10000u);
+}
+
+// Bedtime on a clock that runs two minutes a second, from 22:50 local: the switch in its popup,
+// a tap refused before midnight and after it, a grant through the gate whose video plays on
+// past the grant and ends the night's play at its end, and videos again in the morning.
+TEST_F(ParentsEndToEnd, BedtimeThroughANightWithAShortenedMinute) {
+  ProgramRun run =
+      Launch("wait-for scene_loaded scene=MainScene 20\n" + TapAndDownload(FIRST) + OPEN_SETTINGS +
+                 "tap BedtimeButton\n"
+                 "wait 1\n"
+                 "tap BedtimeSwitch\n"
+                 "wait 0.5\n"
+                 "screenshot parents-bedtime.png\n"
+                 "tap Canvas/Popups/BedtimePopup/Panel/CloseBtn\n"
+                 "wait 0.5\n"
+                 "tap Canvas/Popups/SettingsPopup/Panel/CloseBtn\n"
+                 "wait 0.5\n"
+                 "tap OptionsButton\n"
+                 "wait 0.8\n"
+                 "tap " +
+                 FIRST +
+                 "\n"
+                 "wait 1.5\n"
+                 "screenshot parents-bedtime-night.png\n"
+                 "tap Button1\n"
+                 "wait 25\n"  // fifty minutes on: past midnight
+                 "tap " +
+                 FIRST +
+                 "\n"
+                 "wait 1\n"
+                 "tap Button2\n"
+                 "wait 0.8\n"
+                 "hold HoldButton 2.5\n"
+                 "wait 0.5\n"
+                 "tap " +
+                 FIRST +
+                 "\n"
+                 "wait-for bedtime_reached at=end 60\n"
+                 "wait 1\n"
+                 "tap Button1\n"
+                 "wait 250\n"  // into the morning
+                 "tap " +
+                 FIRST +
+                 "\n"
+                 "wait 2\n"
+                 "quit\n",
+             "--set bedtime.minute_seconds=0.5", "TZ=" + ZoneWhereItIsNow(22, 50));
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  auto set = run.Named("bedtime_set");
+  ASSERT_EQ(set.size(), 1u);
+  EXPECT_EQ(set[0]["on"], true);
+  EXPECT_EQ(set[0]["from"], "20:00");
+  EXPECT_EQ(set[0]["to"], "07:00");
+  EXPECT_GT(run.Find("bedtime_set"), run.Find("gate_completed"));
+
+  auto reached = run.Named("bedtime_reached");
+  ASSERT_EQ(reached.size(), 3u);
+  EXPECT_EQ(reached[0]["at"], "play");
+  EXPECT_GE(reached[0]["time"].get<std::string>(), "22:50");  // the evening
+  EXPECT_EQ(reached[1]["at"], "play");
+  EXPECT_LT(reached[1]["time"].get<std::string>(), "07:00");  // after midnight
+  EXPECT_EQ(reached[2]["at"], "end");
+  ASSERT_EQ(run.Named("bedtime_granted").size(), 1u);
+
+  // The granted video played to its end; the morning's tap played again.
+  auto started = run.Named("video_started");
+  ASSERT_EQ(started.size(), 2u);
+  long granted = run.Find("bedtime_granted");
+  long first = run.Find("video_started");
+  long ended = run.Find("video_ended", first);
+  long stopped =
+      run.Find("bedtime_reached", run.Find("bedtime_reached", run.Find("bedtime_reached")));
+  EXPECT_LT(granted, first);
+  EXPECT_LT(first, ended);
+  EXPECT_LT(ended, stopped);
+  EXPECT_GT(run.Find("video_started", stopped), stopped);
+  EXPECT_GT(run.Find("gate_completed", run.Find("bedtime_reached")), 0);
+
+  bool prompt = false;
+  for (const auto& e : run.Named("voice_prompt")) prompt |= e["prompt"] == "onBedtime";
+  EXPECT_TRUE(prompt);
+  bool dialog = false;
+  for (const auto& e : run.Named("dialog_shown"))
+    dialog |= e["text"] == "It's bedtime. Good night!";
+  EXPECT_TRUE(dialog);
+  EXPECT_GT(fs::file_size(dir / "parents-bedtime.png"), 10000u);
+  EXPECT_GT(fs::file_size(dir / "parents-bedtime-night.png"), 10000u);
+}
+
+// The week at a glance after a few seconds of play on a shortened limit minute: today's bar is
+// the only one, with the limit's line.
+TEST_F(ParentsEndToEnd, TheWeekShowsTodaysWatchingWithTheLimitLine) {
+  ProgramRun run =
+      Launch("wait-for scene_loaded scene=MainScene 20\n" + TapAndDownload(FIRST) + "tap " + FIRST +
+                 "\n"
+                 "wait 6\n"
+                 "back\n"
+                 "wait 1\n" +
+                 OPEN_SETTINGS +
+                 "tap WatchLimit15\n"
+                 "wait 0.5\n"
+                 "screenshot parents-settings-corner.png\n"
+                 "tap WeekButton\n"
+                 "wait 1\n"
+                 "screenshot parents-week.png\n"
+                 "quit\n",
+             "--set watch_limit.minute_seconds=0.2");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  auto shown = run.Named("week_shown");
+  ASSERT_EQ(shown.size(), 1u);
+  auto minutes = shown[0]["minutes"];
+  ASSERT_EQ(minutes.size(), 7u);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(minutes[i], 0) << i;
+  // About 6 s of play, a limit minute lasting 0.2 s: some 30 minutes today.
+  EXPECT_GE(minutes[6].get<int>(), 15);
+  EXPECT_LE(minutes[6].get<int>(), 40);
+  EXPECT_EQ(shown[0]["limit_min"], 15);
+  EXPECT_GT(fs::file_size(dir / "parents-week.png"), 10000u);
 }
 
 }  // namespace

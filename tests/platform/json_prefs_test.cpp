@@ -109,7 +109,8 @@ TEST(JsonPrefs, FailedSaveReportsFalseAndKeepsTheChangesForTheNextSave) {
   prefs.SetInt("a", 1);
   EXPECT_FALSE(prefs.Save());
   EXPECT_TRUE(prefs.HasUnsavedChanges());
-  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   std::filesystem::remove(dir / "prefs.json");
   EXPECT_TRUE(prefs.Save());
   EXPECT_EQ(JsonPrefs(dir.path.string()).GetInt("a"), 1);

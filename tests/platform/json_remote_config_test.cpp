@@ -104,7 +104,8 @@ TEST(JsonRemoteConfig, SavedCacheIsReadAtTheNextStartAndBadTextKeepsTheOldCache)
   EXPECT_FALSE(JsonRemoteConfig::SaveCachedDocument(dir.path.string(), "<html>502</html>"));
   EXPECT_FALSE(JsonRemoteConfig::SaveCachedDocument(dir.path.string(), "[]"));
   EXPECT_EQ(JsonRemoteConfig(dir.path.string()).GetInt("v", 0), 1);
-  EXPECT_FALSE(std::filesystem::exists(dir / "remote-config.json.tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 }  // namespace

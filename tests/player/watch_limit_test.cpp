@@ -6,13 +6,11 @@
 #include "ads/networks/internal_ad.h"
 #include "menus/button_animator_handler.h"
 #include "platform/settings.h"
+#include "tests/player/local_zone.h"
 #include "tests/player/player_world.h"
 #include "ui/dialog_box.h"
 
 #include <gmock/gmock.h>
-
-#include <cstdlib>
-#include <ctime>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -27,20 +25,7 @@ class WatchLimitTest : public PlayerWorld {
  protected:
   void SetUp() override {
     PlayerWorld::SetUp();
-    const char* zone = std::getenv("TZ");
-    if (zone) savedZone = zone;
-    hadZone = zone != nullptr;
-    setenv("TZ", LOCAL_ZONE, 1);
-    tzset();
     ShortMinutes();
-  }
-  void TearDown() override {
-    if (hadZone) {
-      setenv("TZ", savedZone.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
   }
   // One minute of the limit lasts one second here: a 15-minute limit is 15 s of play. (A
   // restart puts the settings back.)
@@ -60,8 +45,7 @@ class WatchLimitTest : public PlayerWorld {
   }
   std::vector<std::string> Prompts() const { return Names("voice_prompt", "prompt"); }
 
-  std::string savedZone;
-  bool hadZone = false;
+  LocalZone zone{LOCAL_ZONE};
 };
 
 TEST_F(WatchLimitTest, OffByDefaultAndOnlyTheOfferedChoicesAreStored) {
@@ -207,6 +191,46 @@ TEST_F(WatchLimitTest, ALimitReachedWhileAnInterstitialShowsStopsThePlayAfterIt)
   EXPECT_THAT(Names("video_started"), ElementsAre(VIDEOS[0], VIDEOS[1]));
   EXPECT_FALSE(Screen()->isVideoPlayerOpened);
   EXPECT_EQ(world.Events("watch_limit_reached").back()["at"], "play");
+}
+
+}  // namespace
+
+namespace {
+
+// The week at a glance counts on the same clock: seven days, today last.
+TEST_F(WatchLimitTest, TheWeekKeepsSevenDaysTodayLastAndADayWithoutUseIsZero) {
+  LaunchWith(1);
+  Limit().AddPlayedSeconds(4.0);  // Wednesday the 23rd
+  SetWallClock(24, 10, 0, 0);
+  Limit().AddPlayedSeconds(2.0);
+  SetWallClock(27, 10, 0, 0);  // Sunday, after two days without use
+  Limit().AddPlayedSeconds(3.0);
+  EXPECT_THAT(Limit().WeekSeconds(), ElementsAre(0.0, 0.0, 4.0, 2.0, 0.0, 0.0, 3.0));
+  EXPECT_EQ(Limit().WeekLastDay(), 20261227);
+  EXPECT_EQ(WatchLimit::WeekdayOf(Limit().WeekLastDay()), 0);
+  EXPECT_EQ(WatchLimit::WeekdayOf(Limit().WeekLastDay(), -4), 3);
+
+  Relaunch();
+  EXPECT_THAT(Limit().WeekSeconds(), ElementsAre(0.0, 0.0, 4.0, 2.0, 0.0, 0.0, 3.0));
+  SetWallClock(30, 10, 0, 0);  // three days on: the oldest days fall off
+  EXPECT_THAT(Limit().WeekSeconds(), ElementsAre(2.0, 0.0, 0.0, 3.0, 0.0, 0.0, 0.0));
+  // A week and more without use: the 6th of January.
+  world.JumpWallClock(TestWorld::Utc(2027, 1, 6, 10) - world.WallClock());
+  EXPECT_THAT(Limit().WeekSeconds(), ElementsAre(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0));
+  EXPECT_EQ(Limit().WeekLastDay(), 20270106);
+}
+
+TEST_F(WatchLimitTest, AClockMovedBackKeepsTheWeeksCountsAndCountsOnTheLatestDay) {
+  LaunchWith(1);
+  Limit().AddPlayedSeconds(4.0);
+  SetWallClock(24, 10, 0, 0);
+  Limit().AddPlayedSeconds(2.0);
+  SetWallClock(20, 10, 0, 0);  // four days back
+  Limit().AddPlayedSeconds(1.0);
+  EXPECT_THAT(Limit().WeekSeconds(), ElementsAre(0.0, 0.0, 0.0, 0.0, 0.0, 4.0, 3.0));
+  EXPECT_EQ(Limit().WeekLastDay(), 20261224);
+  SetWallClock(25, 10, 0, 0);  // the clock is right again: the next day starts as usual
+  EXPECT_THAT(Limit().WeekSeconds(), ElementsAre(0.0, 0.0, 0.0, 0.0, 4.0, 3.0, 0.0));
 }
 
 }  // namespace

@@ -9,12 +9,16 @@
 #include "engine/ui/button.h"
 #include "engine/ui/sprite_switch.h"
 #include "engine/ui/text.h"
+#include "foundation/bedtime.h"
 #include "foundation/scene_delegates.h"
 #include "foundation/user_settings.h"
 #include "foundation/watch_limit.h"
+#include "menus/bedtime_popup.h"
 #include "menus/button_animator_handler.h"
 #include "menus/option_panel.h"
 #include "menus/stored_videos.h"
+#include "menus/week_chart.h"
+#include "menus/week_popup.h"
 #include "platform/fake/fake_web.h"
 #include "platform/platform.h"
 #include "platform/web.h"
@@ -210,6 +214,44 @@ TEST_F(SettingsTest, TheWatchLimitChoiceIsStoredAndMarked) {
   Press("WatchLimit0");
   EXPECT_FALSE(WatchLimit::Instance->IsOn());
   EXPECT_EQ(marked(), std::vector<int32_t>{0});
+}
+
+TEST_F(SettingsTest, BedtimeIsSetFromTheSettingsInSteps) {
+  Launch();
+  OpenSettings();
+  Press("BedtimeButton");
+  world->Step(0.8);
+  BedtimePopup* popup = BedtimePopup::Instance;
+  EXPECT_TRUE(popup->animator->IsInState("Open"));
+  EXPECT_FALSE(popup->onSwitch->IsOn());
+  EXPECT_EQ(popup->spanText->text, BedtimePopup::OFF_TEXT);
+  popup->onSwitch->OnPointerClick({});
+  EXPECT_EQ(world->fakes.prefs.GetInt(Bedtime::ON_KEY, -1), 1);
+  EXPECT_EQ(popup->spanText->text, "No videos from 20:00 to 07:00");
+
+  Press("BedtimeFromLater");
+  Press("BedtimeFromLater");
+  for (int i = 0; i < 29; ++i) Press("BedtimeToEarlier");  // back past midnight
+  EXPECT_EQ(popup->fromText->text, "20:30");
+  EXPECT_EQ(popup->toText->text, "23:45");
+  EXPECT_EQ(popup->spanText->text, "No videos from 20:30 to 23:45");
+  EXPECT_EQ(world->Events("bedtime_set").back()["to"], "23:45");
+  Press("BedtimeToLater");
+  EXPECT_EQ(popup->toText->text, "00:00");
+}
+
+TEST_F(SettingsTest, TheWeekOpensFromTheSettingsWithTodaysMinutes) {
+  Launch();
+  for (int i = 0; i < 18; ++i) WatchLimit::Instance->AddPlayedSeconds(5.0);  // a minute and a half
+  OpenSettings();
+  Press("WeekButton");
+  world->Step(0.8);
+  EXPECT_TRUE(WeekPopup::Instance->animator->IsInState("Open"));
+  auto shown = world->Events("week_shown");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]["minutes"], nlohmann::json({0, 0, 0, 0, 0, 0, 2}));
+  EXPECT_EQ(WeekPopup::Instance->chart->days.back().name->text, "Today");
+  EXPECT_FALSE(WeekPopup::Instance->chart->limitLine->gameObject()->ActiveSelf());
 }
 
 TEST_F(SettingsTest, PrivacyOpensThePageOfTheSetting) {

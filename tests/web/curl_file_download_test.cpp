@@ -122,6 +122,29 @@ TEST_F(FileDownloadTest, TheBodyStreamsIntoThePartialFileAndIsRenamedIntoPlace) 
   EXPECT_FALSE(fs::exists(target.resumePath));
 }
 
+TEST_F(FileDownloadTest, TheVideoIsTheUsersAloneAndALinkedFolderIsNeverWrittenThrough) {
+  CurlWebLimits limits = Limits();
+  limits.maxDownloadBytes = 10'000'000;
+  CurlWeb web(limits);
+  FileDownloadTarget target = Target("ok");
+  auto download = web.Download(server.Url("/ok.mp4"), target);
+  ASSERT_TRUE(WaitDone(*download));
+  ASSERT_EQ(download->Error(), "");
+  EXPECT_EQ(fs::status(target.path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  // The video's folder is a link to somewhere else.
+  fs::create_directory(dir.path / "elsewhere");
+  fs::create_directory_symlink(dir.path / "elsewhere", dir.path / "videos" / "linked");
+  FileDownloadTarget linked = Target("linked");
+  download = web.Download(server.Url("/ok.mp4"), linked);
+  ASSERT_TRUE(WaitDone(*download));
+  EXPECT_EQ(download->Failure(), DownloadFailure::Disk);
+  EXPECT_NE(download->Error().find("it is a symbolic link"), std::string::npos)
+      << download->Error();
+  EXPECT_TRUE(fs::is_empty(dir.path / "elsewhere"));
+}
+
 TEST_F(FileDownloadTest, AnswersThatAreNotTheVideoFailWithTheirReason) {
   CurlWeb web(Limits());
   struct Case {

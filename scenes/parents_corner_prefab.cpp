@@ -1,0 +1,123 @@
+#include "scenes/popup_prefabs.h"
+
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "menus/bedtime_popup.h"
+#include "menus/bedtime_slider.h"
+#include "menus/week_chart.h"
+#include "menus/week_popup.h"
+#include "scenes/popup_builders.h"
+#include "scenes/settings_switch.h"
+
+#include <functional>
+#include <string>
+
+using namespace PopupBuilders;
+
+namespace {
+
+const Color CHART_LINE{0.24f, 0.16f, 0.36f, 0.35f};
+const Color LIMIT_LINE{0.85f, 0.15f, 0.25f, 1.0f};
+
+// The headline and close button every parents' popup has, in the settings popup's style.
+template <typename Popup>
+Popup* BuildParentsFrame(GameObject* parent, const std::string& name, const std::string& headline,
+                         Vector2 size) {
+  Frame parts = BuildFrame(parent, name, size);
+  float top = size.y / 2.0f;
+  AddText(Placed(parts.panel, "Headline", {0.0f, top - 80.0f}, {1000.0f, 100.0f}), headline, 64,
+          TextAnchor::MiddleCenter)
+      ->bold = true;
+  auto* popup = Attach<Popup>(parts);
+  WeakRef<Popup> self(popup);
+  AddLabelledButton(parts.panel, "CloseBtn", "", {size.x / 2.0f - 60.0f, top - 60.0f},
+                    {120.0f, 120.0f}, "button.close")
+      ->onClick.AddListener([self] {
+        if (Popup* p = self.Get()) p->Close(false);
+      });
+  return popup;
+}
+
+// A time with the buttons that move it a step earlier and later.
+Text* BuildTimeStepper(GameObject* panel, const std::string& name, const std::string& label,
+                       float x, float y, std::function<void(int32_t)> move) {
+  AddText(Placed(panel, name + "Label", {x, y + 110.0f}, {500.0f, 70.0f}), label, 44,
+          TextAnchor::MiddleCenter)
+      ->bold = true;
+  Text* time = AddText(Placed(panel, name + "Time", {x, y}, {260.0f, 120.0f}), "", 80,
+                       TextAnchor::MiddleCenter);
+  time->bold = true;
+  AddLabelledButton(panel, name + "Earlier", "\u2212", {x - 210.0f, y}, {120.0f, 120.0f})
+      ->onClick.AddListener([move] { move(-1); });
+  AddLabelledButton(panel, name + "Later", "+", {x + 210.0f, y}, {120.0f, 120.0f})
+      ->onClick.AddListener([move] { move(1); });
+  return time;
+}
+
+void BuildBedtimePopup(GameObject* parent) {
+  auto* popup = BuildParentsFrame<BedtimePopup>(parent, "BedtimePopup", BedtimePopup::HEADLINE,
+                                                {1400.0f, 860.0f});
+  GameObject* panel = popup->gameObject()->Find("Panel");
+  popup->onSwitch =
+      BuildSettingsSwitch<BedtimeSlider>(panel, "BedtimeSwitch", "No videos at bedtime", 200.0f);
+  WeakRef<BedtimePopup> self(popup);
+  popup->fromText =
+      BuildTimeStepper(panel, "BedtimeFrom", "From", -330.0f, -40.0f, [self](int32_t steps) {
+        if (BedtimePopup* p = self.Get()) p->MoveFrom(steps);
+      });
+  popup->toText = BuildTimeStepper(panel, "BedtimeTo", "To", 330.0f, -40.0f, [self](int32_t steps) {
+    if (BedtimePopup* p = self.Get()) p->MoveTo(steps);
+  });
+  popup->spanText = AddText(Placed(panel, "BedtimeSpanText", {0.0f, -250.0f}, {1200.0f, 70.0f}), "",
+                            42, TextAnchor::MiddleCenter);
+}
+
+void BuildWeekPopup(GameObject* parent) {
+  auto* popup =
+      BuildParentsFrame<WeekPopup>(parent, "WeekPopup", WeekPopup::HEADLINE, {1500.0f, 960.0f});
+  GameObject* panel = popup->gameObject()->Find("Panel");
+  // Left of the middle: the limit's label sits beside the line's right end.
+  GameObject* area = Placed(panel, "WeekChart", {-50.0f, -20.0f}, {1160.0f, 460.0f});
+  auto* chart = area->AddComponent<WeekChart>();
+  chart->plotHeight = 400.0f;
+  GameObject* base = area->CreateChild("Baseline");
+  base->transform.anchorMin = {0.0f, 0.0f};
+  base->transform.anchorMax = {1.0f, 0.0f};
+  base->transform.sizeDelta = {0.0f, 4.0f};
+  AddImage(base, "", CHART_LINE, false);
+  for (int i = 0; i < WeekChart::DAYS; ++i) {
+    float x = (static_cast<float>(i) + 0.5f) / WeekChart::DAYS;
+    WeekChart::Day day;
+    std::string n = std::to_string(i);
+    GameObject* bar = Placed(area, "Bar" + n, {0.0f, 0.0f}, {110.0f, 0.0f}, {x, 0.0f});
+    bar->transform.pivot = {0.5f, 0.0f};
+    day.bar = AddImage(bar, "", chart->barColor, false);
+    day.minutes = AddText(Placed(area, "Minutes" + n, {0.0f, 28.0f}, {170.0f, 50.0f}, {x, 0.0f}),
+                          "", 34, TextAnchor::MiddleCenter);
+    day.name = AddText(Placed(area, "Day" + n, {0.0f, -40.0f}, {170.0f, 60.0f}, {x, 0.0f}), "", 40,
+                       TextAnchor::MiddleCenter);
+    day.name->bold = true;
+    chart->days.push_back(day);
+  }
+  GameObject* line = area->CreateChild("LimitLine");
+  line->transform.anchorMin = {0.0f, 0.0f};
+  line->transform.anchorMax = {1.0f, 0.0f};
+  line->transform.sizeDelta = {40.0f, 6.0f};
+  chart->limitLine = AddImage(line, "", LIMIT_LINE, false);
+  // Beside the line's right end, outside the bars.
+  chart->limitText =
+      AddText(Placed(area, "LimitText", {30.0f, 0.0f}, {130.0f, 90.0f}, {1.0f, 0.0f}), "", 30,
+              TextAnchor::MiddleLeft, LIMIT_LINE);
+  chart->limitText->bold = true;
+  chart->limitText->gameObject()->transform.pivot = {0.0f, 0.5f};
+  popup->chart = chart;
+  popup->totalText = AddText(Placed(panel, "WeekTotalText", {0.0f, -380.0f}, {1300.0f, 70.0f}), "",
+                             42, TextAnchor::MiddleCenter);
+}
+
+}  // namespace
+
+void BuildParentsCorner(GameObject* popups) {
+  BuildBedtimePopup(popups);
+  BuildWeekPopup(popups);
+}
