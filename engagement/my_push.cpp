@@ -108,8 +108,14 @@ void MyPush::OnMessageReceived(const PushMessage& message) {
   for (const PushAction& action : PushMessageReader::Read(message, AppConstants::BUNDLEVERSION)) {
     switch (action.kind) {
       case PushAction::Kind::OpenUrl:
-        Trace::Emit("push_promo", {{"url", action.url}});
-        if (UrlOpener* opener = Services().urlOpener) opener->OpenURL(action.url);
+        Trace::Emit("push_promo", {{"url", action.url}, {"asked", !promoAsked_}});
+        if (promoAsked_) {
+          Debug::Log("push: a promotion was offered in this run already; {} is dropped",
+                     action.url);
+          break;
+        }
+        promoAsked_ = true;
+        AskPromo(action.url);
         break;
       case PushAction::Kind::AskUpdate:
         Trace::Emit("push_update", {{"version", action.version}});
@@ -119,11 +125,32 @@ void MyPush::OnMessageReceived(const PushMessage& message) {
   }
 }
 
+std::string MyPush::PromoQuestion(const std::string& url) {
+  std::string place = "the app store";
+  if (size_t scheme = url.find("://"); scheme != std::string::npos && url.rfind("market", 0) != 0) {
+    size_t start = scheme + 3;
+    size_t end = url.find_first_of("/?#:", start);
+    place = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (place.size() > 40) place = place.substr(0, 40) + "...";
+  }
+  return std::string(PROMO_QUESTION) + place + "?";
+}
+
+void MyPush::AskPromo(const std::string& url) {
+  ShellCalls::AskSimpleQuestion(PromoQuestion(url), "Yes", "No", [url](ShellCalls::Answer answer) {
+    if (answer != ShellCalls::Answer::First) return;
+    ShellCalls::ThroughGate([url] {
+      if (UrlOpener* opener = Services().urlOpener) opener->OpenURL(url);
+    });
+  });
+}
+
 void MyPush::AskUpdate() {
   ShellCalls::PlayOnUpdateAvailable();
   ShellCalls::AskSimpleQuestion(UPDATE_QUESTION, "Yes", "No", [](ShellCalls::Answer answer) {
     if (answer != ShellCalls::Answer::First) return;
-    Host* host = Services().host;
-    if (host) ShellCalls::OpenStorePage(host->PackageId());
+    ShellCalls::ThroughGate([] {
+      if (Host* host = Services().host) ShellCalls::OpenStorePage(host->PackageId());
+    });
   });
 }

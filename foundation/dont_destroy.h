@@ -28,5 +28,7 @@ class DontDestroy : public Component {
 
 // For the user-interface canvas.
 class DontDestroy_Canvas : public DontDestroy<struct CanvasTag> {};
+// For the canvas of the parental gate, over every other one.
+class DontDestroy_GateCanvas : public DontDestroy<struct GateCanvasTag> {};
 // For other objects that must outlive scene loads.
 class DontDestroy_SceneObject : public DontDestroy<struct SceneObjectTag> {};

@@ -137,6 +137,11 @@ void AskYesNo(const std::string& body, const std::string& yes, const std::string
 void OpenGate(std::function<void(bool completed)> done) {
   Current().OpenGate(std::move(done));
 }
+void ThroughGate(std::function<void()> leave) {
+  Current().OpenGate([leave = std::move(leave)](bool completed) {
+    if (completed && leave) leave();
+  });
+}
 void AskFeedbackQuestion(const std::string& body, const std::string& first,
                          const std::string& second, std::function<void(Answer)> answer) {
   Current().AskFeedbackQuestion(body, first, second, std::move(answer));

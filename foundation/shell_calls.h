@@ -132,6 +132,9 @@ void CloseAllPanels();
 void AskYesNo(const std::string& body, const std::string& yes, const std::string& no,
               std::function<void(bool first)> answer);
 void OpenGate(std::function<void(bool completed)> done);
+// Runs `leave` only after a completed hold of the gate. Every way out of the app (a store
+// page, the web, a mail program) goes through here or through a gate opened just before.
+void ThroughGate(std::function<void()> leave);
 void AskFeedbackQuestion(const std::string& body, const std::string& first,
                          const std::string& second, std::function<void(Answer)> answer);
 void AskSimpleQuestion(const std::string& body, const std::string& first, const std::string& second,

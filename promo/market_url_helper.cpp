@@ -3,6 +3,7 @@
 #include "engagement/analytics_script.h"
 #include "engine/core/log.h"
 #include "foundation/app_constants.h"
+#include "foundation/shell_calls.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
 #include "platform/url_opener.h"
@@ -51,14 +52,16 @@ void MarketURLHelper::OpenMarketUrl(const std::string& marketUrl, PromotionType 
 
 void GoToURL::OnClickHandle() {
   CustomButton::OnClickHandle();
-  Open(url);
+  ShellCalls::ThroughGate([link = url] { Open(link); });
 }
 
 void GoToMarketUrl::OnClickHandle() {
   CustomButton::OnClickHandle();
-  if (MarketURLHelper* helper = MarketURLHelper::Instance) {
-    helper->OpenMarketUrl(url, type);
-  } else {
-    Debug::LogWarning("no store link helper in the scene; {} not opened", url);
-  }
+  ShellCalls::ThroughGate([id = url, kind = type] {
+    if (MarketURLHelper* helper = MarketURLHelper::Instance) {
+      helper->OpenMarketUrl(id, kind);
+    } else {
+      Debug::LogWarning("no store link helper in the scene; {} not opened", id);
+    }
+  });
 }

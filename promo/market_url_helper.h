@@ -23,14 +23,14 @@ class MarketURLHelper : public Component {
   void OnDestroy() override;
 };
 
-// A button that opens a link.
+// A button that opens a link, after a completed hold of the parental gate.
 class GoToURL : public CustomButton {
  public:
   std::string url;
   void OnClickHandle() override;
 };
 
-// A button that opens a store page; `url` holds the store id.
+// A button that opens a store page through the gate; `url` holds the store id.
 class GoToMarketUrl : public GoToURL {
  public:
   PromotionType type = PromotionType::None;

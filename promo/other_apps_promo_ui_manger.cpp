@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/raw_image.h"
+#include "foundation/shell_calls.h"
 #include "platform/platform.h"
 #include "platform/url_opener.h"
 
@@ -11,11 +12,14 @@ void OtherAppsPromoUIManger::LoadPromoImage(std::shared_ptr<Texture> texture,
   if (Button) {
     Button->onClick.RemoveAllListeners();
     Button->onClick.AddListener([storeLink] {
-      if (UrlOpener* opener = Services().urlOpener) {
-        opener->OpenURL(storeLink);
-      } else {
-        Debug::LogWarning("no URL opener installed; {} not opened", storeLink);
-      }
+      ShellCalls::PlayButtonClick();
+      ShellCalls::ThroughGate([storeLink] {
+        if (UrlOpener* opener = Services().urlOpener) {
+          opener->OpenURL(storeLink);
+        } else {
+          Debug::LogWarning("no URL opener installed; {} not opened", storeLink);
+        }
+      });
     });
   }
   if (texture && PromoImage) PromoImage->texture = std::move(texture);

@@ -1,6 +1,7 @@
 #include "promo/promo_handler.h"
 
 #include "engine/core/log.h"
+#include "foundation/shell_calls.h"
 #include "promo/market_url_helper.h"
 
 void PromoHandler::Awake() {
@@ -17,6 +18,9 @@ void PromoHandler::OnClickHandle() {
     Debug::LogWarning("the promo popup has no store id");
     return;
   }
-  if (MarketURLHelper::Instance)
-    MarketURLHelper::Instance->OpenMarketUrl(url, PromotionType::Promo);
+  ShellCalls::PlayButtonClick();
+  ShellCalls::ThroughGate([id = url] {
+    if (MarketURLHelper::Instance)
+      MarketURLHelper::Instance->OpenMarketUrl(id, PromotionType::Promo);
+  });
 }

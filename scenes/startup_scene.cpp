@@ -13,12 +13,16 @@
 #include "engine/ui/text.h"
 #include "scenes/app_objects.h"
 #include "scenes/main_buttons.h"
+#include "scenes/popup_prefabs.h"
 #include "scenes/promo_prefabs.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_prefabs.h"
 #include "shell/user_input.h"
 
 namespace {
+
+// Above the in-house ad (900) and the networks' full-screen ads (1000).
+constexpr int GATE_SORT_ORDER = 1100;
 
 // Objects that live for the whole process: the scene-load hub and the app's services.
 void BuildAppObjects(Scene& scene) {
@@ -39,6 +43,11 @@ void BuildPersistentCanvas(Scene& scene) {
   // Cross-promotion over the buttons, beside the other popups.
   BuildPromoPanels(canvas->Find("Popups"), canvas->Find("MainButtons"),
                    canvas->GetComponentInChildren<PromoIconManger>(true));
+  // The parental gate over everything, full-screen ads included: a tap on an ad's picture
+  // asks for the hold on top of the ad.
+  GameObject* gate = CreateCanvas(scene, "GateCanvas", GATE_SORT_ORDER);
+  gate->AddComponent<DontDestroy_GateCanvas>();
+  BuildParentalGate(gate);
 }
 
 void BuildLoadingScreen(Scene& scene) {

@@ -14,7 +14,6 @@ void BuildPopupLayer(GameObject* canvas) {
   BuildSettingsPopup(popups);
   BuildParentsCorner(popups);
   BuildEngagementPanels(popups);
-  BuildParentalGate(popups);
 
   GameObject* dialogs = PopupBuilders::Stretched(canvas, "Dialogs");
   BuildDialogFactory(canvas, dialogs);

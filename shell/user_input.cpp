@@ -1,13 +1,17 @@
 #include "shell/user_input.h"
 
+#include "ads/interestial_service.h"
+#include "ads/networks/internal_ad.h"
 #include "engine/core/engine.h"
 #include "engine/run/trace.h"
 #include "engine/ui/input.h"
 #include "foundation/local_storage.h"
 #include "foundation/shell_calls.h"
+#include "menus/button_animator_handler.h"
 #include "menus/option_panel.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "ui/panel_counter.h"
 #include "video/media_player_ui.h"
 #include "video/playlist_handler.h"
 
@@ -29,8 +33,22 @@ void UserInput::OnApplicationPause(bool paused) {
 }
 
 void UserInput::OnEscapePress() {
-  ShellCalls::CloseAllPanels();
   ShellCalls::PlayButtonClick();
+  // One press does one thing, so that a child mashing the key never gets further than the
+  // gate: it closes an open gate (the app stays), or ends the ad on screen and goes home, or
+  // closes the open popups, or closes the player, or asks the way out.
+  if (ButtonAnimatorHandler* gate = ButtonAnimatorHandler::Instance; gate && gate->IsOpen()) {
+    gate->Close(false);
+    return;
+  }
+  if (tsr::ads::InterestialService::IsShowing()) {
+    LeaveAd();
+    return;
+  }
+  if (PanelCounter::Instance && PanelCounter::Instance->Count() > 0) {
+    ShellCalls::CloseAllPanels();
+    return;
+  }
   MediaPlayerUI* player = MediaPlayerUI::Instance;
   if (player && player->isVideoPlayerOpened) {
     player->ResetVideoPlayer();
@@ -47,14 +65,18 @@ void UserInput::OnEscapePress() {
   });
 }
 
+void UserInput::LeaveAd() {
+  // The player hears of the close and goes back to the home screen instead of playing on.
+  if (MediaPlayerUI::Instance) MediaPlayerUI::Instance->GoHomeAfterAd();
+  Trace::Emit("ad_back");
+  // A network's full-screen ad closes itself on the back key; the in-house one is closed here.
+  if (InternalAd* ad = InternalAd::Instance; ad && ad->gameObject()->ActiveSelf()) ad->OnClose();
+}
+
 void UserInput::OnExit() {
   if (OptionPanel::Instance) OptionPanel::Instance->HidePanel();
-  // A second press while the gate for leaving is open leaves at once. A rating flow in
-  // progress does not open the way out: the gate is held all the same.
-  if (isQuitting) {
-    ExitApplication();
-    return;
-  }
+  // The gate for leaving is open already: only a completed hold leaves.
+  if (isQuitting) return;
   ShellCalls::PlayOnExitingApp();
   isQuitting = true;
   Trace::Emit("exit_gate");

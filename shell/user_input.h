@@ -1,9 +1,10 @@
 #pragma once
-// The back key. Each press closes the open popups, then closes the player if it is open, and
-// otherwise leaves the app: asking first while a download runs, and behind the hold gate so
-// that a small child does not leave by accident. Leaving only sends the app to the
-// background after the first session. Lives on a persistent object; the last one created is
-// Instance. Main thread only.
+// The back key. Each press does one thing: it closes an open gate, or ends the ad on screen
+// (back to the home screen), or closes the open popups, or closes the player, or else asks to
+// leave the app: first whether to while a download runs, then behind the hold gate so that a
+// small child does not leave by accident (a press while that gate is open closes it). Leaving only
+// sends the app to the background after the first session. Lives on a persistent object; the last
+// one created is Instance. Main thread only.
 
 #include "engine/core/object.h"
 
@@ -20,7 +21,7 @@ class UserInput : public Component {
 
   // The back decision: the back key, the home screen's back button and the exit button.
   void OnEscapePress();
-  // The exit step: the gate, or at once when it is already open.
+  // The exit step: opens the gate for leaving unless it is open already.
   void OnExit();
 
  protected:
@@ -32,4 +33,6 @@ class UserInput : public Component {
  private:
   // Quits in the first session (or without a host), else moves the task to the back.
   void ExitApplication();
+  // The back key while a full-screen ad is up.
+  void LeaveAd();
 };

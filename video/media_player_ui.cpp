@@ -206,6 +206,11 @@ void MediaPlayerUI::OnAdClosed() {
   if (videoButtonBeforeAdShown) PlayVideo(videoButtonBeforeAdShown);
 }
 
+void MediaPlayerUI::GoHomeAfterAd() {
+  videoButtonBeforeAdShown = nullptr;
+  closeAfterAd_ = true;
+}
+
 void MediaPlayerUI::PlayNextVideo() {
   if (!PlaylistHandler::Instance) return;
   PlayVideo(PlaylistHandler::Instance->GetNextVideo(currentVideo));

@@ -77,6 +77,9 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   void ResetVideoPlayer();
   // The end of an interstitial this screen asked for.
   void OnAdClosed();
+  // The back key ended the interstitial on screen: once it has closed, the screen closes and
+  // gives the main screen back instead of playing on.
+  void GoHomeAfterAd();
   // Second session or later, and enough plays since the last interstitial.
   bool CanShowInterestial() const;
   // Shows the next video's picture.

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/process_reset.h"
 #include "foundation/app_random.h"
+#include "foundation/shell_calls.h"
 
 void InternalAd::Awake() {
   if (m_background) m_background->SetEnabled(false);
@@ -35,8 +36,10 @@ void InternalAd::ShowAd() {
 
 void InternalAd::OnClicked() {
   if (currentElement < 0 || currentElement >= static_cast<int32_t>(promos.size())) return;
-  tsr::ads::AdOutlets::OpenMarketUrl(promos[static_cast<size_t>(currentElement)].marketId,
-                                     PromotionType::Promo);
+  ShellCalls::PlayButtonClick();
+  ShellCalls::ThroughGate([id = promos[static_cast<size_t>(currentElement)].marketId] {
+    tsr::ads::AdOutlets::OpenMarketUrl(id, PromotionType::Promo);
+  });
 }
 
 void InternalAd::OnClose() {

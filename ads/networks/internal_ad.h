@@ -1,7 +1,8 @@
 #pragma once
 // The in-house interstitial's view, a popup shown and hidden as a whole (it does not slide): a
 // full-screen promo for one of the maker's other apps, picked at random from `promos` at each
-// show. A tap on the picture opens the app's store page and leaves the view open; closing the
+// show. A tap on the picture asks for the parental gate, then opens the app's store page and
+// leaves the view open; closing the
 // view ends the ad. Survives scene loads. Main thread.
 
 #include <cstdint>
@@ -21,7 +22,8 @@ class InternalAd : public SlidePopup {
 
   // Activates the view with a promo picked at random.
   void ShowAd();
-  // Opens the store page of the promo on screen; the view stays.
+  // Opens the store page of the promo on screen after a completed hold of the parental gate
+  // (drawn over the view); the view stays.
   void OnClicked();
   // Hides the view and tells onClose; does nothing while the view is hidden, so one show ends
   // once however often its close is pressed.

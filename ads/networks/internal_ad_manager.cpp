@@ -5,6 +5,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "foundation/app_random.h"
+#include "foundation/shell_calls.h"
 #include "platform/settings.h"
 
 void InternalAdManager::LoadData() {
@@ -36,8 +37,9 @@ void InternalAdManager::Show() {
 void InternalAdManager::OnClick() {
   if (currentElement < 0 || currentElement >= static_cast<int32_t>(promoData.size())) return;
   // The entries hold store ids: open the store page through the store-link path.
-  tsr::ads::AdOutlets::OpenMarketUrl(promoData[static_cast<size_t>(currentElement)].marketUrl,
-                                     PromotionType::Promo);
+  ShellCalls::ThroughGate([id = promoData[static_cast<size_t>(currentElement)].marketUrl] {
+    tsr::ads::AdOutlets::OpenMarketUrl(id, PromotionType::Promo);
+  });
 }
 
 void InternalAdManager::OnClose() {

@@ -105,9 +105,26 @@ Routine WaitFor(ScriptRunner& runner, ScriptLine line) {
   EventPattern pattern = EventPattern::From(line.args);
   auto seen = std::make_shared<bool>(false);
   auto spoiler = std::make_shared<nlohmann::json>();
-  int id = Trace::AddListener([seen, spoiler, pattern](const nlohmann::json& event) {
-    if (pattern.Matches(event)) *seen = true;
-    if (!*seen && spoiler->is_null() && pattern.Matches(event, pattern.unless)) *spoiler = event;
+  // Events since the previous command began come first, then those raised from now on.
+  for (const ScriptRunner::SeenEvent& e : runner.RecentEvents()) {
+    if (e.number <= runner.LastMatched()) continue;
+    if (pattern.Matches(e.event)) {
+      *seen = true;
+      runner.MarkMatched(e.number);
+      break;
+    }
+    if (spoiler->is_null() && pattern.Matches(e.event, pattern.unless)) *spoiler = e.event;
+  }
+  ScriptRunner* self = &runner;
+  int id = Trace::AddListener([seen, spoiler, pattern, self](const nlohmann::json& event) {
+    if (*seen || !spoiler->is_null()) return;
+    if (pattern.Matches(event)) {
+      *seen = true;
+      // The runner's own listener came first: this is its newest event.
+      self->MarkMatched(self->LastEventNumber());
+    } else if (pattern.Matches(event, pattern.unless)) {
+      *spoiler = event;
+    }
   });
   double deadline = Time::unscaledTime() + pattern.timeout;
   auto ready = [seen, spoiler, deadline] {
@@ -196,11 +213,23 @@ void ScriptRunner::Fail(const std::string& message, int exitCode) {
 }
 
 void ScriptRunner::Start() {
+  traceListener_ = Trace::AddListener([this](const nlohmann::json& event) {
+    recent_.push_back({nextEvent_++, event});
+  });
   StartRoutine("script", RunAll());
+}
+
+void ScriptRunner::OnDestroy() {
+  if (traceListener_) Trace::RemoveListener(traceListener_);
+  traceListener_ = 0;
 }
 
 Routine ScriptRunner::RunAll() {
   for (const ScriptLine& line : lines_) {
+    // Keep what came since the previous command began.
+    uint64_t keepFrom = commandStart_;
+    commandStart_ = nextEvent_;
+    while (!recent_.empty() && recent_.front().number < keepFrom) recent_.pop_front();
     current_ = line;
     Trace::Emit("script", {{"line", line.number}, {"command", line.command}});
     co_await Table().at(line.command).run(*this, line);

@@ -6,6 +6,11 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -52,11 +57,34 @@ class ScriptRunner : public Component {
   // Argument helpers for checks.
   static std::optional<double> Number(const std::string& text);
 
+  // A trace event the runner has seen, numbered in order from 1.
+  struct SeenEvent {
+    uint64_t number = 0;
+    nlohmann::json event;
+  };
+  // The events raised since the previous command began, oldest first: a wait-for also
+  // matches those, so "tap X" then "wait-for video_started" sees a video that started within
+  // the tap's own frame.
+  const std::deque<SeenEvent>& RecentEvents() const { return recent_; }
+  // The number of the newest event seen (0 before the first).
+  uint64_t LastEventNumber() const { return nextEvent_ - 1; }
+  // A wait-for has matched event `number`: no later wait-for matches it or one before it.
+  void MarkMatched(uint64_t number) { matched_ = std::max(matched_, number); }
+  uint64_t LastMatched() const { return matched_; }
+
  protected:
   void Start() override;
+  void OnDestroy() override;
 
  private:
   Routine RunAll();
+
+  std::deque<SeenEvent> recent_;
+  uint64_t nextEvent_ = 1;
+  // The first event of the command that runs now.
+  uint64_t commandStart_ = 1;
+  uint64_t matched_ = 0;
+  int traceListener_ = 0;
 
   std::vector<ScriptLine> lines_;
   ScriptLine current_;

@@ -9,6 +9,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/blank_image_loader.h"
 #include "engine/ui/button.h"
+#include "foundation/shell_calls.h"
 #include "promo/promo_records.h"
 #include "tests/ads/ad_fixture.h"
 
@@ -31,6 +32,18 @@ class InternalAdTest : public AdTest {
   }
 
   BlankImageLoader loader;
+};
+
+// The gate as a test answers it: every opening is counted and answered with `completed`.
+struct AnsweredGate : ShellCalls::Handler {
+  explicit AnsweredGate(bool completed) : completed(completed) { ShellCalls::Install(this); }
+  ~AnsweredGate() override { ShellCalls::Install(nullptr); }
+  void OpenGate(std::function<void(bool)> done) override {
+    ++opened;
+    if (done) done(completed);
+  }
+  bool completed;
+  int opened = 0;
 };
 
 TEST(PromoRecordsTest, ReadsFieldsByExactNameAndSkipsWhatItCannotUse) {
@@ -64,7 +77,8 @@ TEST_F(InternalAdTest, TheBuiltInViewWaitsHiddenWithThreePromosOfStoreIdsAndPict
   EXPECT_TRUE(ad.IsAdReady());
 }
 
-TEST_F(InternalAdTest, EachShowEndsOnceAtItsCloseAndATapOpensTheStoreLeavingTheViewUp) {
+TEST_F(InternalAdTest, EachShowEndsOnceAtItsCloseAndATapOpensTheStoreThroughTheGate) {
+  AnsweredGate gate(true);
   int completions = 0;
   InterstitialAd ad([&] { ++completions; });
   InternalAd* view = ad.View();
@@ -75,6 +89,7 @@ TEST_F(InternalAdTest, EachShowEndsOnceAtItsCloseAndATapOpensTheStoreLeavingTheV
     const PromoInfo& promo = view->promos[static_cast<size_t>(view->currentElement)];
     EXPECT_EQ(view->whiteImage->sprite.name, promo.images[0]);
     world.Find("InternalAd/Picture")->GetComponent<Button>()->Press();
+    EXPECT_EQ(gate.opened, show);
     EXPECT_EQ(world.fakes.urlOpener.openedUrls.back(), "market://details?id=" + promo.marketId);
     EXPECT_TRUE(view->gameObject()->ActiveSelf());
     EXPECT_EQ(completions, show - 1);
@@ -83,6 +98,17 @@ TEST_F(InternalAdTest, EachShowEndsOnceAtItsCloseAndATapOpensTheStoreLeavingTheV
     EXPECT_EQ(completions, show);
     EXPECT_FALSE(view->gameObject()->ActiveSelf());
   }
+}
+
+TEST_F(InternalAdTest, ATapOnThePictureWithTheGateClosedOpensNothing) {
+  AnsweredGate gate(false);
+  InterstitialAd ad({});
+  ad.ShowAd();
+  world.Find("InternalAd/Picture")->GetComponent<Button>()->Press();
+  EXPECT_EQ(gate.opened, 1);
+  EXPECT_TRUE(world.fakes.urlOpener.openedUrls.empty());
+  EXPECT_TRUE(ad.View()->gameObject()->ActiveSelf());
+  ad.View()->OnClose();
 }
 
 TEST_F(InternalAdTest, ADestroyedViewIsRebuiltAtTheNextShow) {
@@ -99,6 +125,7 @@ TEST_F(InternalAdTest, ADestroyedViewIsRebuiltAtTheNextShow) {
 }
 
 TEST_F(InternalAdTest, StoreLinksGoThroughTheStoreHelperOnceItIsPluggedIn) {
+  AnsweredGate gate(true);
   std::vector<std::string> opened;
   tsr::ads::AdOutlets::openMarketUrl = [&](const std::string& id, PromotionType type) {
     opened.push_back(id + "|" + ToString(type));

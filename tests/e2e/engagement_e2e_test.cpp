@@ -130,15 +130,17 @@ TEST_F(EngagementProgram, APushedNewerUpdateAsksAndAnOlderOneDoesNot) {
   EXPECT_EQ(run.Named("push_received").size(), 2u);
   auto shown = run.Named("dialog_shown");
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0]["text"], "New Update is available.\n Update Now?.");
+  EXPECT_EQ(shown[0]["text"], "New Update is available.\nUpdate Now?");
   EXPECT_TRUE(run.Opened().empty());  // "No"
 }
 
-TEST_F(EngagementProgram, APushedJavascriptPromoOpensNothing) {
+TEST_F(EngagementProgram, APushedJavascriptPromoOpensNothingAWebOneOnlyThroughTheGate) {
   ProgramRun run = Launch("push_promo.script");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.Named("push_received").size(), 2u);
+  EXPECT_EQ(run.Named("push_promo").size(), 1u);
   EXPECT_EQ(run.Opened(), std::vector<std::string>{"https://example.com/offer"});
+  EXPECT_FALSE(run.Named("gate_completed").empty());
 }
 
 TEST_F(EngagementProgram, AMessagePushedWhileStoppedIsHandledAtTheNextStartOnce) {
@@ -148,10 +150,14 @@ TEST_F(EngagementProgram, AMessagePushedWhileStoppedIsHandledAtTheNextStartOnce)
   EXPECT_EQ(Shell(Program() + " push --data-dir " + Data() + " nokey 2>/dev/null"), 2);
   ProgramRun first = Launch("wait_then_quit.script");
   ASSERT_EQ(first.exitCode, 0) << first.errors;
-  EXPECT_EQ(first.Opened(), std::vector<std::string>{"https://example.com/while-stopped"});
+  // Offered as a question; unanswered, nothing opens.
+  ASSERT_EQ(first.Named("push_promo").size(), 1u);
+  EXPECT_EQ(first.Named("push_promo")[0]["url"], "https://example.com/while-stopped");
+  EXPECT_EQ(first.Named("dialog_shown").size(), 1u);
+  EXPECT_TRUE(first.Opened().empty());
   ProgramRun second = Launch("wait_then_quit.script");
   ASSERT_EQ(second.exitCode, 0) << second.errors;
-  EXPECT_TRUE(second.Opened().empty());
+  EXPECT_TRUE(second.Named("push_promo").empty());
   EXPECT_TRUE(fs::is_empty(fs::path(Data()) / "push-inbox"));
 }
 

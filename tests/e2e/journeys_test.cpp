@@ -232,8 +232,9 @@ TEST_F(JourneyTest, ADownloadCutByNetOffSucceedsOnASecondTapOnceTheNetIsBack) {
 
 TEST_F(JourneyTest, TheBackKeyStepsOutOfEveryScreenDownToTheExitGate) {
   Download({FIRST});
-  // The player closes and the app stays; a popup closes and the exit gate opens in the same
-  // press; a back while the gate is open leaves (a later session only goes to the background).
+  // One press, one thing: the player closes and the app stays; the help dialog closes; the
+  // exit gate opens; a back while it is open closes it and the app stays; only a completed
+  // hold leaves (a later session only goes to the background).
   SessionRun run = Session(
       "wait-for scene_loaded scene=MainScene 20\n"
       "tap " +
@@ -243,11 +244,15 @@ TEST_F(JourneyTest, TheBackKeyStepsOutOfEveryScreenDownToTheExitGate) {
       "tap HelpButton\nwait 1\n"
       "back\nwait 1\n"
       "back\nwait 1\n"
+      "back\nwait 1\n"
+      "back\nwait 1\n"
+      "hold HoldButton 2.5\nwait 1\n"
       "quit\n");
   ExpectCleanExit(run);
   EXPECT_EQ(run.Events("player_closed").size(), 1u);
   EXPECT_EQ(run.Events("dialog_shown").size(), 1u);
-  EXPECT_EQ(run.Events("gate_opened").size(), 1u);
+  EXPECT_EQ(run.Events("gate_opened").size(), 2u);
+  EXPECT_EQ(run.Events("gate_closed").size(), 1u);
   EXPECT_EQ(run.Events("app_moved_to_back").size(), 1u);
   EXPECT_TRUE(run.Events("app_quit").empty());
 }

@@ -67,7 +67,7 @@ TEST_F(PushInApp, SubscribesToTheTopicAndRecordsTheDependencyCheck) {
   EXPECT_EQ(push->dependencyStatus, DependencyStatus::Available);
 }
 
-TEST_F(PushInApp, ANewerUpdateAsksAndYesOpensTheOwnStorePageWithoutAnalytics) {
+TEST_F(PushInApp, ANewerUpdateAsksAndYesOpensTheOwnStorePageThroughTheGateWithoutAnalytics) {
   Deliver({{"update", "36"}});
   EXPECT_EQ(LastQuestion(), MyPush::UPDATE_QUESTION);
   ASSERT_FALSE(Prompts().empty());
@@ -76,6 +76,8 @@ TEST_F(PushInApp, ANewerUpdateAsksAndYesOpensTheOwnStorePageWithoutAnalytics) {
   ASSERT_NE(box, nullptr);
   EXPECT_FALSE(box->CloseBtn->gameObject()->ActiveSelf());
   Answer("Button1");
+  EXPECT_TRUE(OpenedUrls().empty()) << "the store before the gate";
+  PassGate();
   EXPECT_EQ(OpenedUrls(), std::vector<std::string>{"market://details?id=com.rhymebox.hindirhymes"});
   EXPECT_TRUE(AnalyticsEvents("GoingToMarket None").empty());
 
@@ -94,7 +96,40 @@ TEST_F(PushInApp, OldSameOrBadUpdatesAndUnsafePromosDoNothing) {
   EXPECT_TRUE(world->Events("dialog_shown").empty());
   EXPECT_TRUE(OpenedUrls().empty());
   Deliver({{"promo", "https://example.com/offer"}});
-  EXPECT_EQ(OpenedUrls(), std::vector<std::string>{"https://example.com/offer"});
+  EXPECT_EQ(world->Events("dialog_shown").size(), 1u);
+}
+
+TEST_F(PushInApp, APromoIsAQuestionForAParentAndOpensOnlyThroughTheGate) {
+  Deliver({{"promo", "https://example.com/offer?x=1"}});
+  EXPECT_TRUE(OpenedUrls().empty());
+  EXPECT_EQ(LastQuestion(), std::string(MyPush::PROMO_QUESTION) + "example.com?");
+  Answer("Button1");
+  EXPECT_TRUE(OpenedUrls().empty());
+  ASSERT_TRUE(world->Saw("gate_opened"));
+  PassGate();
+  EXPECT_EQ(OpenedUrls(), std::vector<std::string>{"https://example.com/offer?x=1"});
+}
+
+TEST_F(PushInApp, APromoAnsweredNoOrAGateClosedOpensNothing) {
+  Deliver({{"promo", "market://details?id=some.app"}});
+  EXPECT_EQ(LastQuestion(), std::string(MyPush::PROMO_QUESTION) + "the app store?");
+  Answer("Button2");
+  EXPECT_FALSE(world->Saw("gate_opened"));
+  EXPECT_TRUE(OpenedUrls().empty());
+}
+
+TEST_F(PushInApp, OnlyTheFirstPromoOfARunIsOfferedAndNoneOpensUnasked) {
+  for (int i = 0; i < 200; ++i) {
+    world->fakes.push.DeliverMessage(
+        Message({{"promo", "https://example.com/" + std::to_string(i)}}));
+  }
+  world->Step(1.0);
+  EXPECT_EQ(world->Events("dialog_shown").size(), 1u);
+  EXPECT_EQ(world->Events("push_promo").size(), 200u);
+  EXPECT_TRUE(OpenedUrls().empty());
+  Answer("Button1");
+  PassGate();
+  EXPECT_EQ(OpenedUrls(), std::vector<std::string>{"https://example.com/0"});
 }
 
 TEST_F(PushInApp, AReloadOfTheMainSceneDoesNotHandleMessagesTwice) {
@@ -102,7 +137,7 @@ TEST_F(PushInApp, AReloadOfTheMainSceneDoesNotHandleMessagesTwice) {
   world->Step(2.0);
   EXPECT_EQ(world->fakes.push.subscribedTopics.size(), 2u);  // renewed at each load
   Deliver({{"promo", "https://example.com/once"}});
-  EXPECT_EQ(OpenedUrls().size(), 1u);
+  EXPECT_EQ(world->Events("push_promo").size(), 1u);
 }
 
 TEST_F(PushInApp, TheDependencyStatusIsWrittenOnTheMainThread) {

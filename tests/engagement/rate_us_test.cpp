@@ -188,6 +188,10 @@ TEST_F(RateUsFlow, ARatingWithACallbackStillLeavesOnlyThroughTheGate) {
   RateUsProcess::Instance->OnStartRatingProcess([&heard](bool value) { heard = value; });
   ASSERT_TRUE(RateUsProcess::Instance->IsRatingInProgress());
   world->Step(0.6);
+  // The first press closes the question, the second asks the way out.
+  Input::PushBackKey();
+  world->Step(0.6);
+  EXPECT_FALSE(ButtonAnimatorHandler::Instance->IsOpen());
   Input::PushBackKey();
   world->Step(0.6);
   EXPECT_EQ(world->fakes.host.moveTaskToBackCount, 0);

@@ -69,6 +69,27 @@ TEST_F(ScriptRun, WaitForFailsAfterItsTimeoutNamingTheLine) {
   EXPECT_FALSE(engine.QuitRequested());
 }
 
+// "thing" is raised at 0.5 s: a wait-for also sees the events since the previous command
+// began, but none from before it, and none that an earlier wait-for has matched.
+TEST_F(ScriptRun, WaitForSeesTheEventsSinceThePreviousCommandBeganOnce) {
+  struct Case {
+    const char* script;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"wait 1\nwait-for thing name=b 0.1\nquit\n", 0},
+      {"wait 0.2\nwait 1\nwait-for thing 0.1\nquit\n", 0},
+      {"wait 1\nwait 0.1\nwait-for thing 0.1\nquit\n", 1},
+      {"wait 1\nwait-for thing 0.1\nwait-for thing 0.1\nquit\n", 1},
+      {"wait 1\nwait-for other unless=thing 0.1\nquit\n", 1},
+  };
+  for (const Case& c : cases) {
+    exitCode = -1;
+    Run(c.script, 3);
+    EXPECT_EQ(exitCode, c.exitCode) << c.script << message;
+  }
+}
+
 // A failed download ends a tour at once, with the event that says why, instead of at the timeout.
 TEST_F(ScriptRun, WaitForWithUnlessFailsAtOnceOnTheOtherEvent) {
   Run("wait-for done name=b unless=thing 20\nquit\n", 2);

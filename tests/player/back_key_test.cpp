@@ -55,12 +55,29 @@ TEST_F(PlayerWorld, ACompletedHoldInALaterSessionOnlyMovesTheAppToTheBack) {
   EXPECT_EQ(world.fakes.host.moveTaskToBackCount, 1);
 }
 
-TEST_F(PlayerWorld, SecondBackWhileTheExitGateIsOpenLeavesWithoutHolding) {
+TEST_F(PlayerWorld, BackWhileTheExitGateIsOpenClosesItAndTheAppStays) {
+  // A child mashing the key: open, close, open, close; never out.
   LaunchWith(1);
+  for (int press = 0; press < 6; ++press) {
+    PressBack();
+    EXPECT_EQ(Gate()->IsOpen(), press % 2 == 0) << "press " << press;
+    world.Step(0.5);
+  }
+  EXPECT_EQ(world.fakes.host.quitCount, 0);
+  EXPECT_EQ(world.fakes.host.moveTaskToBackCount, 0);
+  EXPECT_FALSE(UserInput::Instance->isQuitting);
+  EXPECT_FALSE(world.Saw("gate_completed"));
+}
+
+TEST_F(PlayerWorld, BackWhileAGateForAnotherControlIsOpenClosesItWithNoAnswerButFalse) {
+  LaunchWith(1);
+  std::vector<bool> answers;
+  Gate()->OpenButtonHandler([&answers](bool completed) { answers.push_back(completed); });
+  world.Step(0.5);
   PressBack();
-  ASSERT_TRUE(Gate()->IsOpen());
-  PressBack();
-  EXPECT_EQ(world.fakes.host.quitCount, 1);
+  EXPECT_FALSE(Gate()->IsOpen());
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_FALSE(world.Saw("exit_gate"));
 }
 
 TEST_F(PlayerWorld, ClosingTheExitGateKeepsTheAppAndALaterBackOpensItAgain) {
@@ -76,7 +93,7 @@ TEST_F(PlayerWorld, ClosingTheExitGateKeepsTheAppAndALaterBackOpensItAgain) {
   EXPECT_EQ(world.Events("gate_opened").size(), 2u);
 }
 
-TEST_F(PlayerWorld, BackWithAPopupOpenClosesItAndGoesOnToTheExitGate) {
+TEST_F(PlayerWorld, BackWithAPopupOpenOnlyClosesItAndTheNextBackAsksTheWayOut) {
   LaunchWith(1);
   ASSERT_NE(FAQPanel::Instance, nullptr);
   MainButton::Instance->OnFAQButtonClick();
@@ -84,6 +101,9 @@ TEST_F(PlayerWorld, BackWithAPopupOpenClosesItAndGoesOnToTheExitGate) {
   ASSERT_TRUE(world.Saw("popup_opened"));
   PressBack();
   EXPECT_TRUE(world.Saw("popup_closed"));
+  EXPECT_FALSE(Gate()->IsOpen());
+  world.Step(0.5);
+  PressBack();
   EXPECT_TRUE(Gate()->IsOpen());
 }
 

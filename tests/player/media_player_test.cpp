@@ -191,6 +191,40 @@ TEST_F(PlayerWorld, InterstitialAtTheEndWithAutoplayOffClosesTheScreenAfterIt) {
   EXPECT_FALSE(tsr::ads::BannerService::IsBannerAdEnabled());
 }
 
+// Back while the in-house ad is up, before a play and between two videos: the ad closes,
+// the player closes and no video starts after it.
+class BackDuringAd : public PlayerWorld, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BackDuringAd, ClosesTheAdAndReturnsToTheHomeScreen) {
+  bool betweenVideos = GetParam();
+  LaunchWith(3);
+  Relaunch();
+  Tap(VIDEOS[0]);
+  Tap(VIDEOS[1]);
+  if (betweenVideos) {
+    world.Step(21.0);  // the end of the second video brings the ad
+  } else {
+    Tap(VIDEOS[2]);  // the third play brings it
+  }
+  ASSERT_EQ(world.Events("interstitial_due").size(), 1u);
+  ASSERT_TRUE(InternalAd::Instance && InternalAd::Instance->gameObject()->ActiveSelf());
+
+  Input::PushBackKey();
+  world.Frame();
+  world.Frame();
+  world.Step(3.0);
+  EXPECT_FALSE(InternalAd::Instance->gameObject()->ActiveSelf());
+  EXPECT_FALSE(Screen()->isVideoPlayerOpened);
+  EXPECT_THAT(Names("video_started"), ElementsAre(VIDEOS[0], VIDEOS[1]));
+  EXPECT_FALSE(world.Saw("exit_gate")) << "one press, one thing";
+  EXPECT_FALSE(world.fakes.videoPlayer.IsPlaying());
+  // The next tap plays as usual.
+  Tap(VIDEOS[2]);
+  EXPECT_EQ(PlayingName(), VIDEOS[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, BackDuringAd, ::testing::Bool());
+
 TEST_F(PlayerWorld, NextAndPreviousStepThroughThePlaylistWithWrapAround) {
   LaunchWith(3);
   Tap(VIDEOS[2]);

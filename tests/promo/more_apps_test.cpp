@@ -32,6 +32,9 @@ TEST_F(PromoWorld, FirstStartFetchesCachesEverythingShowsTheButtonAndATapOpensTh
   world.Step(1.0);
   EXPECT_TRUE(world.Saw("popup_opened"));
   Item(1)->GetComponent<Button>()->Press();
+  EXPECT_TRUE(world.fakes.urlOpener.openedUrls.empty())
+      << "a tile opens the store only after the gate";
+  ASSERT_TRUE(world.PassGate());
   EXPECT_THAT(world.fakes.urlOpener.openedUrls, ::testing::ElementsAre(Store(1)));
 }
 
@@ -151,7 +154,9 @@ TEST_F(PromoWorld, ItemsWithLinksOtherThanMarketOrWebAreDropped) {
   MoreAppsPanel::Instance->Open();
   world.Step(1.0);
   Item(0)->GetComponent<Button>()->Press();
+  ASSERT_TRUE(world.PassGate());
   Item(1)->GetComponent<Button>()->Press();
+  ASSERT_TRUE(world.PassGate());
   EXPECT_THAT(world.fakes.urlOpener.openedUrls,
               ::testing::ElementsAre("https://example.org/a", Store(5)));
 }

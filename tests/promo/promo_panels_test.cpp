@@ -168,6 +168,8 @@ TEST_F(PromoPanels, ThePromoPopupOpensItsStoreAndTheTogglerKeepsTheTargetMarket)
   PromoHandler::Instance->url = "com.rhymebox.abcfun";
   world.fakes.urlOpener.openedUrls.clear();
   PromoHandler::Instance->OnClickHandle();
+  EXPECT_TRUE(world.fakes.urlOpener.openedUrls.empty());
+  ASSERT_TRUE(world.PassGate());
   EXPECT_THAT(world.fakes.urlOpener.openedUrls,
               ElementsAre("market://details?id=com.rhymebox.abcfun"));
 

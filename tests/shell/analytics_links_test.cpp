@@ -96,7 +96,7 @@ TEST_F(ShellTest, StoreLinksOpenTheMarketPageAndCountAllKindsButNone) {
   }
 }
 
-TEST_F(ShellTest, LinkButtonsClickThenOpen) {
+TEST_F(ShellTest, LinkButtonsClickThenOpenThroughTheGate) {
   world->Launch();
   GameObject* holder = world->engine().AddToActiveScene(GameObject::Create("Links"));
   GameObject* web = holder->CreateChild("Web");
@@ -109,11 +109,18 @@ TEST_F(ShellTest, LinkButtonsClickThenOpen) {
   market->type = PromotionType::Promo;
   world->ClearEvents();
   webButton->Press();
+  EXPECT_TRUE(world->fakes.urlOpener.openedUrls.empty()) << "a link opens only after the gate";
+  ASSERT_TRUE(world->PassGate());
   storeButton->Press();
+  ASSERT_TRUE(world->PassGate());
   EXPECT_EQ(world->fakes.urlOpener.openedUrls,
             (std::vector<std::string>{"https://rhymebox.example/privacy.html",
                                       "market://details?id=com.example.numbers"}));
-  EXPECT_EQ(Sounds(), (std::vector<std::string>{"sound.click", "sound.click"}));
+  // Each: the button's click, the hold button's click, the gate's closing sound.
+  const std::vector<std::string> one = {"sound.click", "sound.click", "sound.plop"};
+  std::vector<std::string> both = one;
+  both.insert(both.end(), one.begin(), one.end());
+  EXPECT_EQ(Sounds(), both);
   ASSERT_EQ(Flushed(*world).size(), 2u);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/run/script.h"
 #include "engine/run/trace.h"
 #include "foundation/date_utils.h"
+#include "menus/button_animator_handler.h"
 #include "platform/settings.h"
 #include "scenes/scenes.h"
 #include "shell/shell_calls.h"
@@ -76,6 +77,17 @@ bool TestWorld::StepUntil(const std::function<bool()>& done, double maxSeconds) 
     Frame();
   }
   return done();
+}
+
+bool TestWorld::PassGate() {
+  ButtonAnimatorHandler* gate = ButtonAnimatorHandler::Instance;
+  GameObject* hold = Find("HoldButton");
+  if (!gate || !gate->IsOpen() || !hold) return false;
+  hold->GetComponent<ButtonAnimator>()->OnPointerDown(PointerEventData{});
+  Step(2.5);
+  hold->GetComponent<ButtonAnimator>()->OnPointerUp(PointerEventData{});
+  Step(0.6);
+  return true;
 }
 
 void TestWorld::Launch() {

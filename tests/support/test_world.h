@@ -27,6 +27,10 @@ class TestWorld {
   // Frames until `done` holds or `maxSeconds` pass; returns whether it held.
   bool StepUntil(const std::function<bool()>& done, double maxSeconds = 30.0);
 
+  // Holds the open parental gate's button to the end of its fill and lets go; false when no
+  // gate is open.
+  bool PassGate();
+
   // Starts the app as a launch does (the start-up scene) and runs until "MainScene" is up.
   void Launch();
   // Ends the process (quit callbacks, prefs kept) and starts a fresh engine over the same
