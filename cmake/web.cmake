@@ -75,3 +75,77 @@ foreach(dir ${TEST_DIRS})
   set_tests_properties(web_${area} PROPERTIES TIMEOUT 600 ENVIRONMENT TZ=Asia/Kolkata)
   list(APPEND RHYMEBOX_WEB_TESTS test_${area})
 endforeach()
+
+# ---- the page: build/web/page holds everything it serves ----
+set(RHYMEBOX_PAGE ${CMAKE_BINARY_DIR}/page)
+rhymebox_sources(WEB_SOURCES engine/web platform/web)
+add_library(rb_platform_web STATIC ${WEB_SOURCES})
+target_link_libraries(rb_platform_web PUBLIC rb_platform)
+
+# The sounds are fetched when first played, beside the page; their lengths travel in the
+# package, which holds every other asset.
+file(GLOB_RECURSE RHYMEBOX_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set(RHYMEBOX_SOUND_FILES ${RHYMEBOX_ASSET_FILES})
+list(FILTER RHYMEBOX_SOUND_FILES INCLUDE REGEX "\\.ogg$")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sound-lengths.json
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/web/sound_lengths.py ${CMAKE_SOURCE_DIR}/assets
+          ${CMAKE_BINARY_DIR}/sound-lengths.json
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/sound_lengths.py ${RHYMEBOX_SOUND_FILES}
+  COMMENT "Reading the sounds' lengths")
+add_custom_target(rb_sound_lengths DEPENDS ${CMAKE_BINARY_DIR}/sound-lengths.json)
+
+add_executable(rhymebox ${CMAKE_SOURCE_DIR}/web_main.cpp)
+target_include_directories(rhymebox PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(rhymebox PRIVATE rb_app rb_platform_web rb_platform_fake)
+add_dependencies(rhymebox rb_sound_lengths)
+set_target_properties(rhymebox PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${RHYMEBOX_PAGE})
+set(RHYMEBOX_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/engine/web/web_library.js
+    ${CMAKE_SOURCE_DIR}/platform/web/web_library.js)
+target_link_options(rhymebox PRIVATE
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/web/web_library.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_library.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--exclude-file *.ogg"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/sound-lengths.json@/sound-lengths.json")
+set_property(TARGET rhymebox APPEND PROPERTY LINK_DEPENDS ${RHYMEBOX_JS_LIBRARIES}
+  ${RHYMEBOX_ASSET_FILES} ${CMAKE_BINARY_DIR}/sound-lengths.json)
+
+# The page itself, the app's fonts (the canvas shapes Hindi only in a font the page loads) and
+# the sounds, copied in (a server may refuse links that lead out of what it serves).
+set(RHYMEBOX_FONTS
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+  /usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf
+  /usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf)
+set(page_files)
+foreach(font ${RHYMEBOX_FONTS})
+  get_filename_component(name ${font} NAME)
+  add_custom_command(OUTPUT ${RHYMEBOX_PAGE}/fonts/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${RHYMEBOX_PAGE}/fonts
+    COMMAND ${CMAKE_COMMAND} -E copy ${font} ${RHYMEBOX_PAGE}/fonts/${name}
+    DEPENDS ${font})
+  list(APPEND page_files ${RHYMEBOX_PAGE}/fonts/${name})
+endforeach()
+add_custom_command(OUTPUT ${RHYMEBOX_PAGE}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${RHYMEBOX_PAGE}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
+list(APPEND page_files ${RHYMEBOX_PAGE}/index.html)
+foreach(sound ${RHYMEBOX_SOUND_FILES})
+  file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${sound})
+  add_custom_command(OUTPUT ${RHYMEBOX_PAGE}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${sound} ${RHYMEBOX_PAGE}/${name}
+    DEPENDS ${sound})
+  list(APPEND page_files ${RHYMEBOX_PAGE}/${name})
+endforeach()
+add_custom_target(rb_page ALL DEPENDS ${page_files})
+add_dependencies(rhymebox rb_page)
+
+# The browser tests: the page in headless chromium (Debian's), driven by playwright-core from
+# npm (tools/install-deps puts it into tests/browser/node_modules). Screenshots go to
+# build/web/browser.
+add_test(NAME browser_journeys
+  COMMAND ${RHYMEBOX_NODE} --test ${CMAKE_SOURCE_DIR}/tests/browser/journeys.test.js)
+set_tests_properties(browser_journeys PROPERTIES TIMEOUT 300
+  ENVIRONMENT "RHYMEBOX_PAGE=${RHYMEBOX_PAGE};RHYMEBOX_SHOTS=${CMAKE_BINARY_DIR}/browser")

@@ -1,0 +1,81 @@
+#pragma once
+// The engine's backend in a browser tab: a canvas that fills the page (at the screen's own
+// pixel density), drawn with the canvas's 2D context. The page's pointer (mouse, touch and
+// pen alike), Escape and the browser's back button become the input model's events, and a
+// hidden tab is the app's pause. Frames run on the browser's animation frames; one is drawn
+// only when what it shows differs from the last one drawn (or a picture has just decoded, or
+// the page changed size). Main thread only.
+
+#include "engine/core/engine.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Graphic;
+class Text;
+
+class WebBackend : public EngineBackend {
+ public:
+  // Told the canvas's size in pixels and its dots per inch whenever they change.
+  explicit WebBackend(std::function<void(int width, int height, float dpi)> onScreenMetrics);
+  ~WebBackend() override;
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+
+  // Input arrives between frames, straight from the page's events.
+  void PollEvents() override {}
+  void Render() override;
+
+  // Runs `frame` on every animation frame of the browser, from after the caller returns to
+  // the main function until StopFrames.
+  static void RunFrames(void (*frame)());
+  static void StopFrames();
+
+  // Frames drawn so far (an unchanged frame is not drawn).
+  uint64_t DrawCount() const { return drawn_; }
+
+  // ---- called from the page ----
+  void Resize(int width, int height, float dpi);
+  void SetVisible(bool visible);
+  void AskRedraw() { dirty_ = true; }
+  static WebBackend* Current();
+
+ private:
+  struct CachedText {
+    int id = 0;
+    int width = 0;
+    int height = 0;
+    uint64_t lastUsed = 0;
+  };
+  // One graphic of this frame: its triangles (x, y, u, v in pixels and texels) and colour.
+  struct Item {
+    int kind = -1;  // -1 colour only, 0 picture, 1 text
+    int id = 0;
+    int r = 255, g = 255, b = 255, a = 255;
+    size_t first = 0;
+    int count = 0;
+  };
+
+  void BuildList();
+  bool ListText(Text& text, Item& item);
+  void DrawList();
+  void DrawItem(const Item& item);
+  CachedText* TextFor(const Text& text, int pixelSize, int wrapWidth);
+  void Prune();
+
+  std::function<void(int, int, float)> onScreenMetrics_;
+  std::vector<Item> items_;
+  std::vector<float> vertices_;
+  std::unordered_map<std::string, CachedText> texts_;
+  uint64_t shownDigest_ = 0;
+  uint64_t digest_ = 0;
+  bool dirty_ = true;
+  bool visible_ = true;
+  int width_ = 0;
+  int height_ = 0;
+  uint64_t frame_ = 0;
+  uint64_t drawn_ = 0;
+};
