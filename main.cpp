@@ -177,7 +177,7 @@ struct DesktopServices {
   explicit DesktopServices(const ProgramOptions& options)
       : host(options.dataDir),
         prefs(host.PersistentDataPath()),
-        remoteConfig(host.PersistentDataPath(), options.remoteConfigPath),
+        remoteConfig(host.PersistentDataPath(), options.remoteConfigPath, RemoteConfigMaxBytes()),
         web(WebLimits()),
         audio(options.headless),
         videoPlayer(PlayerOptions(options, audio)),
@@ -202,6 +202,13 @@ struct DesktopServices {
     limits.maxDownloadBytes =
         std::max<int64_t>(1, settings.Int64("download_max_bytes", limits.maxDownloadBytes));
     return limits;
+  }
+
+  // The largest remote-config document fetched, cached or read.
+  static size_t RemoteConfigMaxBytes() {
+    return static_cast<size_t>(std::max<int64_t>(
+        1, Settings::Get().Int64("remote_config_max_bytes",
+                                 static_cast<int64_t>(JsonRemoteConfig::DEFAULT_MAX_BYTES))));
   }
 
   static VlcVideoPlayer::Options PlayerOptions(const ProgramOptions& options, SdlAudio& audio) {
@@ -236,7 +243,7 @@ struct DesktopServices {
 
     // Fetched now for the next start: this run keeps the values it was started with.
     remoteConfigFetch.Start(web, Settings::Get().String("remote_config_url"),
-                            host.PersistentDataPath());
+                            host.PersistentDataPath(), RemoteConfigMaxBytes());
 
     // Pictures and sounds by logical name, through the asset manifest.
     Assets::SetRoot(options.assetsDir);

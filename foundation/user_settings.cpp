@@ -18,6 +18,7 @@ int32_t AsInt(bool on) {
 
 void UserSettings::Awake() {
   Instance = this;
+  GetLyricsVal();
   if (IfValuesNull()) {
     Init();
     return;
@@ -67,6 +68,22 @@ void UserSettings::SetAutoPlayVal(bool isTrue) {
   isAutoPlayOn = isTrue;
   Autoplay = AsInt(isTrue);
   Store().SetInt(AUTOPLAY_KEY, Autoplay);
+}
+
+void UserSettings::SetLyricsVal(bool isTrue) {
+  isLyricsOn = isTrue;
+  Store().SetInt(LYRICS_KEY, AsInt(isTrue));
+}
+
+bool UserSettings::GetLyricsVal() {
+  isLyricsOn = LyricsOn();
+  return isLyricsOn;
+}
+
+bool UserSettings::LyricsOn() {
+  Prefs* prefs = Services().prefs;
+  return prefs == nullptr ||
+         prefs->GetInt(LYRICS_KEY, AppConstants::BOOL_TRUE) != AppConstants::BOOL_FALSE;
 }
 
 bool UserSettings::GetBGMusicVal() {

@@ -1,8 +1,8 @@
 #pragma once
-// The user's three switches (background music, sounds, autoplay), kept as ints 0/1 under
-// "bgmusic", "sound" and "autoplay" and mirrored in public flags that the audio code reads
-// directly. The flags mirror the store from creation on. Writes are not saved explicitly.
-// Main thread only.
+// The user's switches (background music, sounds, autoplay, the sing-along words under a
+// video), kept as ints 0/1 under "bgmusic", "sound", "autoplay" and "lyrics" and mirrored in
+// public flags that the audio code reads directly. The flags mirror the store from creation
+// on. Writes are not saved explicitly. Main thread only.
 
 #include "engine/core/object.h"
 
@@ -17,20 +17,27 @@ class UserSettings : public Component {
   bool isBGMuiscOn = false;
   bool isAutoPlayOn = false;
   bool isSoundsOn = false;
+  bool isLyricsOn = true;
 
   // Stores the music switch and resumes or pauses the background music at once.
   void SetBGMusicVal(bool isTrue);
   void SetSoundsVal(bool isTrue);
   void SetAutoPlayVal(bool isTrue);
+  void SetLyricsVal(bool isTrue);
 
   // Read the key (a missing one reads 0), refresh the field and flag; true only for 1.
   bool GetBGMusicVal();
   bool GetSoundsVal();
   bool GetAutoPlayVal();
+  // The lyrics switch is on unless it was turned off: a store from before it existed reads on.
+  bool GetLyricsVal();
+  // The stored lyrics switch, read without a settings component.
+  static bool LyricsOn();
 
   static inline const char* const BGMUSIC_KEY = "bgmusic";
   static inline const char* const SOUND_KEY = "sound";
   static inline const char* const AUTOPLAY_KEY = "autoplay";
+  static inline const char* const LYRICS_KEY = "lyrics";
 
  protected:
   void Awake() override;

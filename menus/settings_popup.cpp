@@ -64,6 +64,7 @@ void SettingsPopup::SetButtonSprites() {
   ShowSwitch(_bgmusic, settings->GetBGMusicVal());
   ShowSwitch(_sound, settings->GetSoundsVal());
   ShowSwitch(_autoplay, settings->GetAutoPlayVal());
+  ShowSwitch(_lyrics, settings->GetLyricsVal());
 }
 
 void SettingsPopup::RefreshStorageLine() {

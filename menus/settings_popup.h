@@ -1,6 +1,6 @@
 #pragma once
-// The parents' settings: the music, sounds and autoplay switches, what the device stores,
-// erasing every downloaded video, the privacy page and the app's version. Reached from the
+// The parents' settings: the music, sounds, autoplay and sing-along switches, what the device
+// stores, erasing every downloaded video, the privacy page and the app's version. Reached from the
 // option tray, which opens only through the parental gate. Created with the persistent
 // canvas and kept for the whole run; the last one created is Instance. Main thread only.
 
@@ -22,6 +22,8 @@ class SettingsPopup : public SlidePopup {
   SpriteSwitch* _bgmusic = nullptr;
   SpriteSwitch* _sound = nullptr;
   SpriteSwitch* _autoplay = nullptr;
+  // The words of a rhyme under its video.
+  SpriteSwitch* _lyrics = nullptr;
   // Shows how many videos are stored and the space they take.
   Text* storageText = nullptr;
   // The watch limit's headline, with the time left today while a limit is on.

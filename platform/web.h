@@ -4,6 +4,7 @@
 // Small fetches keep their body in memory (WebRequest); large ones stream into a file
 // (FileDownload).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -86,6 +87,13 @@ class Web {
   virtual ~Web() = default;
 
   virtual std::shared_ptr<WebRequest> Get(const std::string& url) = 0;
+  // As Get, for a body of at most `maxBytes`: a larger one, announced or counted, ends the
+  // transfer with an error that says so, so no more than that is ever held. A client that
+  // cannot end it early answers as Get, and the caller checks the size.
+  virtual std::shared_ptr<WebRequest> GetAtMost(const std::string& url, size_t maxBytes) {
+    (void)maxBytes;
+    return Get(url);
+  }
   // Streams `url` (http or https only; anything else is refused) into `target`. Destroying
   // the download aborts it first.
   virtual std::shared_ptr<FileDownload> Download(const std::string& url,

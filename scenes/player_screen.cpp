@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "scenes/ui_builders.h"
 #include "video/buttons.h"
+#include "video/lyrics_line.h"
 #include "video/media_player_ui.h"
 #include "video/video_player_manager.h"
 
@@ -97,6 +98,41 @@ void BuildControls(GameObject* screenObject, MediaPlayerUI* screen) {
   screen->NextvideoDisplayText = label;
 }
 
+// The words under the picture, clear above the banner strip and left of the next video's
+// picture; below the controls, which draw over them.
+void BuildLyrics(GameObject* screenObject, MediaPlayerUI* screen, VideoPlayerManager* adapter) {
+  GameObject* band = screenObject->CreateChild("LyricsBand");
+  band->transform.anchorMin = band->transform.anchorMax = {0.5f, 0.0f};
+  band->transform.pivot = {0.5f, 0.0f};
+  band->transform.anchoredPosition = {0.0f, 145.0f};
+  band->transform.sizeDelta = {1240.0f, 190.0f};
+  auto* backing = band->AddComponent<Image>();
+  backing->color = {0.0f, 0.0f, 0.0f, 0.55f};
+  backing->raycastTarget = false;
+  band->SetActive(false);
+
+  auto addLine = [band](const char* name, float y, float height, int size, Color color) {
+    GameObject* o = band->CreateChild(name);
+    o->transform.anchorMin = o->transform.anchorMax = {0.5f, 0.0f};
+    o->transform.pivot = {0.5f, 0.0f};
+    o->transform.anchoredPosition = {0.0f, y};
+    o->transform.sizeDelta = {1200.0f, height};
+    auto* text = o->AddComponent<Text>();
+    text->fontSize = size;
+    text->bold = true;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = color;
+    text->raycastTarget = false;
+    return text;
+  };
+  auto* lyrics = screenObject->AddComponent<LyricsLine>();
+  lyrics->player = adapter;
+  lyrics->band = band;
+  lyrics->line = addLine("LyricsLine", 62.0f, 120.0f, 76, {1.0f, 0.93f, 0.35f, 1.0f});
+  lyrics->latin = addLine("LyricsLatin", 8.0f, 56.0f, 40, {1.0f, 1.0f, 1.0f, 1.0f});
+  screen->lyricsLine = lyrics;
+}
+
 }  // namespace
 
 MediaPlayerUI* BuildPlayerScreen(GameObject* canvas) {
@@ -115,6 +151,7 @@ MediaPlayerUI* BuildPlayerScreen(GameObject* canvas) {
   auto* screen = screenObject->AddComponent<MediaPlayerUI>();
   screen->player = adapter;
   screen->backGroundImage = backdrop;
+  BuildLyrics(screenObject, screen, adapter);
   BuildControls(screenObject, screen);
   canvas->AddChild(std::move(built));
   return screen;

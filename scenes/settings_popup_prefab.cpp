@@ -8,6 +8,7 @@
 #include "menus/autoplay_slider.h"
 #include "menus/background_music_slider.h"
 #include "menus/bedtime_popup.h"
+#include "menus/lyrics_slider.h"
 #include "menus/settings_popup.h"
 #include "menus/sounds_slider.h"
 #include "menus/week_popup.h"
@@ -35,6 +36,9 @@ void BuildSettingsPopup(GameObject* parent) {
                                                     LABEL_X, SWITCH_X, LABEL_WIDTH);
   popup->_autoplay = BuildSettingsSwitch<AutoplaySlider>(panel, "AutoplaySwitch", "Autoplay", 80.0f,
                                                          LABEL_X, SWITCH_X, LABEL_WIDTH);
+  // Under the parents' screens: the words under the videos.
+  popup->_lyrics = BuildSettingsSwitch<LyricsSlider>(panel, "LyricsSwitch", "Lyrics", 115.0f,
+                                                     230.0f, 490.0f, 260.0f);
   popup->storageText = AddText(Placed(panel, "StorageText", {0.0f, -70.0f}, {1100.0f, 70.0f}), "",
                                40, TextAnchor::MiddleCenter);
 

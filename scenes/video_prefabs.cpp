@@ -96,6 +96,7 @@ GameObject* BuildVideoButton(GameObject* parent, const VideoEntry& entry) {
 
   auto* button = object->AddComponent<VideoButton>();
   button->videoUrl = entry.path;
+  button->lyricsFile = entry.lyrics;
   button->image = picture;
   button->slider = slider;
   button->download_btn = badge;

@@ -14,6 +14,7 @@
 #include "foundation/watch_limit.h"
 #include "menus/main_button.h"
 #include "video/categories_panel.h"
+#include "video/lyrics_line.h"
 #include "video/playlist_handler.h"
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
@@ -179,6 +180,7 @@ void MediaPlayerUI::PlayTheVideo(VideoButton* caller) {
   DropPendingFrame();
   firstFrameTraced_ = false;
   SetPath(caller->GetVideoFilePath());
+  if (lyricsLine) lyricsLine->Show(caller);
   Invoke("PlayPlayer", PLAY_DELAY, [this] { PlayPlayer(); });
   if (!isVideoPlayerOpened) {
     ShellCalls::SetBannerActive(true);
@@ -193,6 +195,11 @@ void MediaPlayerUI::PlayTheVideo(VideoButton* caller) {
 
 void MediaPlayerUI::SetPath(const std::string& path) {
   if (player) player->SetVideoPath(path);
+}
+
+void MediaPlayerUI::OnLyricsArrived(VideoButton* video) {
+  if (isVideoPlayerOpened && video != nullptr && video == currentVideo && lyricsLine)
+    lyricsLine->Show(video);
 }
 
 void MediaPlayerUI::OnAdClosed() {
@@ -317,6 +324,7 @@ void MediaPlayerUI::ResetVideoPlayer() {
     player->EmptyPath();
   }
   DropPendingFrame();
+  if (lyricsLine) lyricsLine->Clear();
   DestroyChildren(NextvideoDisplay);
   ShellCalls::SetBannerActive(false);
   HideControls();

@@ -16,6 +16,7 @@
 
 class Animator;
 class Image;
+class LyricsLine;
 class RawImage;
 class Texture;
 class VideoButton;
@@ -35,6 +36,8 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   // The next video's picture (an Image on the object) and the label beside it.
   GameObject* NextvideoDisplay = nullptr;
   GameObject* NextvideoDisplayText = nullptr;
+  // The sing-along words under the picture.
+  LyricsLine* lyricsLine = nullptr;
   // The player's control buttons; active only while the screen is open.
   GameObject* buttons = nullptr;
   Animator* pause = nullptr;
@@ -84,6 +87,8 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   bool CanShowInterestial() const;
   // Shows the next video's picture.
   void ShowReferenceButtonImage();
+  // The lyrics of `video` have just been stored: shown at once if it is the one playing.
+  void OnLyricsArrived(VideoButton* video);
   void SetPath(const std::string& path);
 
   // ---- playback controls ----

@@ -55,8 +55,10 @@ void VideoButton::Start() {
 }
 
 void VideoButton::OnDestroy() {
-  if (request_ != nullptr && !request_->IsDone()) request_->Abort();
-  request_.reset();
+  for (auto* held : {&request_, &lyricsRequest_}) {
+    if (*held != nullptr && !(*held)->IsDone()) (*held)->Abort();
+    held->reset();
+  }
 }
 
 void VideoButton::SetValues() {
@@ -113,6 +115,7 @@ void VideoButton::OnClickHandle() {
     return;
   }
   if (CheckIfExist(GetVideoFilePath())) {
+    FetchLyricsIfMissing();
     if (PlaylistHandler::Instance != nullptr) PlaylistHandler::Instance->RefreshList();
     if (MediaPlayerUI::Instance != nullptr) MediaPlayerUI::Instance->PlayVideo(this);
     if (SetVideoButtons::Instance != nullptr) SetVideoButtons::Instance->Highlight();
@@ -133,6 +136,43 @@ std::string VideoButton::GetVideoFolderPath() const {
 
 std::string VideoButton::GetVideoFilePath() const {
   return GetVideoFolderPath() + "/" + identicalFileName + ".mp4";
+}
+
+std::string VideoButton::GetLyricsFilePath() const {
+  return GetVideoFolderPath() + "/" + identicalFileName + ".vtt";
+}
+
+std::string VideoButton::GetLyricsUrl() const {
+  size_t slash = videoUrl.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : videoUrl.substr(0, slash + 1);
+  return SongsActivity::Constants::SONGS_CDN_PREFIX + "/" + folder + lyricsFile;
+}
+
+void VideoButton::FetchLyricsIfMissing() {
+  if (lyricsFile.empty() || lyricsTried_ || lyricsRequest_ != nullptr) return;
+  if (VideoFile::IsStored(GetLyricsFilePath())) return;
+  lyricsTried_ = true;
+  StartRoutineWhileInactive(LYRICS_ROUTINE, StartLyricsDownload());
+}
+
+Routine VideoButton::StartLyricsDownload() {
+  const std::string url = GetLyricsUrl();
+  const std::string file = GetLyricsFilePath();
+  Web* web = Services().web;
+  if (web == nullptr) co_return;
+  lyricsRequest_ =
+      web->Download(url, {file, file + PARTIAL_SUFFIX, file + PARTIAL_SUFFIX + RESUME_SUFFIX});
+  while (!lyricsRequest_->IsDone()) co_await NextFrame();
+  std::string failure = lyricsRequest_->Error();
+  lyricsRequest_.reset();
+  if (!failure.empty()) {
+    // No lyrics is all it costs: the video plays without them.
+    Debug::LogWarning("VideoButton: no lyrics for {} from {}: {}", identicalFileName, url, failure);
+    Trace::Emit("lyrics_failed", {{"name", identicalFileName}, {"reason", failure}});
+    co_return;
+  }
+  Trace::Emit("lyrics_downloaded", {{"name", identicalFileName}, {"file", file}});
+  if (MediaPlayerUI::Instance != nullptr) MediaPlayerUI::Instance->OnLyricsArrived(this);
 }
 
 bool VideoButton::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -281,4 +321,7 @@ Routine VideoButton::StartVideoDownload() {
                                 {"resumed_from", resumedFrom},
                                 {"file", file}});
   ShellCalls::OnStoredVideosChanged();
+  // The video is complete whatever becomes of its lyrics.
+  lyricsTried_ = false;
+  FetchLyricsIfMissing();
 }

@@ -34,6 +34,7 @@ class VideoButton : public CustomButton {
   static inline const std::string STORAGE_PERMISSION = "android.permission.WRITE_EXTERNAL_STORAGE";
   static inline const std::string LOCAL_FOLDER = "PlayLocalFolder";
   static inline const std::string DOWNLOAD_ROUTINE = "StartVideoDownload";
+  static inline const std::string LYRICS_ROUTINE = "StartLyricsDownload";
   // Suffix of the file a download is written to before it is renamed into place.
   static inline const std::string PARTIAL_SUFFIX = ".part";
   // Suffix, after PARTIAL_SUFFIX, of the resume data kept beside a partial file.
@@ -43,6 +44,9 @@ class VideoButton : public CustomButton {
   std::string identicalFileName;
   // Path of the video on the content CDN, relative to the CDN prefix.
   std::string videoUrl;
+  // Name of the video's lyrics file (WebVTT) in the same CDN folder as the video; empty when
+  // it has none. Always a plain file name (the content list drops anything else).
+  std::string lyricsFile;
   CurrentAction action = CurrentAction::Download;
   GameObject* download_btn = nullptr;
   // Shown only on big buttons still to be downloaded.
@@ -73,6 +77,14 @@ class VideoButton : public CustomButton {
   // <data dir>/PlayLocalFolder/<name> and <data dir>/PlayLocalFolder/<name>/<name>.mp4
   std::string GetVideoFolderPath() const;
   std::string GetVideoFilePath() const;
+  // <data dir>/PlayLocalFolder/<name>/<name>.vtt: the lyrics, once downloaded.
+  std::string GetLyricsFilePath() const;
+  // Where the lyrics come from: the video's URL with its file name replaced by lyricsFile.
+  std::string GetLyricsUrl() const;
+  // Fetches the lyrics when the video has some that are not on the device, once per run of
+  // the button: after its video's download, and when a video that came without them plays.
+  // A failure only leaves the video without lyrics.
+  void FetchLyricsIfMissing();
   // Writes `bytes` as the file `name`, replacing it. The bytes go to "<name>.part" first and
   // are renamed into place once complete and synced, so the file is never seen half written.
   // True on success; on failure nothing is left at "<name>.part".
@@ -85,6 +97,9 @@ class VideoButton : public CustomButton {
   // Stops a running download for good: the request is aborted and the routine ends without
   // writing anything; the button shows its download badge again. False when none ran.
   bool CancelDownload();
+
+  // The lyrics download (a step-wise routine started by the name "StartLyricsDownload").
+  Routine StartLyricsDownload();
 
   // The running download (null otherwise): for progress displays and tests.
   const std::shared_ptr<FileDownload>& CurrentRequest() const { return request_; }
@@ -103,6 +118,8 @@ class VideoButton : public CustomButton {
   void ReportProgress(float progress);
 
   std::shared_ptr<FileDownload> request_;
+  std::shared_ptr<FileDownload> lyricsRequest_;
+  bool lyricsTried_ = false;
   // The last progress step reported to the trace (in 5 % steps).
   int reportedStep_ = -1;
 };

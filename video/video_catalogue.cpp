@@ -45,6 +45,7 @@ bool Load(const std::string& file, std::vector<VideoEntry>& entries, std::string
     entry.title = StringField(item, "title");
     entry.thumbnail = StringField(item, "thumbnail");
     entry.path = StringField(item, "path");
+    entry.lyrics = StringField(item, "lyrics");
     if (entry.base.empty() || entry.path.empty()) {
       Debug::LogWarning("video catalogue: an entry of {} lacks its base name or path", file);
       continue;
@@ -53,6 +54,11 @@ bool Load(const std::string& file, std::vector<VideoEntry>& entries, std::string
       Debug::LogWarning("video catalogue: skipped an entry of {}: its base name cannot name a file",
                         file);
       continue;
+    }
+    if (!entry.lyrics.empty() && !IsSafeName(entry.lyrics)) {
+      Debug::LogWarning("video catalogue: {} of {} has no lyrics: \"{}\" cannot name a file",
+                        entry.base, file, entry.lyrics);
+      entry.lyrics.clear();
     }
     entries.push_back(std::move(entry));
   }

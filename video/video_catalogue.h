@@ -1,6 +1,7 @@
 #pragma once
 // The video catalogue of the main screen, read from the content list assets/videos.json:
-// each video's base name, Hindi title, thumbnail picture and path on the content CDN.
+// each video's base name, Hindi title, thumbnail picture, path on the content CDN and, when it
+// has one, the name of its lyrics file (WebVTT) beside the video on the CDN.
 
 #include <string>
 #include <vector>
@@ -13,13 +14,16 @@ struct VideoEntry {
   std::string thumbnail;
   // Relative to the CDN prefix.
   std::string path;
+  // A file name in the video's folder on the CDN ("lyrics"); empty when it has none.
+  std::string lyrics{};
 };
 
 namespace VideoCatalogue {
 
 // Reads the list. False with the reason in `error` when the file is unreadable or malformed;
 // an entry without a base name or path, or whose base name is not a safe file name, is
-// skipped with a warning.
+// skipped with a warning. A lyrics name that is not a safe file name is dropped with a
+// warning; the video stays.
 bool Load(const std::string& file, std::vector<VideoEntry>& entries, std::string& error);
 
 // Whether `base` can name a folder and a file below the video folder: not empty, no leading

@@ -1,6 +1,7 @@
 #pragma once
 // Decodes pictures into textures. The SDL backend decodes image files and downloaded bytes;
-// headless tests use BlankImageLoader. Main thread only.
+// headless tests use BlankImageLoader. Main thread only; a loader that can decodes bytes on a
+// thread of its own (LoadBytesLater), so that a large picture never holds up a frame.
 
 #include "engine/assets/texture.h"
 
@@ -8,6 +9,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+// A picture being decoded away from the frame. Main thread.
+class PendingPicture {
+ public:
+  virtual ~PendingPicture() = default;
+  virtual bool IsReady() const = 0;
+  // Once ready: the texture, or nullptr (reason logged) when the bytes did not decode. Once.
+  virtual std::shared_ptr<Texture> Take() = 0;
+};
 
 class ImageLoader {
  public:
@@ -18,4 +29,8 @@ class ImageLoader {
   // (with the reason logged) when they do not decode. `name` labels the texture in logs.
   virtual std::shared_ptr<Texture> LoadBytes(const uint8_t* data, size_t size,
                                              const std::string& name) = 0;
+  // As LoadBytes, decoded on another thread where the loader has one; this one decodes at
+  // once and is ready when it returns.
+  virtual std::unique_ptr<PendingPicture> LoadBytesLater(std::vector<uint8_t> bytes,
+                                                         const std::string& name);
 };

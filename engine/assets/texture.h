@@ -6,6 +6,7 @@
 
 #include "engine/core/math.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,8 +54,9 @@ class Texture {
   bool HasPixels() const { return format != PixelFormat::None && !pixels.empty(); }
 
  private:
+  // Atomic: a picture decoded on a loader's thread may be made into a texture there.
   static uint64_t NextId() {
-    static uint64_t next = 0;
+    static std::atomic<uint64_t> next{0};
     return ++next;
   }
 };

@@ -96,6 +96,61 @@ bool PngSize(const std::string& path, int& width, int& height) {
   return true;
 }
 
+// Safe on any thread: says what went wrong in `error`.
+SDL_Surface* DecodeBytes(const uint8_t* data, size_t size, const std::string& name,
+                         std::string& error) {
+  if (data == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
+    error = fmt::format("picture {} cannot be decoded: {} bytes", name, size);
+    return nullptr;
+  }
+  SDL_RWops* bytes = SDL_RWFromConstMem(data, static_cast<int>(size));
+  SDL_Surface* loaded = bytes ? IMG_Load_RW(bytes, 1) : nullptr;
+  if (!loaded) {
+    error = fmt::format("picture {} cannot be decoded: {}", name, IMG_GetError());
+    return nullptr;
+  }
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!converted) error = fmt::format("picture {} cannot be converted: {}", name, SDL_GetError());
+  return converted;
+}
+
+// Bytes decoded on a thread of their own; the texture is made on the main thread by Take.
+class BackgroundPicture : public PendingPicture {
+ public:
+  BackgroundPicture(std::vector<uint8_t> bytes, std::string name) : name_(std::move(name)) {
+    thread_ = std::thread([this, bytes = std::move(bytes)] {
+      surface_ = DecodeBytes(bytes.data(), bytes.size(), name_, error_);
+      // SDL keeps its error text per thread and frees it only for threads of its own.
+      SDL_TLSCleanup();
+      ready_.store(true, std::memory_order_release);
+    });
+  }
+  ~BackgroundPicture() override {
+    if (thread_.joinable()) thread_.join();
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  bool IsReady() const override { return ready_.load(std::memory_order_acquire); }
+  std::shared_ptr<Texture> Take() override {
+    if (thread_.joinable()) thread_.join();
+    SDL_Surface* surface = std::exchange(surface_, nullptr);
+    if (!surface) {
+      if (!error_.empty()) Debug::LogError("{}", error_);
+      error_.clear();
+      return nullptr;
+    }
+    return SdlImageLoader::FromSurface(surface, name_);
+  }
+
+ private:
+  std::string name_;
+  // Written by the thread before ready_ is set.
+  SDL_Surface* surface_ = nullptr;
+  std::string error_;
+  std::atomic<bool> ready_{false};
+  std::thread thread_;
+};
+
 }  // namespace
 
 SdlImageLoader::SdlImageLoader() {
@@ -122,23 +177,18 @@ std::shared_ptr<Texture> SdlImageLoader::LoadFile(const std::string& path) {
 
 std::shared_ptr<Texture> SdlImageLoader::LoadBytes(const uint8_t* data, size_t size,
                                                    const std::string& name) {
-  if (data == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
-    Debug::LogError("picture {} cannot be decoded: {} bytes", name, size);
+  std::string error;
+  SDL_Surface* surface = DecodeBytes(data, size, name, error);
+  if (!surface) {
+    Debug::LogError("{}", error);
     return nullptr;
   }
-  SDL_RWops* bytes = SDL_RWFromConstMem(data, static_cast<int>(size));
-  SDL_Surface* loaded = bytes ? IMG_Load_RW(bytes, 1) : nullptr;
-  if (!loaded) {
-    Debug::LogError("picture {} cannot be decoded: {}", name, IMG_GetError());
-    return nullptr;
-  }
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!converted) {
-    Debug::LogError("picture {} cannot be converted: {}", name, SDL_GetError());
-    return nullptr;
-  }
-  return FromSurface(converted, name);
+  return FromSurface(surface, name);
+}
+
+std::unique_ptr<PendingPicture> SdlImageLoader::LoadBytesLater(std::vector<uint8_t> bytes,
+                                                               const std::string& name) {
+  return std::make_unique<BackgroundPicture>(std::move(bytes), name);
 }
 
 std::shared_ptr<Texture> SdlImageLoader::FromSurface(SDL_Surface* surface,

@@ -3,7 +3,7 @@
 // object is an SDL surface; each renderer makes its own GPU texture from it when first drawn.
 // A PNG file is read only as far as its size when loaded: its pixels are decoded when first
 // asked for (SurfaceOf, or several at once with Prepare), and may be given back (Release) and
-// decoded again later. Main thread only.
+// decoded again later. Main thread only; LoadBytesLater decodes on a thread of its own.
 
 #include "engine/assets/image_loader.h"
 
@@ -20,6 +20,8 @@ class SdlImageLoader : public ImageLoader {
   std::shared_ptr<Texture> LoadFile(const std::string& path) override;
   std::shared_ptr<Texture> LoadBytes(const uint8_t* data, size_t size,
                                      const std::string& name) override;
+  std::unique_ptr<PendingPicture> LoadBytesLater(std::vector<uint8_t> bytes,
+                                                 const std::string& name) override;
 
   // The decoded surface behind a texture this loader made (ARGB8888), decoding it now if it
   // is not yet; null for another texture, or for a file that cannot be decoded (logged once).

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -82,7 +83,8 @@ void InitCurlOnce() {
 // One GET. Owned by whoever holds it; CurlWeb keeps a reference while the transfer runs.
 class CurlWebRequest : public WebRequest {
  public:
-  CurlWebRequest(CurlWeb* owner, std::string url) : owner_(owner), url_(std::move(url)) {}
+  CurlWebRequest(CurlWeb* owner, std::string url, size_t maxBytes)
+      : owner_(owner), url_(std::move(url)), maxBytes_(maxBytes) {}
   ~CurlWebRequest() override {
     if (fd_ >= 0) close(fd_);
   }
@@ -129,6 +131,10 @@ class CurlWebRequest : public WebRequest {
     expectedBytes_ = -1;
   }
 
+  std::string TooLarge() const {
+    return "Larger than the " + std::to_string(maxBytes_) + " bytes allowed";
+  }
+
   // Called by libcurl inside curl_multi_perform. Returning less than `size` ends the transfer.
   size_t OnBody(const char* data, size_t size) {
     try {
@@ -138,10 +144,18 @@ class CurlWebRequest : public WebRequest {
         if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
             length > 0) {
           expectedBytes_ = length;
+          if (static_cast<uint64_t>(length) > maxBytes_) {
+            writeError_ = TooLarge();
+            return 0;
+          }
           // The whole body is held in memory: one allocation of the announced size, so the
           // buffer is never grown by copying.
           bytes_.reserve(static_cast<size_t>(length));
         }
+      }
+      if (size > maxBytes_ - bytes_.size()) {
+        writeError_ = TooLarge();
+        return 0;
       }
       // Same element type on both sides, so this is one memmove.
       const auto* from = reinterpret_cast<const uint8_t*>(data);
@@ -158,6 +172,8 @@ class CurlWebRequest : public WebRequest {
 
   CurlWeb* owner_ = nullptr;
   std::string url_;
+  // The largest body this request may hold.
+  size_t maxBytes_;
   bool done_ = false;
   std::string error_;
   int32_t responseCode_ = 0;
@@ -204,7 +220,11 @@ CurlWeb::~CurlWeb() {
 }
 
 std::shared_ptr<WebRequest> CurlWeb::Get(const std::string& url) {
-  auto request = std::make_shared<CurlWebRequest>(this, url);
+  return GetAtMost(url, std::numeric_limits<size_t>::max());
+}
+
+std::shared_ptr<WebRequest> CurlWeb::GetAtMost(const std::string& url, size_t maxBytes) {
+  auto request = std::make_shared<CurlWebRequest>(this, url, maxBytes);
   if (IsFileUrl(url)) {
     UrlParts parts = ParseFileUrl(url);
     if (!parts.error.empty()) {
@@ -222,6 +242,11 @@ std::shared_ptr<WebRequest> CurlWeb::Get(const std::string& url) {
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
       close(fd);
       request->MarkDone("Not a regular file: " + parts.path);
+      return request;
+    }
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+      close(fd);
+      request->MarkDone(request->TooLarge());
       return request;
     }
     request->fd_ = fd;
@@ -404,6 +429,10 @@ void CurlWeb::ReadFileSlice(CurlWebRequest& request) {
     } else if (n == 0) {
       Finish(request, "");
     } else {
+      if (static_cast<size_t>(n) > request.maxBytes_ - bytes.size()) {
+        Finish(request, request.TooLarge());
+        return;
+      }
       try {
         bytes.insert(bytes.end(), probe.data(), probe.data() + n);
         request.expectedBytes_ = static_cast<int64_t>(bytes.size());

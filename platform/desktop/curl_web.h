@@ -42,6 +42,7 @@ class CurlWeb : public Web {
   CurlWeb& operator=(const CurlWeb&) = delete;
 
   std::shared_ptr<WebRequest> Get(const std::string& url) override;
+  std::shared_ptr<WebRequest> GetAtMost(const std::string& url, size_t maxBytes) override;
   // Each download runs on a worker thread of its own; see CurlFileDownload.
   std::shared_ptr<FileDownload> Download(const std::string& url,
                                          FileDownloadTarget target) override;

@@ -12,10 +12,10 @@ namespace {
 // The document at `path` when it is a readable JSON object. A missing cache is normal (no
 // fetch yet) and only noted; a missing override the user named is a warning.
 std::optional<nlohmann::json> ReadDocument(const std::string& path, const char* what,
-                                           bool missingIsNormal) {
+                                           bool missingIsNormal, size_t maxBytes) {
   std::string text;
   std::string error;
-  switch (AtomicFile::Read(path, text, error)) {
+  switch (AtomicFile::Read(path, text, error, maxBytes)) {
     case AtomicFile::ReadResult::Missing:
       if (missingIsNormal) {
         Debug::Log("remote config: no {} at \"{}\"", what, path);
@@ -41,12 +41,14 @@ std::optional<nlohmann::json> ReadDocument(const std::string& path, const char* 
 
 }  // namespace
 
-JsonRemoteConfig::JsonRemoteConfig(const std::string& dataDir, const std::string& overridePath) {
-  if (auto cached = ReadDocument(CachePath(dataDir), "cached document", true)) {
+JsonRemoteConfig::JsonRemoteConfig(const std::string& dataDir, const std::string& overridePath,
+                                   size_t maxBytes) {
+  if (auto cached = ReadDocument(CachePath(dataDir), "cached document", true, maxBytes)) {
     ReplaceValues(std::move(*cached));
   }
   if (!overridePath.empty()) {
-    if (auto overrides = ReadDocument(overridePath, "override", false)) MergeValues(*overrides);
+    if (auto overrides = ReadDocument(overridePath, "override", false, maxBytes))
+      MergeValues(*overrides);
   }
   Debug::Log("remote config: {} values", Values().size());
 }
@@ -55,7 +57,13 @@ std::string JsonRemoteConfig::CachePath(const std::string& dataDir) {
   return (std::filesystem::path(dataDir) / CACHE_FILE_NAME).string();
 }
 
-bool JsonRemoteConfig::SaveCachedDocument(const std::string& dataDir, const std::string& text) {
+bool JsonRemoteConfig::SaveCachedDocument(const std::string& dataDir, const std::string& text,
+                                          size_t maxBytes) {
+  if (text.size() > maxBytes) {
+    Debug::LogWarning("remote config: fetched document is larger than {} bytes; cache kept",
+                      maxBytes);
+    return false;
+  }
   std::string reason;
   nlohmann::json document = JsonDocument::Parse(text, reason);
   if (document.is_discarded() || !document.is_object()) {

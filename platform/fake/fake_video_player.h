@@ -27,6 +27,9 @@ class FakeVideoPlayer : public VideoPlayer {
   void SetMissing(const std::string& path);
   // Moves the media clock while playing; reaching the length ends playback.
   void Advance(int64_t ms);
+  // Time() reports the clock only in whole steps of `ms` (as a player that updates its time a
+  // few times a second does); 1 reports every millisecond.
+  void SetTimeReportStep(int64_t ms) { reportStepMs_ = ms > 0 ? ms : 1; }
 
   void SetPath(const std::string& path) override;
   const std::string& Path() const override { return path_; }
@@ -36,7 +39,7 @@ class FakeVideoPlayer : public VideoPlayer {
 
   bool HasMedia() const override { return hasMedia_; }
   bool IsPlaying() const override { return hasMedia_ && playing_; }
-  int64_t Time() const override { return hasMedia_ ? timeMs_ : -1; }
+  int64_t Time() const override { return hasMedia_ ? timeMs_ / reportStepMs_ * reportStepMs_ : -1; }
   int64_t Length() const override { return hasMedia_ ? lengthMs_ : -1; }
   void SetPosition(float fraction) override;
 
@@ -56,6 +59,7 @@ class FakeVideoPlayer : public VideoPlayer {
   bool playing_ = false;
   int64_t timeMs_ = 0;
   int64_t lengthMs_ = 0;
+  int64_t reportStepMs_ = 1;
   bool frameDirty_ = false;
   bool clearFrame_ = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/sdl/sdl_image_loader.h"
 #include "engine/ui/raw_image.h"
 #include "foundation/songs_constants.h"
+#include "menus/main_button.h"
 #include "platform/desktop/curl_web.h"
 #include "platform/desktop/desktop_file_service.h"
 #include "platform/platform.h"
@@ -47,11 +48,22 @@ class CatalogueLoopback : public ::testing::Test {
       body.resize(50u << 20, '\x5a');
       res.set_content(body, "image/png");
     });
+    // 2 KB a second.
+    server.http.Get("/slow.png", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(picture.size(), "image/png",
+                               [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                 std::this_thread::sleep_for(500ms);
+                                 if (server.IsStopping()) return false;
+                                 size_t n = std::min<size_t>(1000, picture.size() - offset);
+                                 return sink.write(picture.data() + offset, n);
+                               });
+    });
     server.Start();
     world.fakes.host.persistentDataPath = data.path.string();
     Install();
   }
   void TearDown() override {
+    JsonManager::LoadDeadlineSeconds = 20.0;
     Services().web = nullptr;
     Services().files = nullptr;
     Assets::SetImageLoader(nullptr);
@@ -152,6 +164,22 @@ TEST_F(CatalogueLoopback, CachesOnTheFirstStartReadsTheCacheOfflineAndFetchesAga
   EXPECT_EQ(pictureRequests, 5) << "only the new thumbnail is fetched";
   EXPECT_EQ(world.fakes.prefs.GetFloat("promo_version", 1.0f), 2.0f);
   EXPECT_EQ(MoreAppsPanel::Instance->itemParent->ChildCount(), 1u);
+}
+
+TEST_F(CatalogueLoopback, ASlowPictureIsLeftOutAtTheDeadlineAndTheRestIsShown) {
+  JsonManager::LoadDeadlineSeconds = 3.0;
+  SetCatalogue({App("a", server.Url("/pic/a_icon.png"), server.Url("/pic/a.png")),
+                App("b", server.Url("/pic/b_icon.png"), server.Url("/slow.png")),
+                App("c", server.Url("/pic/c_icon.png"), server.Url("/pic/c.png"))});
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(Launch());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
+  EXPECT_NE(ItemTexture(0), nullptr);
+  EXPECT_EQ(ItemTexture(1), nullptr);
+  EXPECT_NE(ItemTexture(2), nullptr);
+  EXPECT_TRUE(MainButton::Instance->MoreAppsButton->ActiveInHierarchy());
+  // Not everything is cached: the next start tries again.
+  EXPECT_EQ(world.fakes.prefs.GetFloat("promo_version", 1.0f), 1.0f);
 }
 
 TEST_F(CatalogueLoopback, ATornCacheFallsBackOnline) {

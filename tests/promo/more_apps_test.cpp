@@ -236,3 +236,69 @@ TEST_F(PromoWorld, ThePlayerOpenWhenLoadingEndsKeepsTheButtonForWhenItCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+// Decodes nothing until told: stands in for a loader whose pictures take long to decode.
+class HeldImageLoader : public BlankImageLoader {
+ public:
+  struct Held : PendingPicture {
+    std::shared_ptr<Texture> texture;
+    bool released = false;
+    bool IsReady() const override { return released; }
+    std::shared_ptr<Texture> Take() override { return std::move(texture); }
+  };
+  std::unique_ptr<PendingPicture> LoadBytesLater(std::vector<uint8_t> bytes,
+                                                 const std::string& name) override {
+    auto held = std::make_unique<Held>();
+    held->texture = LoadBytes(bytes.data(), bytes.size(), name);
+    pending.push_back(held.get());
+    return held;
+  }
+  void ReleaseAll() {
+    for (Held* held : pending) held->released = true;
+    pending.clear();
+  }
+  std::vector<Held*> pending;
+};
+
+}  // namespace
+
+TEST_F(PromoWorld, PicturesLoadSideBySideAndTheButtonShowsOnceTheFirstRowIsReady) {
+  ServeApps(8);
+  web.Hold(PromoImageUrl(6));
+  web.Hold(PromoImageUrl(7));
+  world.Launch();
+  ASSERT_TRUE(world.StepUntil([this] { return ButtonShown(); }, 10.0));
+  EXPECT_FALSE(JsonManager::Instance->IsDone());
+  // Both held pictures were asked for at once, and the other rows did not wait for them.
+  EXPECT_EQ(Requests(PromoImageUrl(6)), 1u);
+  EXPECT_EQ(Requests(PromoImageUrl(7)), 1u);
+  EXPECT_EQ(ItemCount(), 8u);
+  EXPECT_NE(Item(0)->GetComponent<OtherAppsPromoUIManger>()->PromoImage->texture, nullptr);
+  web.Release(PromoImageUrl(6));
+  web.Release(PromoImageUrl(7));
+  ASSERT_TRUE(world.StepUntil([] { return JsonManager::Instance->IsDone(); }, 10.0));
+  EXPECT_NE(Item(7)->GetComponent<OtherAppsPromoUIManger>()->PromoImage->texture, nullptr);
+  EXPECT_EQ(LocalVersion(), SongsActivity::Constants::promo_server_version());
+}
+
+TEST_F(PromoWorld, PicturesAreDecodedAwayFromTheFrame) {
+  HeldImageLoader held;
+  Assets::SetImageLoader(&held);
+  ServeApps(2);
+  world.Launch();
+  ASSERT_TRUE(world.StepUntil([&held] { return held.pending.size() >= 2; }, 10.0));
+  world.Step(1.0);  // frames go on while the pictures decode
+  EXPECT_FALSE(JsonManager::Instance->IsDone());
+  EXPECT_FALSE(ButtonShown());
+  ASSERT_TRUE(world.StepUntil(
+      [&held] {
+        held.ReleaseAll();
+        return JsonManager::Instance->IsDone();
+      },
+      10.0));
+  EXPECT_TRUE(ButtonShown());
+  EXPECT_NE(Item(1)->GetComponent<OtherAppsPromoUIManger>()->PromoImage->texture, nullptr);
+  Assets::SetImageLoader(&images);
+}

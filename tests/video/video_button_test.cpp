@@ -268,4 +268,38 @@ TEST_F(VideoButtonTest, HighlightTintsOnlyThePlayingVideo) {
   EXPECT_EQ(color("b"), SetVideoButtons::NORMAL_COLOR);
 }
 
+// The lyrics come after their video, from beside it on the CDN; whatever becomes of them, the
+// video is done and playable.
+TEST_F(VideoButtonTest, LyricsFollowTheVideoAndAFailedFetchNeverFailsIt) {
+  const std::string lyricsUrl = "https://cdn.rhymebox.example/tz/rhymes/android/videos/a.vtt";
+  for (bool served : {true, false}) {
+    SCOPED_TRACE(served ? "served" : "missing");
+    TempDir fresh;
+    world.fakes.host.persistentDataPath = fresh.path.string();
+    world.ClearEvents();
+    web.Respond(UrlOf("a"), std::string(100, 'v'));
+    if (served) {
+      web.Respond(lyricsUrl, "WEBVTT\n\n00:01.000 --> 00:02.000\nगाना\n");
+    } else {
+      web.Fail(lyricsUrl, "HTTP 404", DownloadFailure::HttpStatus);
+    }
+    BuildRow({"a"});
+    VideoButton* b = Button("a");
+    b->lyricsFile = "a.vtt";
+    EXPECT_EQ(b->GetLyricsUrl(), lyricsUrl);
+    Tap("a");
+    ASSERT_TRUE(FinishDownload(b));
+    world.StepUntil([this] { return world.Saw("lyrics_downloaded") || world.Saw("lyrics_failed"); },
+                    5.0);
+    EXPECT_TRUE(world.Saw("download_done"));
+    EXPECT_FALSE(world.Saw("download_failed"));
+    EXPECT_TRUE(b->isReadyToPlay);
+    EXPECT_EQ(world.Saw("lyrics_downloaded"), served);
+    EXPECT_EQ(world.Saw("lyrics_failed"), !served);
+    EXPECT_EQ(std::filesystem::exists(b->GetLyricsFilePath()), served);
+    Destroy(world.Find("Catalogue"));
+    world.Frame();
+  }
+}
+
 }  // namespace

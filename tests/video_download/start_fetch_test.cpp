@@ -26,12 +26,20 @@ class StartFetchTest : public ::testing::Test {
     server.http.Get("/broken.json", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html>not json</html>", "text/html");
     });
+    // A valid document, far past the cap, sent with no length.
+    server.http.Get("/huge.json", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& s) {
+        if (offset == 0) return s.write("{\"pad\": \"", 9);
+        if (offset > 3'000'000) return s.write("\"}", 2) && (s.done(), true);
+        return s.write(std::string(100'000, 'x').data(), 100'000);
+      });
+    });
     server.Start();
   }
 
-  void Fetch(const std::string& url) {
+  void Fetch(const std::string& url, size_t maxBytes = JsonRemoteConfig::DEFAULT_MAX_BYTES) {
     RemoteConfigFetch fetch;
-    fetch.Start(web, url, data.path.string());
+    fetch.Start(web, url, data.path.string(), maxBytes);
     auto deadline = std::chrono::steady_clock::now() + 10s;
     while (fetch.IsRunning() && std::chrono::steady_clock::now() < deadline) {
       web.Poll();
@@ -51,6 +59,16 @@ TEST_F(StartFetchTest, AFetchedDocumentIsCachedForTheNextStartAndABadOneKeepsThe
   EXPECT_EQ(JsonRemoteConfig(data.path.string()).GetInt("ad_itration", 2), 5);
   Fetch(server.Url("/broken.json"));
   Fetch(server.Url("/missing.json"));
+  EXPECT_EQ(JsonRemoteConfig(data.path.string()).GetInt("ad_itration", 2), 5);
+  Fetch(server.Url("/huge.json"));
+  EXPECT_EQ(JsonRemoteConfig(data.path.string()).GetInt("ad_itration", 2), 5);
+  EXPECT_LT(std::filesystem::file_size(JsonRemoteConfig::CachePath(data.path.string())), 100u);
+}
+
+TEST_F(StartFetchTest, ACachedDocumentPastTheCapIsNotReadAtStart) {
+  Fetch(server.Url("/config.json"));
+  EXPECT_EQ(JsonRemoteConfig(data.path.string(), "", 10).GetInt("ad_itration", 2), 2);
+  EXPECT_FALSE(JsonRemoteConfig::SaveCachedDocument(data.path.string(), R"({"a": 1})", 4));
   EXPECT_EQ(JsonRemoteConfig(data.path.string()).GetInt("ad_itration", 2), 5);
 }
 

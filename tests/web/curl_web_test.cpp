@@ -107,6 +107,12 @@ class CurlWebTest : public ::testing::Test {
                                  return false;
                                });
     });
+    // No length announced: only counting finds how large it is.
+    server.http.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink& s) {
+        return !server.IsStopping() && s.write(std::string(64 * 1024, ' ').data(), 64 * 1024);
+      });
+    });
     server.Start();
   }
 
@@ -165,6 +171,21 @@ TEST_F(CurlWebTest, FileUrlIsReadInSlicesAcrossPolls) {
     EXPECT_EQ(request->Bytes().capacity(), content.size());
     EXPECT_GE(progress.size(), 4u) << "read in one go";
   }
+}
+
+TEST_F(CurlWebTest, ABodyPastItsCapEndsTheTransferAndNothingOfItIsKept) {
+  CurlWeb web(TestLimits());
+  auto path = dir.Write("big.json", Pattern(300'000));
+  for (const std::string& url : {server.Url("/body"), server.Url("/endless"), FileUrl(path)}) {
+    SCOPED_TRACE(url);
+    auto request = web.GetAtMost(url, 100'000);
+    ASSERT_TRUE(PollUntilDone(web, *request));
+    EXPECT_EQ(request->Error(), "Larger than the 100000 bytes allowed");
+    EXPECT_TRUE(request->Bytes().empty());
+  }
+  auto small = web.GetAtMost(server.Url("/new"), 12);
+  ASSERT_TRUE(PollUntilDone(web, *small));
+  EXPECT_EQ(small->Text(), "the new page");
 }
 
 TEST_F(CurlWebTest, EveryFailureEndsWithAnErrorText) {

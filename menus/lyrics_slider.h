@@ -1,0 +1,10 @@
+#pragma once
+// The settings popup's sing-along switch: the words of a rhyme under its video. Stores the
+// position the user moved the switch to. Main thread only.
+
+#include "menus/button_slider.h"
+
+class LyricsSlider : public ButtonSlider {
+ public:
+  void OnClickHandle() override;
+};
