@@ -141,21 +141,94 @@ void WebBackend::SetVisible(bool visible) {
 void WebBackend::Render() {
   if (!visible_ || width_ <= 0 || height_ <= 0) return;
   BuildList();
-  if (dirty_ || digest_ != shownDigest_) {
+  if (dirty_) {
     dirty_ = false;
-    DrawList();
-    shownDigest_ = digest_;
+    DrawAll();
+  } else if (std::vector<Rect> areas = ChangedAreas(); !areas.empty()) {
+    ++drawn_;
+    for (const Rect& area : areas) DrawArea(area);
   }
+  shown_ = items_;
   if (frame_ % PRUNE_EVERY_FRAMES == 0) Prune();
+}
+
+namespace {
+
+// Changed areas closer than this many pixels are drawn as one; more than MAX_AREAS are drawn
+// as the one that bounds them, and changes over half of the page draw all of it.
+constexpr float MERGE_GAP = 8.0f;
+constexpr size_t MAX_AREAS = 8;
+constexpr float MOST_OF_THE_PAGE = 0.5f;
+
+bool Overlaps(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+  float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Adds `rect` to a set of areas, merging it with any it nearly touches.
+void AddArea(std::vector<Rect>& areas, Rect rect) {
+  for (size_t i = 0; i < areas.size();) {
+    Rect near{areas[i].x - MERGE_GAP, areas[i].y - MERGE_GAP, areas[i].width + 2 * MERGE_GAP,
+              areas[i].height + 2 * MERGE_GAP};
+    if (Overlaps(near, rect)) {
+      rect = Union(rect, areas[i]);
+      areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;  // the bigger area may now reach others
+    } else {
+      ++i;
+    }
+  }
+  areas.push_back(rect);
+}
+
+}  // namespace
+
+std::vector<Rect> WebBackend::ChangedAreas() const {
+  std::vector<Rect> areas;
+  if (items_.size() == shown_.size()) {
+    bool same = true;
+    for (size_t i = 0; i < items_.size() && same; ++i) same = items_[i].digest == shown_[i].digest;
+    if (same) return areas;
+  }
+  std::unordered_map<const Graphic*, size_t> before;
+  for (size_t i = 0; i < shown_.size(); ++i) before.emplace(shown_[i].graphic, i);
+  std::vector<bool> matched(shown_.size(), false);
+  for (const Item& item : items_) {
+    auto found = before.find(item.graphic);
+    if (found != before.end()) {
+      matched[found->second] = true;
+      const Item& old = shown_[found->second];
+      if (old.digest == item.digest) continue;
+      AddArea(areas, old.bounds);
+    }
+    AddArea(areas, item.bounds);
+  }
+  for (size_t i = 0; i < shown_.size(); ++i) {
+    if (!matched[i]) AddArea(areas, shown_[i].bounds);
+  }
+  Rect page{0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)};
+  float total = 0.0f;
+  for (const Rect& r : areas) total += r.width * r.height;
+  if (areas.size() > MAX_AREAS) {
+    Rect all = areas[0];
+    for (const Rect& r : areas) all = Union(all, r);
+    areas = {all};
+    total = all.width * all.height;
+  }
+  if (total > MOST_OF_THE_PAGE * page.width * page.height) areas = {page};
+  return areas;
 }
 
 void WebBackend::BuildList() {
   ++frame_;
   items_.clear();
   vertices_.clear();
-  Digest d;
-  d.Add(width_);
-  d.Add(height_);
+  const Graphic* previous = nullptr;
   Rect visible{0.0f, 0.0f, Canvas::referenceResolution.x, Canvas::referenceResolution.y};
   RectTransform::FrozenLayout frozen;
   for (Canvas* canvas : Canvas::AllInDrawOrder()) {
@@ -175,6 +248,7 @@ void WebBackend::BuildList() {
         continue;
       }
       Item item;
+      item.graphic = graphic;
       item.r = Byte(color.r);
       item.g = Byte(color.g);
       item.b = Byte(color.b);
@@ -197,7 +271,8 @@ void WebBackend::BuildList() {
           if (item.id == 0) continue;
           tw = static_cast<float>(texture->width);
           th = static_cast<float>(texture->height);
-          d.Add(rb_web_image_ready(item.id));
+          // Drawn again once the browser has decoded it.
+          item.digest = rb_web_image_ready(item.id);
         }
         std::vector<UIVertex> mesh = graphic->BuildMesh();
         if (mesh.empty()) continue;
@@ -207,6 +282,10 @@ void WebBackend::BuildList() {
         }
       }
       item.count = static_cast<int>((vertices_.size() - item.first) / 4);
+      Digest d;
+      d.Add(item.digest);
+      d.Add(graphic);
+      d.Add(previous);
       d.Add(item.kind);
       d.Add(item.id);
       d.Add(item.r);
@@ -214,10 +293,22 @@ void WebBackend::BuildList() {
       d.Add(item.b);
       d.Add(item.a);
       d.Add(vertices_.data() + item.first, sizeof(float) * (vertices_.size() - item.first));
+      item.digest = d.value;
+      float x0 = vertices_[item.first], x1 = x0, y0 = vertices_[item.first + 1], y1 = y0;
+      for (size_t i = item.first; i < vertices_.size(); i += 4) {
+        x0 = std::min(x0, vertices_[i]);
+        x1 = std::max(x1, vertices_[i]);
+        y0 = std::min(y0, vertices_[i + 1]);
+        y1 = std::max(y1, vertices_[i + 1]);
+      }
+      // A margin for the smoothing at the edges.
+      x0 = std::floor(x0) - 2.0f;
+      y0 = std::floor(y0) - 2.0f;
+      item.bounds = {x0, y0, std::ceil(x1) + 2.0f - x0, std::ceil(y1) + 2.0f - y0};
       items_.push_back(item);
+      previous = graphic;
     }
   }
-  digest_ = d.value;
 }
 
 bool WebBackend::ListText(Text& text, Item& item) {
@@ -274,11 +365,24 @@ WebBackend::CachedText* WebBackend::TextFor(const Text& text, int pixelSize, int
   return &found->second;
 }
 
-void WebBackend::DrawList() {
+void WebBackend::DrawAll() {
   ++drawn_;
   rb_web_begin(width_, height_);
   for (const Item& item : items_) DrawItem(item);
-  // The bars beside a canvas of another shape than the page stay black.
+  DrawBars();
+}
+
+void WebBackend::DrawArea(const Rect& area) {
+  rb_web_clip_begin(area.x, area.y, area.width, area.height);
+  for (const Item& item : items_) {
+    if (Overlaps(item.bounds, area)) DrawItem(item);
+  }
+  DrawBars();
+  rb_web_clip_end();
+}
+
+// The bars beside a canvas of another shape than the page stay black.
+void WebBackend::DrawBars() {
   Rect area = Canvas::ScreenRect();
   float w = static_cast<float>(width_), h = static_cast<float>(height_);
   float right = area.x + area.width, bottom = area.y + area.height;
@@ -357,10 +461,6 @@ EMSCRIPTEN_KEEPALIVE void rb_web_resize(int width, int height, float dpi) {
 
 EMSCRIPTEN_KEEPALIVE void rb_web_visible(int visible) {
   if (WebBackend* backend = WebBackend::Current()) backend->SetVisible(visible != 0);
-}
-
-EMSCRIPTEN_KEEPALIVE void rb_web_redraw() {
-  if (WebBackend* backend = WebBackend::Current()) backend->AskRedraw();
 }
 
 EMSCRIPTEN_KEEPALIVE void rb_web_audio_state(int running) {

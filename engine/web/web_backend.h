@@ -2,9 +2,10 @@
 // The engine's backend in a browser tab: a canvas that fills the page (at the screen's own
 // pixel density), drawn with the canvas's 2D context. The page's pointer (mouse, touch and
 // pen alike), Escape and the browser's back button become the input model's events, and a
-// hidden tab is the app's pause. Frames run on the browser's animation frames; one is drawn
-// only when what it shows differs from the last one drawn (or a picture has just decoded, or
-// the page changed size). Main thread only.
+// hidden tab is the app's pause. Frames run on the browser's animation frames; each frame's
+// draw list (the graphics on the canvas with their pixels and a digest of what they draw) is
+// compared with the one last drawn, and only the areas where they differ are drawn again
+// (all of it after a change of size or a return to a visible tab). Main thread only.
 
 #include "engine/core/engine.h"
 
@@ -34,13 +35,12 @@ class WebBackend : public EngineBackend {
   static void RunFrames(void (*frame)());
   static void StopFrames();
 
-  // Frames drawn so far (an unchanged frame is not drawn).
+  // Frames drawn so far, whole or in part (an unchanged frame is not drawn).
   uint64_t DrawCount() const { return drawn_; }
 
   // ---- called from the page ----
   void Resize(int width, int height, float dpi);
   void SetVisible(bool visible);
-  void AskRedraw() { dirty_ = true; }
   static WebBackend* Current();
 
  private:
@@ -52,16 +52,24 @@ class WebBackend : public EngineBackend {
   };
   // One graphic of this frame: its triangles (x, y, u, v in pixels and texels) and colour.
   struct Item {
+    const Graphic* graphic = nullptr;
     int kind = -1;  // -1 colour only, 0 picture, 1 text
     int id = 0;
     int r = 255, g = 255, b = 255, a = 255;
     size_t first = 0;
     int count = 0;
+    Rect bounds;          // the pixels it may touch
+    uint64_t digest = 0;  // of what it draws, and of the graphic drawn before it
   };
 
   void BuildList();
   bool ListText(Text& text, Item& item);
-  void DrawList();
+  // The pixel areas where items_ and shown_ differ; empty when they draw the same.
+  std::vector<Rect> ChangedAreas() const;
+  // Everything, or only what reaches `area` (clipped to it, over black).
+  void DrawAll();
+  void DrawArea(const Rect& area);
+  void DrawBars();
   void DrawItem(const Item& item);
   CachedText* TextFor(const Text& text, int pixelSize, int wrapWidth);
   void Prune();
@@ -70,8 +78,7 @@ class WebBackend : public EngineBackend {
   std::vector<Item> items_;
   std::vector<float> vertices_;
   std::unordered_map<std::string, CachedText> texts_;
-  uint64_t shownDigest_ = 0;
-  uint64_t digest_ = 0;
+  std::vector<Item> shown_;  // the list last drawn (its vertices are not kept)
   bool dirty_ = true;
   bool visible_ = true;
   int width_ = 0;

@@ -10,7 +10,11 @@ extern "C" {
 void rb_web_start();
 double rb_web_device_pixel_ratio();
 
+// Clears the whole canvas to black for a frame drawn whole.
 void rb_web_begin(int width, int height);
+// Clips what is drawn until rb_web_clip_end to an area, cleared to black first.
+void rb_web_clip_begin(float x, float y, float w, float h);
+void rb_web_clip_end();
 void rb_web_fill_rect(float x, float y, float w, float h, int r, int g, int b, int a);
 // `vertices`: x, y, u, v per vertex, three vertices a triangle.
 void rb_web_fill_triangles(const float* vertices, int count, int r, int g, int b, int a);

@@ -20,7 +20,6 @@ var RhymeboxLibrary = {
       var f = Module['_' + name];
       if (f) f.apply(null, args);
     },
-    redraw: function() { RB.call('rb_web_redraw'); },
     rgba: function(r, g, b, a) {
       return 'rgba(' + r + ',' + g + ',' + b + ',' + (a / 255) + ')';
     },
@@ -207,7 +206,20 @@ var RhymeboxLibrary = {
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, w, h);
     ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
+    ctx.imageSmoothingQuality = 'low';
+  },
+  rb_web_clip_begin: function(x, y, w, h) {
+    var ctx = RB.ctx;
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(x, y, w, h);
+    ctx.clip();
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = '#000';
+    ctx.fillRect(x, y, w, h);
+  },
+  rb_web_clip_end: function() {
+    RB.ctx.restore();
   },
   rb_web_fill_rect: function(x, y, w, h, r, g, b, a) {
     var ctx = RB.ctx;
@@ -231,7 +243,8 @@ var RhymeboxLibrary = {
     ctx.fill();
   },
   // A picture (kind 0) or a laid-out text (kind 1) drawn from texels (sx, sy, sw, sh) into
-  // pixels (dx, dy, dw, dh); a negative dw or dh mirrors it.
+  // the pixels whose top left corner is (dx, dy), |dw| x |dh| of them; a negative dw or dh
+  // mirrors it.
   rb_web_draw_image: function(kind, id, sx, sy, sw, sh, dx, dy, dw, dh, r, g, b, a) {
     var source;
     if (kind === 1) {
@@ -246,7 +259,7 @@ var RhymeboxLibrary = {
     ctx.globalAlpha = a / 255;
     if (dw < 0 || dh < 0) {
       ctx.save();
-      ctx.translate(dx + (dw < 0 ? dw : 0) + Math.abs(dw) / 2, dy + (dh < 0 ? dh : 0) + Math.abs(dh) / 2);
+      ctx.translate(dx + Math.abs(dw) / 2, dy + Math.abs(dh) / 2);
       ctx.scale(dw < 0 ? -1 : 1, dh < 0 ? -1 : 1);
       ctx.drawImage(source, sx, sy, sw, sh, -Math.abs(dw) / 2, -Math.abs(dh) / 2, Math.abs(dw), Math.abs(dh));
       ctx.restore();
@@ -318,8 +331,7 @@ var RhymeboxLibrary = {
       image.bitmap = bitmap;
       image.width = bitmap.width;
       image.height = bitmap.height;
-      image.ready = true;
-      RB.redraw();
+      image.ready = true;  // the next frame's draw list shows it
     }).catch(function(e) {
       console.warn('rhymebox: a picture does not decode: ' + e);
     });

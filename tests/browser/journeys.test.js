@@ -150,3 +150,30 @@ test('?script= runs a script of the desktop commands and ?set= overrides a setti
     await scripted.close();
   }
 });
+
+test('Escape and the browser back button are the back key, and a hidden tab pauses', async () => {
+  const page = await home();
+  const start = page.url();
+  let from = page.events.length;
+  await page.keyboard.press('Escape');
+  await page.waitFor('gate_opened', {}, 5000, from);  // leaving asks a grown-up first
+  await page.waitForTimeout(800);
+  await page.keyboard.press('Escape');  // and back again closes the gate
+  await page.waitFor('popup_closed', { popup: 'ParentalGate' }, 5000, from);
+  from = page.events.length;
+  await page.goBack();
+  await page.waitFor('gate_opened', {}, 5000, from);
+  assert.strictEqual(page.url(), start, 'back left the page');
+  from = page.events.length;
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitFor('pause', {}, 5000, from);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitFor('resume', {}, 5000, from);
+  await page.close();
+});
