@@ -14,6 +14,8 @@
 #include "menus/week_popup.h"
 #include "scenes/popup_builders.h"
 #include "scenes/settings_switch.h"
+#include "video/rhymes_popup.h"
+#include "video/trip_popup.h"
 
 #include <string>
 
@@ -26,25 +28,26 @@ void BuildSettingsPopup(GameObject* parent) {
           TextAnchor::MiddleCenter)
       ->bold = true;
   auto* popup = Attach<SettingsPopup>(parts);
-  // The switches in the left column, the parents' screens in the right one.
+  // The switches in the left column, the parents' screens in the right one, row by row.
   constexpr float LABEL_X = -440.0f;
   constexpr float SWITCH_X = -150.0f;
   constexpr float LABEL_WIDTH = 360.0f;
+  constexpr float ROWS[] = {345.0f, 230.0f, 115.0f, 0.0f};
   popup->_bgmusic = BuildSettingsSwitch<BackgroundMusicSlider>(
-      panel, "MusicSwitch", "Music", 330.0f, LABEL_X, SWITCH_X, LABEL_WIDTH);
-  popup->_sound = BuildSettingsSwitch<SoundsSlider>(panel, "SoundsSwitch", "Sounds", 205.0f,
+      panel, "MusicSwitch", "Music", ROWS[0], LABEL_X, SWITCH_X, LABEL_WIDTH);
+  popup->_sound = BuildSettingsSwitch<SoundsSlider>(panel, "SoundsSwitch", "Sounds", ROWS[1],
                                                     LABEL_X, SWITCH_X, LABEL_WIDTH);
-  popup->_autoplay = BuildSettingsSwitch<AutoplaySlider>(panel, "AutoplaySwitch", "Autoplay", 80.0f,
-                                                         LABEL_X, SWITCH_X, LABEL_WIDTH);
-  // Under the parents' screens: the words under the videos.
-  popup->_lyrics = BuildSettingsSwitch<LyricsSlider>(panel, "LyricsSwitch", "Lyrics", 115.0f,
-                                                     230.0f, 490.0f, 260.0f);
-  popup->storageText = AddText(Placed(panel, "StorageText", {0.0f, -70.0f}, {1100.0f, 70.0f}), "",
+  popup->_autoplay = BuildSettingsSwitch<AutoplaySlider>(panel, "AutoplaySwitch", "Autoplay",
+                                                         ROWS[2], LABEL_X, SWITCH_X, LABEL_WIDTH);
+  // The words under the videos.
+  popup->_lyrics = BuildSettingsSwitch<LyricsSlider>(panel, "LyricsSwitch", "Lyrics", ROWS[3],
+                                                     LABEL_X, SWITCH_X, LABEL_WIDTH);
+  popup->storageText = AddText(Placed(panel, "StorageText", {0.0f, -95.0f}, {1100.0f, 70.0f}), "",
                                40, TextAnchor::MiddleCenter);
 
   WeakRef<SettingsPopup> self(popup);
   popup->watchLimitText =
-      AddText(Placed(panel, "WatchLimitLabel", {0.0f, -150.0f}, {1200.0f, 70.0f}),
+      AddText(Placed(panel, "WatchLimitLabel", {0.0f, -165.0f}, {1200.0f, 70.0f}),
               SettingsPopup::WATCH_LIMIT_HEADLINE, 40, TextAnchor::MiddleCenter);
   popup->watchLimitText->bold = true;
   const auto& choices = WatchLimit::CHOICES;
@@ -53,7 +56,7 @@ void BuildSettingsPopup(GameObject* parent) {
     std::string label = minutes == 0 ? "Off" : std::to_string(minutes) + " min";
     float x = (static_cast<float>(i) - static_cast<float>(choices.size() - 1) / 2.0f) * 230.0f;
     Button* choice = AddLabelledButton(panel, "WatchLimit" + std::to_string(minutes), label,
-                                       {x, -235.0f}, {210.0f, 110.0f}, "button.background_alt");
+                                       {x, -250.0f}, {210.0f, 110.0f}, "button.background_alt");
     choice->onClick.AddListener([self, minutes] {
       if (SettingsPopup* p = self.Get()) p->SetWatchLimit(minutes);
     });
@@ -63,23 +66,31 @@ void BuildSettingsPopup(GameObject* parent) {
   popup->unselectedSprite = Assets::Sprite("button.background_alt");
 
   // The parents' corner: the screens behind the same gate.
-  constexpr float CORNER_X = 350.0f;
-  const Vector2 cornerSize{500.0f, 100.0f};
-  AddLabelledButton(panel, "BedtimeButton", "Bedtime", {CORNER_X, 340.0f}, cornerSize)
+  constexpr float CORNER_X = 345.0f;
+  const Vector2 cornerSize{550.0f, 100.0f};
+  AddLabelledButton(panel, "RhymesButton", "Choose the rhymes", {CORNER_X, ROWS[0]}, cornerSize)
+      ->onClick.AddListener([] {
+        if (RhymesPopup::Instance) RhymesPopup::Instance->Open();
+      });
+  AddLabelledButton(panel, "TripButton", "Ready for a trip", {CORNER_X, ROWS[1]}, cornerSize)
+      ->onClick.AddListener([] {
+        if (TripPopup::Instance) TripPopup::Instance->Open();
+      });
+  AddLabelledButton(panel, "BedtimeButton", "Bedtime", {CORNER_X, ROWS[2]}, cornerSize)
       ->onClick.AddListener([] {
         if (BedtimePopup::Instance) BedtimePopup::Instance->Open();
       });
-  AddLabelledButton(panel, "WeekButton", "This week", {CORNER_X, 230.0f}, cornerSize)
+  AddLabelledButton(panel, "WeekButton", "This week", {CORNER_X, ROWS[3]}, cornerSize)
       ->onClick.AddListener([] {
         if (WeekPopup::Instance) WeekPopup::Instance->Open();
       });
 
-  AddLabelledButton(panel, "EraseVideosButton", "Erase all videos", {-280.0f, -380.0f},
+  AddLabelledButton(panel, "EraseVideosButton", "Erase all videos", {-280.0f, -390.0f},
                     {500.0f, 120.0f}, "button.background_alt")
       ->onClick.AddListener([self] {
         if (SettingsPopup* p = self.Get()) p->DeleteAllVideos();
       });
-  AddLabelledButton(panel, "PrivacyButton", "Privacy policy", {280.0f, -380.0f}, {500.0f, 120.0f})
+  AddLabelledButton(panel, "PrivacyButton", "Privacy policy", {280.0f, -390.0f}, {500.0f, 120.0f})
       ->onClick.AddListener([self] {
         if (SettingsPopup* p = self.Get()) p->Privacy();
       });
