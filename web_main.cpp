@@ -35,6 +35,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -141,12 +142,22 @@ struct Page {
   std::unique_ptr<WebBackend> backend;
   std::unique_ptr<Engine> engine;
   int exitCode = 0;
+  double nextFrameAt = 0.0;  // steady-clock seconds
 };
 
 Page* page = nullptr;
 
+double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// On each animation frame: a frame of the engine when one is due (an animation, a timer, a
+// transfer) or input has arrived; a screen where nothing moves runs none.
 void Frame() {
+  bool woken = page->backend->TakeWake();
+  if (!woken && Seconds() < page->nextFrameAt) return;
   page->engine->RunFrame();
+  page->nextFrameAt = Seconds() + page->engine->SecondsToNextFrame();
   // A page ends without notice (a reload, a closed tab): what changed is kept at once.
   if (page->services.prefs.HasUnsavedChanges()) page->services.prefs.Save();
   if (page->engine->QuitRequested()) {

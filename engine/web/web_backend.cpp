@@ -1,6 +1,7 @@
 #include "engine/web/web_backend.h"
 
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/screen.h"
 #include "engine/run/trace.h"
 #include "engine/ui/canvas.h"
@@ -21,6 +22,7 @@
 namespace {
 
 WebBackend* current = nullptr;
+void (*frameFunction)() = nullptr;
 
 // Laid-out text off the canvas for this many frames gives its canvas back.
 constexpr uint64_t TEXT_KEEP_FRAMES = 300;
@@ -100,10 +102,15 @@ bool UprightQuad(const float* v, int count, float& x0, float& y0, float& x1, flo
 WebBackend::WebBackend(std::function<void(int width, int height, float dpi)> onScreenMetrics)
     : onScreenMetrics_(std::move(onScreenMetrics)) {
   current = this;
+  // One thread: a post can only come from the page's own callbacks.
+  MainThread::SetWakeHook([] {
+    if (current) current->woken_ = true;
+  });
   rb_web_start();
 }
 
 WebBackend::~WebBackend() {
+  MainThread::SetWakeHook(nullptr);
   for (auto& [key, cached] : texts_) rb_web_text_release(cached.id);
   if (current == this) current = nullptr;
 }
@@ -113,18 +120,27 @@ WebBackend* WebBackend::Current() {
 }
 
 void WebBackend::RunFrames(void (*frame)()) {
+  frameFunction = frame;
   // 0 frames a second: the browser's animation frames pace the loop.
   emscripten_set_main_loop(frame, 0, false);
 }
 
 void WebBackend::StopFrames() {
+  frameFunction = nullptr;
   emscripten_cancel_main_loop();
+}
+
+bool WebBackend::TakeWake() {
+  bool woken = woken_;
+  woken_ = false;
+  return woken;
 }
 
 void WebBackend::Resize(int width, int height, float dpi) {
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
+  woken_ = true;
   Screen::SetSize(width, height);
   if (onScreenMetrics_) onScreenMetrics_(width, height, dpi);
   dirty_ = true;
@@ -135,7 +151,12 @@ void WebBackend::SetVisible(bool visible) {
   visible_ = visible;
   Trace::Emit(visible ? "resume" : "pause");
   Input::PushApplicationPause(!visible);
-  if (visible) dirty_ = true;
+  woken_ = true;
+  if (visible) {
+    dirty_ = true;
+  } else if (frameFunction) {
+    frameFunction();  // no animation frame comes while the tab is hidden
+  }
 }
 
 void WebBackend::Render() {
@@ -442,6 +463,7 @@ void WebBackend::Prune() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void rb_web_pointer(int kind, float x, float y, int pointer) {
+  if (WebBackend* backend = WebBackend::Current()) backend->Wake();
   if (kind == 0) {
     Input::PushPointerDown(x, y, pointer);
   } else if (kind == 1) {
@@ -452,6 +474,7 @@ EMSCRIPTEN_KEEPALIVE void rb_web_pointer(int kind, float x, float y, int pointer
 }
 
 EMSCRIPTEN_KEEPALIVE void rb_web_back() {
+  if (WebBackend* backend = WebBackend::Current()) backend->Wake();
   Input::PushBackKey();
 }
 

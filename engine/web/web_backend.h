@@ -30,10 +30,15 @@ class WebBackend : public EngineBackend {
   void PollEvents() override {}
   void Render() override;
 
-  // Runs `frame` on every animation frame of the browser, from after the caller returns to
-  // the main function until StopFrames.
+  // Calls `frame` on every animation frame of the browser, from after the caller returns to
+  // the main function until StopFrames. A hidden tab has no animation frames: the frame that
+  // tells the app it is paused runs at once.
   static void RunFrames(void (*frame)());
   static void StopFrames();
+  // Whether input, a change of the page or work posted to the main thread arrived since the
+  // last call: a frame must run even if the engine asked for none yet.
+  bool TakeWake();
+  void Wake() { woken_ = true; }
 
   // Frames drawn so far, whole or in part (an unchanged frame is not drawn).
   uint64_t DrawCount() const { return drawn_; }
@@ -80,6 +85,7 @@ class WebBackend : public EngineBackend {
   std::unordered_map<std::string, CachedText> texts_;
   std::vector<Item> shown_;  // the list last drawn (its vertices are not kept)
   bool dirty_ = true;
+  bool woken_ = true;
   bool visible_ = true;
   int width_ = 0;
   int height_ = 0;
