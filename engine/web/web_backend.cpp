@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/screen.h"
+#include "engine/run/screenshots.h"
 #include "engine/run/trace.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -102,6 +103,21 @@ bool UprightQuad(const float* v, int count, float& x0, float& y0, float& x1, flo
 WebBackend::WebBackend(std::function<void(int width, int height, float dpi)> onScreenMetrics)
     : onScreenMetrics_(std::move(onScreenMetrics)) {
   current = this;
+  // A script's screenshots are files of the page's own file system (FS in the console).
+  Screenshots::SetTaker([this](const std::string& path, std::string& error) {
+    if (width_ <= 0 || height_ <= 0) {
+      error = "the page has no canvas yet";
+      return false;
+    }
+    BuildList();
+    DrawAll();
+    shown_ = items_;
+    if (!rb_web_screenshot(path.c_str())) {
+      error = "the browser did not give the canvas's pixels";
+      return false;
+    }
+    return true;
+  });
   // One thread: a post can only come from the page's own callbacks.
   MainThread::SetWakeHook([] {
     if (current) current->woken_ = true;
@@ -110,6 +126,7 @@ WebBackend::WebBackend(std::function<void(int width, int height, float dpi)> onS
 }
 
 WebBackend::~WebBackend() {
+  Screenshots::SetTaker(nullptr);
   MainThread::SetWakeHook(nullptr);
   for (auto& [key, cached] : texts_) rb_web_text_release(cached.id);
   if (current == this) current = nullptr;

@@ -24,6 +24,9 @@ int rb_web_draw_image(int kind, int id, float sx, float sy, float sw, float sh, 
 int rb_web_draw_triangles(int kind, int id, const float* vertices, int count, int r, int g, int b,
                           int a);
 
+// Writes the canvas as a PNG file of the page's file system; 0 when it cannot.
+int rb_web_screenshot(const char* path);
+
 int rb_web_image_new(const uint8_t* bytes, int size);
 void rb_web_image_free(int id);
 int rb_web_image_ready(int id);

@@ -317,6 +317,25 @@ var RhymeboxLibrary = {
     return 1;
   },
 
+  // The canvas as it is now, as a PNG file of the page's file system (folders made as
+  // needed); 0 when it cannot be written.
+  rb_web_screenshot: function(path) {
+    try {
+      var name = UTF8ToString(path);
+      var data = RB.canvas.toDataURL('image/png');
+      var bytes = Uint8Array.from(atob(data.slice(data.indexOf(',') + 1)), function(c) {
+        return c.charCodeAt(0);
+      });
+      var slash = name.lastIndexOf('/');
+      if (slash > 0) FS.mkdirTree(name.slice(0, slash));
+      FS.writeFile(name, bytes);
+      return 1;
+    } catch (e) {
+      console.warn('rhymebox: the screenshot cannot be written: ' + e);
+      return 0;
+    }
+  },
+
   // ---- pictures ----
   rb_web_image_new: function(bytes, size) {
     var id = RB.freeImages.length ? RB.freeImages.pop() : RB.images.length;
