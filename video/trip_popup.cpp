@@ -10,6 +10,9 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 constexpr double REFRESH_EVERY = 0.25;
@@ -41,13 +44,20 @@ void TripPopup::Refresh() {
   DownloadAll* all = DownloadAll::Instance;
   bool running = all && all->state() != DownloadAll::State::Idle;
   int missing = 0;
-  for (VideoButton* button : SetVideoButtons::ShownButtons()) {
+  std::vector<VideoButton*> shown = SetVideoButtons::ShownButtons();
+  for (VideoButton* button : shown) {
     if (button->isDownloading || !VideoFile::IsStored(button->GetVideoFilePath())) ++missing;
   }
   if (missingText) {
-    missingText->text = missing == 0 ? "Every video is on this device"
-                                     : fmt::format("{} {} not on this device yet", missing,
-                                                   missing == 1 ? "video is" : "videos are");
+    size_t hidden = SetVideoButtons::LiveButtons().size() - shown.size();
+    if (missing > 0) {
+      missingText->text = fmt::format("{} {} not on this device yet", missing,
+                                      missing == 1 ? "video is" : "videos are");
+    } else if (hidden > 0) {
+      missingText->text = fmt::format("Every video is on this device but the {} hidden", hidden);
+    } else {
+      missingText->text = "Every video is on this device";
+    }
   }
   if (progressText) progressText->text = all ? all->StatusLine() : "";
   if (bar) {
@@ -59,7 +69,8 @@ void TripPopup::Refresh() {
     // The bar and its track show while a run goes on.
     if (GameObject* track = bar->gameObject()->Parent()) track->SetActive(running);
   }
-  if (freeText) freeText->text = "Free space: " + DownloadAll::Size(DownloadAll::FreeBytes());
+  std::optional<uint64_t> free = DownloadAll::FreeBytes();
+  if (freeText) freeText->text = free ? "Free space: " + DownloadAll::Size(*free) : "";
   if (downloadButton) downloadButton->SetActive(!running && missing > 0);
   if (stopButton) stopButton->SetActive(running);
 }
