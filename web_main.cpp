@@ -6,7 +6,6 @@
 // Services with no browser backend yet (video playback, downloads, push, ads, links) are the
 // test doubles the desktop's tests use; the log says so once.
 
-#include "ads/ad_ids.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/engine.h"
@@ -20,8 +19,6 @@
 #include "engine/web/web_backend.h"
 #include "engine/web/web_calls.h"
 #include "engine/web/web_image_loader.h"
-#include "foundation/app_constants.h"
-#include "foundation/songs_constants.h"
 #include "platform/fake/fake_services.h"
 #include "platform/fake/fake_web.h"
 #include "platform/platform.h"
@@ -30,8 +27,8 @@
 #include "platform/web/web_permissions.h"
 #include "platform/web/web_prefs.h"
 #include "scenes/scenes.h"
+#include "shell/app.h"
 #include "shell/program_options.h"
-#include "shell/shell_calls.h"
 
 #include <nlohmann/json.hpp>
 
@@ -129,9 +126,6 @@ bool LoadSettings(const ProgramOptions& options) {
   for (const std::string& assignment : options.settings) {
     if (!settings.MergeAssignment(assignment)) return false;
   }
-  AppConstants::ApplySettings();
-  SongsActivity::Constants::ApplySettings();
-  AdIds::ApplySettings();
   return true;
 }
 
@@ -140,7 +134,8 @@ struct Page {
   WebServices services;
   RealClock clock;
   std::unique_ptr<WebBackend> backend;
-  std::unique_ptr<Engine> engine;
+  std::unique_ptr<App> app;
+  Engine* engine = nullptr;
   int exitCode = 0;
   double nextFrameAt = 0.0;  // steady-clock seconds
 };
@@ -207,12 +202,12 @@ int main(int argc, char** argv) {
   page->services.Install();
   page->backend = std::make_unique<WebBackend>(
       [](int w, int h, float dpi) { page->services.host.SetScreenMetrics(w, h, dpi); });
-  page->engine = std::make_unique<Engine>(page->clock);
+  // The same app as the desktop program's, with its engine and scenes.
+  page->app = std::make_unique<App>(Settings::Get(), page->clock);
+  page->engine = &page->app->engine();
   page->engine->SetBackend(page->backend.get());
   page->services.host.onQuit = [] { page->engine->Quit(); };
   page->engine->AddPlatformPump([] { page->services.web.Poll(); });
-  InstallShellCalls();
-  RegisterScenes();
   if (!script.empty()) {
     GameObject* holder = page->engine->AddToActiveScene(GameObject::Create("ScriptRunner"));
     DontDestroyOnLoad(holder);

@@ -7,7 +7,6 @@
 #include "engine/ui/text.h"
 #include "foundation/app_constants.h"
 #include "foundation/local_storage.h"
-#include "foundation/shell_calls.h"
 #include "foundation/user_settings.h"
 #include "foundation/watch_limit.h"
 #include "menus/option_panel.h"
@@ -56,7 +55,7 @@ void SettingsPopup::Open() {
 }
 
 void SettingsPopup::SetButtonSprites() {
-  auto* settings = usersettings::UserSettings::Instance;
+  auto* settings = usersettings::UserSettings::Instance.Get();
   if (!settings) {
     Debug::LogWarning("settings popup: no user settings to show");
     return;
@@ -110,7 +109,7 @@ void SettingsPopup::DeleteAllVideos() {
 
 void SettingsPopup::EraseAllVideos() {
   // Downloads first: none of them may write into the folder once it is gone.
-  int stopped = ShellCalls::StopAllDownloads();
+  int stopped = stopAllDownloads ? stopAllDownloads() : 0;
   LocalStorage::DeleteFolder(path);
   Trace::Emit("videos_erased", {{"downloads_stopped", stopped}});
   SceneManager::LoadScene(AppConstants::MAINSCENE);
