@@ -8,6 +8,7 @@
 #include "foundation/app_constants.h"
 #include "foundation/local_storage.h"
 #include "foundation/user_settings.h"
+#include "foundation/video_library.h"
 #include "foundation/watch_limit.h"
 #include "menus/option_panel.h"
 #include "menus/stored_videos.h"
@@ -34,10 +35,12 @@ void SettingsPopup::Awake() {
   Instance = this;
   std::string data = Services().host ? Services().host->PersistentDataPath() : ".";
   path = data + "/" + LOCAL_FOLDER;
+  VideoLibrary::storedChanged->Subscribe(this, &SettingsPopup::RefreshStorageLine);
 }
 
 void SettingsPopup::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  VideoLibrary::storedChanged->Unsubscribe(this, &SettingsPopup::RefreshStorageLine);
 }
 
 void SettingsPopup::Start() {
@@ -104,12 +107,12 @@ void SettingsPopup::DeleteAllVideos() {
         if (click != ButtonClickType::OPTION1) return;
         if (SettingsPopup* popup = self.Get()) popup->EraseAllVideos();
       },
-      DialogBoxType::Info, false);
+      DialogBoxType::Warning, false);
 }
 
 void SettingsPopup::EraseAllVideos() {
   // Downloads first: none of them may write into the folder once it is gone.
-  int stopped = stopAllDownloads ? stopAllDownloads() : 0;
+  int stopped = VideoLibrary::StopAllDownloads();
   LocalStorage::DeleteFolder(path);
   Trace::Emit("videos_erased", {{"downloads_stopped", stopped}});
   SceneManager::LoadScene(AppConstants::MAINSCENE);

@@ -15,16 +15,12 @@
 #include "foundation/watch_limit.h"
 #include "menus/button_animator_handler.h"
 #include "menus/main_button.h"
-#include "menus/settings_popup.h"
 #include "promo/market_url_helper.h"
 #include "promo/more_apps_panel.h"
 #include "shell/user_input.h"
 #include "ui/dialog_box_creator.h"
 #include "video/categories_panel.h"
-#include "video/download_all.h"
 #include "video/media_player_ui.h"
-#include "video/set_video_buttons.h"
-#include "video/video_button.h"
 
 #include <string>
 
@@ -47,7 +43,11 @@ void ShowNoMoreVideos(const std::string& text, const std::string& grantLabel,
       text, "OK", grantLabel,
       [grant](ButtonClickType click) {
         if (click != ButtonClickType::OPTION2) return;
-        ButtonAnimatorHandler::ThroughGate(grant);
+        ButtonAnimatorHandler::ThroughGate([grant] {
+          grant();
+          // The video tapped when no time was left starts now.
+          if (MediaPlayerUI::Instance) MediaPlayerUI::Instance->PlayWaitingVideo();
+        });
       },
       DialogBoxType::Info, false);
 }
@@ -111,16 +111,6 @@ void OnStorePageWanted(const std::string& storeId) {
   }
 }
 
-int StopAllDownloads() {
-  // First, or it would start the next video as soon as one stops.
-  if (DownloadAll::Instance) DownloadAll::Instance->Cancel();
-  int stopped = 0;
-  for (const WeakRef<VideoButton>& button : SetVideoButtons::buttons) {
-    if (VideoButton* video = button.Get(); video && video->CancelDownload()) ++stopped;
-  }
-  return stopped;
-}
-
 template <typename... Args>
 void On(const AppLocal<Event<Args...>>& event, void (*handler)(Args...)) {
   event->Subscribe(Delegate<Args...>::Function(handler));
@@ -149,7 +139,6 @@ void WireShellCalls() {
       });
   On(MainButton::ratingWanted, OnRatingWanted);
 
-  SettingsPopup::stopAllDownloads = StopAllDownloads;
   On(MyPush::storePageWanted, OnStorePageWanted);
 
   // The ad layer's analytics events and store links.
