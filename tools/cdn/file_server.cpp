@@ -61,6 +61,14 @@ std::string ContentTypeOf(const std::string& path) {
   if (extension == "json") return "application/json";
   if (extension == "png") return "image/png";
   if (extension == "jpg" || extension == "jpeg") return "image/jpeg";
+  // The browser build's page (a browser compiles WebAssembly as it arrives only when it is
+  // sent as such).
+  if (extension == "html") return "text/html; charset=utf-8";
+  if (extension == "js") return "text/javascript";
+  if (extension == "wasm") return "application/wasm";
+  if (extension == "ttf") return "font/ttf";
+  if (extension == "ogg") return "audio/ogg";
+  if (extension == "webm") return "video/webm";
   return "application/octet-stream";
 }
 
