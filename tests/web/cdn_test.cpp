@@ -346,7 +346,7 @@ TEST_F(CdnTest, CorsLetsAPageOfAnotherOriginReadRangesAndAnswersPreflightsWithou
   CdnProcess cdn({"--cors", root.string()});
   ASSERT_GT(cdn.Port(), 0);
   httplib::Client client("127.0.0.1", cdn.Port());
-  for (const std::string& path : {"/videos/rhyme.mp4", "/missing.mp4"}) {
+  for (const char* path : {"/videos/rhyme.mp4", "/missing.mp4"}) {
     SCOPED_TRACE(path);
     auto res = client.Get(path, {{"Origin", "http://page.test"}, {"Range", "bytes=10-19"}});
     ASSERT_TRUE(res);
@@ -369,7 +369,7 @@ TEST_F(CdnTest, CorsLetsAPageOfAnotherOriginReadRangesAndAnswersPreflightsWithou
           "Access-Control-Allow-Headers: Range, If-Range\r\n"}) {
       EXPECT_NE(answer.find(line), std::string::npos) << line << answer;
     }
-    EXPECT_EQ(answer.find("Content-Length"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("\r\nContent-Length:"), std::string::npos) << answer;
     EXPECT_EQ(answer.find("rhyme"), std::string::npos) << answer;
   }
   {
