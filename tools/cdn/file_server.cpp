@@ -173,6 +173,21 @@ FileServer::Resolved FileServer::Resolve(const std::string& urlPath) const {
 void FileServer::Serve(const HttpRequest& req, HttpResponse& res) {
   bool hasRange = req.has_header("Range");
   std::string rangeHeader = req.get_header_value("Range");
+  if (options_.cors) {
+    res.set_header("Access-Control-Allow-Origin", "*");
+    res.set_header("Access-Control-Expose-Headers",
+                   "Content-Range, ETag, Content-Length, Last-Modified, Accept-Ranges");
+  }
+  if (req.method == "OPTIONS") {
+    // A preflight: the same answer for every path, as it says nothing about the files.
+    res.status = 204;
+    res.set_header("Allow", "GET, HEAD, OPTIONS");
+    res.set_header("Access-Control-Allow-Methods", "GET, HEAD");
+    res.set_header("Access-Control-Allow-Headers", "Range, If-Range");
+    res.set_header("Access-Control-Max-Age", "600");
+    Log(req, res.status, 0);
+    return;
+  }
   res.set_header("Accept-Ranges", "bytes");
 
   if (MatchesFail404(req.path)) {
