@@ -1,5 +1,6 @@
 #include "foundation/shell_calls.h"
 
+#include "engine/core/app_scope.h"
 #include "engine/core/log.h"
 #include "foundation/app_constants.h"
 #include "foundation/user_settings.h"
@@ -23,10 +24,12 @@ Handler& Neutral() {
   return neutral;
 }
 
-Handler* installed = nullptr;
+// The running app's handler.
+AppLocal<Handler*> installed{nullptr};
 
 Handler& Current() {
-  return installed ? *installed : Neutral();
+  Handler* handler = installed;
+  return handler ? *handler : Neutral();
 }
 
 }  // namespace

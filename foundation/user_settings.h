@@ -4,6 +4,7 @@
 // public flags that the audio code reads directly. The flags mirror the store from creation
 // on. Writes are not saved explicitly. Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace usersettings {
 
 class UserSettings : public Component {
  public:
-  static inline UserSettings* Instance = nullptr;
+  static inline AppInstance<UserSettings> Instance;
 
   bool isBGMuiscOn = false;
   bool isAutoPlayOn = false;

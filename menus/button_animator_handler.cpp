@@ -80,7 +80,7 @@ void ButtonAnimatorHandler::ResetAnim() {
 }
 
 void ButtonAnimator::OnPointerDown(const PointerEventData&) {
-  if (auto* audio = OtherAudioSources::Instance) audio->PlayAudio(audio->button);
+  if (auto* audio = OtherAudioSources::Instance.Get()) audio->PlayAudio(audio->button);
   ButtonAnimatorHandler* gate = ButtonAnimatorHandler::Instance;
   if (gate && gate->buttonAnim) gate->buttonAnim->SetBool(ButtonAnimatorHandler::HOLD_FLAG, true);
 }

@@ -8,6 +8,7 @@
 // The hold button's controller has the bool "OnHold"; while it is true the "Hold" clip fills
 // `fillImage` and calls ButtonAnimatorCallback::OnComplete at its end. Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "engine/ui/event_handlers.h"
 #include "menus/custom_button.h"
 #include "ui/slide_popup.h"
@@ -16,7 +17,7 @@
 
 class ButtonAnimatorHandler : public SlidePopup {
  public:
-  static inline ButtonAnimatorHandler* Instance = nullptr;
+  static inline AppInstance<ButtonAnimatorHandler> Instance;
 
   Animator* buttonAnim = nullptr;
   std::function<void(bool)> isCompleted;

@@ -4,6 +4,7 @@
 // between the home screen and the player, and holds the click handlers of the buttons that
 // open panels. Lives on the persistent canvas; the last one created is Instance. Main thread.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 
 class Animator;
@@ -17,7 +18,7 @@ class MainButton : public Component {
   // Hidden until the more-apps catalogue has loaded apps to show.
   GameObject* MoreAppsButton = nullptr;
   bool moreAppsLoaded = false;
-  static inline MainButton* Instance = nullptr;
+  static inline AppInstance<MainButton> Instance;
   // The rate-us button is wanted.
   bool showRateus = false;
 

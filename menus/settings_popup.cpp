@@ -56,7 +56,7 @@ void SettingsPopup::Open() {
 }
 
 void SettingsPopup::SetButtonSprites() {
-  auto* settings = usersettings::UserSettings::Instance;
+  auto* settings = usersettings::UserSettings::Instance.Get();
   if (!settings) {
     Debug::LogWarning("settings popup: no user settings to show");
     return;

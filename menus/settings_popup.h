@@ -5,6 +5,7 @@
 // canvas and kept for the whole run; the last one created is Instance. Main thread only.
 
 #include "engine/assets/texture.h"
+#include "engine/core/app_scope.h"
 #include "ui/slide_popup.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ class Text;
 
 class SettingsPopup : public SlidePopup {
  public:
-  static inline SettingsPopup* Instance = nullptr;
+  static inline AppInstance<SettingsPopup> Instance;
 
   Text* versionText = nullptr;
   SpriteSwitch* _bgmusic = nullptr;

@@ -34,11 +34,6 @@ const std::string WATCH_LIMIT_GRANT = "+" + std::to_string(WatchLimit::GRANT_MIN
 const std::string BEDTIME_TEXT = "It's bedtime. Good night!";
 const std::string BEDTIME_GRANT = "+" + std::to_string(Bedtime::GRANT_MINUTES) + " minutes";
 
-AppShellCalls& TheShellCalls() {
-  static AppShellCalls calls;
-  return calls;
-}
-
 }  // namespace
 
 void AppShellCalls::SetBannerActive(bool active) {
@@ -284,8 +279,8 @@ void AppShellCalls::OpenStorePage(const std::string& storeId) {
   }
 }
 
-void InstallShellCalls() {
-  ShellCalls::Install(&TheShellCalls());
+void InstallShellCalls(AppShellCalls& calls) {
+  ShellCalls::Install(&calls);
   tsr::ads::AdOutlets::sendEvent = [](const std::string& name, const std::string& parameter,
                                       const std::string& value) {
     if (AnalyticsScript* analytics = AnalyticsScript::Instance) {

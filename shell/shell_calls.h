@@ -1,7 +1,7 @@
 #pragma once
 // The shell's answers to the calls that subsystems make through ShellCalls: each forwards to
-// the part of the app that owns the behaviour. InstallShellCalls() puts them in place for the
-// whole process (program start-up and every test world). Main thread only.
+// the part of the app that owns the behaviour. The app puts them in place for its run
+// (InstallShellCalls). Main thread only.
 
 #include "foundation/shell_calls.h"
 
@@ -55,6 +55,7 @@ class AppShellCalls : public ShellCalls::Handler {
                         std::function<void()> grant);
 };
 
-// Installs the shell's calls (idempotent) and wires the hooks through which subsystems reach
-// each other: the ad layer's analytics events and store links.
-void InstallShellCalls();
+// Makes `calls` the shell's calls of the running app and wires the hooks through which
+// subsystems reach each other: the ad layer's analytics events and store links. The caller
+// keeps `calls` alive while they are installed.
+void InstallShellCalls(AppShellCalls& calls);

@@ -2,15 +2,14 @@
 #include "engine/core/engine.h"
 
 #include "audio/other_audio_sources.h"
-#include "engine/core/process_reset.h"
 #include "engine/core/time.h"
 #include "engine/run/trace.h"
 
 #include <algorithm>
 
 void PopUp::PopIn(const std::string& text) {
-  if (std::find(messages.begin(), messages.end(), text) != messages.end()) return;
-  messages.push_back(text);
+  if (std::find(messages->begin(), messages->end(), text) != messages->end()) return;
+  messages->push_back(text);
 }
 
 void PopUp::Start() {
@@ -19,7 +18,7 @@ void PopUp::Start() {
 }
 
 void PopUp::FixedUpdate() {
-  if (messages.empty()) return;
+  if (messages->empty()) return;
   Engine::Get().RequestFrameIn(0.0);  // the next message waits for this one's clip
   if (starting_) {
     // The trigger takes effect in the frame's animation step, after the fixed steps: until
@@ -28,8 +27,8 @@ void PopUp::FixedUpdate() {
     starting_ = false;
   }
   if (anim && anim->IsClipPlaying("PopIn")) return;
-  std::string next = messages.front();
-  messages.pop_front();
+  std::string next = messages->front();
+  messages->pop_front();
   if (message) message->text = next;
   if (anim) anim->SetTrigger("PopIn");
   starting_ = true;
@@ -38,7 +37,3 @@ void PopUp::FixedUpdate() {
     OtherAudioSources::Instance->PlayAudio(OtherAudioSources::Instance->plop);
   Trace::Emit("toast", {{"text", next}});
 }
-
-namespace {
-const ProcessReset registeredReset([] { PopUp::ClearForTests(); });
-}  // namespace

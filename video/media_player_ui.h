@@ -6,6 +6,7 @@
 // closes back to the main screen. Taps on the picture come through the gesture receiver. One
 // component in the main scene, reached through Instance. Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "engine/ui/event_handlers.h"
 #include "menus/gesture_receiver.h"
 #include "platform/video_player.h"
@@ -51,7 +52,7 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   // Plays started since the last interstitial.
   float currentIterationCount = 0.0f;
 
-  static inline MediaPlayerUI* Instance = nullptr;
+  static inline AppInstance<MediaPlayerUI> Instance;
 
   bool isVideoPlayerOpened = false;
   // The button whose video plays; null while closed. Buttons live in the same scene.

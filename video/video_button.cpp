@@ -273,7 +273,7 @@ Routine VideoButton::StartVideoDownload() {
   }
   isDownloading = true;
   SetAction(CurrentAction::Play);
-  const std::string url = SongsActivity::Constants::SONGS_CDN_PREFIX + "/" + videoUrl;
+  const std::string url = *SongsActivity::Constants::SONGS_CDN_PREFIX + "/" + videoUrl;
   Trace::Emit("download_started", {{"name", identicalFileName}, {"url", url}});
   const std::string file = GetVideoFilePath();
   Web* web = Services().web;

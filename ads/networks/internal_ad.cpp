@@ -4,7 +4,6 @@
 #include "ads/ad_trace.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
-#include "engine/core/process_reset.h"
 #include "foundation/app_random.h"
 #include "foundation/shell_calls.h"
 
@@ -48,7 +47,3 @@ void InternalAd::OnClose() {
   tsr::ads::AdTrace::Emit("ad_closed", "local", "interstitial");
   onClose.Invoke();
 }
-
-namespace {
-const ProcessReset registeredReset([] { InternalAd::ResetForTests(); });
-}  // namespace
