@@ -1,7 +1,6 @@
 #include "foundation/user_settings.h"
 
 #include "foundation/app_constants.h"
-#include "foundation/shell_calls.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 
@@ -49,11 +48,7 @@ void UserSettings::Init() {
 
 void UserSettings::SetBGMusicVal(bool isTrue) {
   isBGMuiscOn = isTrue;
-  if (isTrue) {
-    ShellCalls::PlayBackgroundMusic();
-  } else {
-    ShellCalls::PauseBackgroundMusic();
-  }
+  musicSwitched->Invoke(isTrue);
   BGMusic = AsInt(isTrue);
   Store().SetInt(BGMUSIC_KEY, BGMusic);
 }
@@ -84,6 +79,20 @@ bool UserSettings::LyricsOn() {
   Prefs* prefs = Services().prefs;
   return prefs == nullptr ||
          prefs->GetInt(LYRICS_KEY, AppConstants::BOOL_TRUE) != AppConstants::BOOL_FALSE;
+}
+
+bool UserSettings::AutoPlayOn() {
+  if (Instance) return Instance->GetAutoPlayVal();
+  Prefs* prefs = Services().prefs;
+  return prefs == nullptr ||
+         prefs->GetInt(AUTOPLAY_KEY, AppConstants::BOOL_TRUE) == AppConstants::BOOL_TRUE;
+}
+
+bool UserSettings::BackgroundMusicOn() {
+  if (Instance) return Instance->GetBGMusicVal();
+  Prefs* prefs = Services().prefs;
+  return prefs == nullptr ||
+         prefs->GetInt(BGMUSIC_KEY, AppConstants::BOOL_TRUE) == AppConstants::BOOL_TRUE;
 }
 
 bool UserSettings::GetBGMusicVal() {

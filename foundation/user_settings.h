@@ -5,6 +5,7 @@
 // on. Writes are not saved explicitly. Main thread only.
 
 #include "engine/core/app_scope.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 
 #include <cstdint>
@@ -34,6 +35,13 @@ class UserSettings : public Component {
   bool GetLyricsVal();
   // The stored lyrics switch, read without a settings component.
   static bool LyricsOn();
+  // The stored switches, read from the running app's component when there is one (else from
+  // the store; a missing key is the first start's default, on).
+  static bool AutoPlayOn();
+  static bool BackgroundMusicOn();
+
+  // The music switch has changed (true: on); the music listens.
+  static inline AppLocal<Event<bool>> musicSwitched;
 
   static inline const char* const BGMUSIC_KEY = "bgmusic";
   static inline const char* const SOUND_KEY = "sound";

@@ -14,6 +14,21 @@ void ButtonAnimatorHandler::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+void ButtonAnimatorHandler::OpenGate(std::function<void(bool completed)> done) {
+  if (!Instance) {
+    Debug::LogWarning("no parental gate in this scene; the guarded action is refused");
+    if (done) done(false);
+    return;
+  }
+  Instance->OpenButtonHandler(std::move(done));
+}
+
+void ButtonAnimatorHandler::ThroughGate(std::function<void()> leave) {
+  OpenGate([leave = std::move(leave)](bool completed) {
+    if (completed && leave) leave();
+  });
+}
+
 void ButtonAnimatorHandler::OpenButtonHandler(std::function<void(bool)> completed) {
   isCompleted = std::move(completed);
   answered_ = false;

@@ -23,7 +23,14 @@ class ButtonAnimatorHandler : public SlidePopup {
   std::function<void(bool)> isCompleted;
   Image* fillImage = nullptr;
 
-  void OpenButtonHandler(std::function<void(bool)> completed);
+  virtual void OpenButtonHandler(std::function<void(bool)> completed);
+
+  // The gate of the running app: `done` gets true after a completed hold, false on close.
+  // Without a gate in the scene the guarded action is refused: a child must not get through
+  // by its absence.
+  static void OpenGate(std::function<void(bool completed)> done);
+  // Runs `leave` only after a completed hold.
+  static void ThroughGate(std::function<void()> leave);
   void Open() override;
   // The close button: no answer but false.
   void Close(bool removeAll = false) override;

@@ -7,8 +7,8 @@
 #include "engine/ui/text.h"
 #include "foundation/app_constants.h"
 #include "foundation/local_storage.h"
-#include "foundation/shell_calls.h"
 #include "foundation/user_settings.h"
+#include "foundation/video_library.h"
 #include "foundation/watch_limit.h"
 #include "menus/option_panel.h"
 #include "menus/stored_videos.h"
@@ -35,10 +35,12 @@ void SettingsPopup::Awake() {
   Instance = this;
   std::string data = Services().host ? Services().host->PersistentDataPath() : ".";
   path = data + "/" + LOCAL_FOLDER;
+  VideoLibrary::storedChanged->Subscribe(this, &SettingsPopup::RefreshStorageLine);
 }
 
 void SettingsPopup::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  VideoLibrary::storedChanged->Unsubscribe(this, &SettingsPopup::RefreshStorageLine);
 }
 
 void SettingsPopup::Start() {
@@ -110,7 +112,7 @@ void SettingsPopup::DeleteAllVideos() {
 
 void SettingsPopup::EraseAllVideos() {
   // Downloads first: none of them may write into the folder once it is gone.
-  int stopped = ShellCalls::StopAllDownloads();
+  int stopped = VideoLibrary::StopAllDownloads();
   LocalStorage::DeleteFolder(path);
   Trace::Emit("videos_erased", {{"downloads_stopped", stopped}});
   SceneManager::LoadScene(AppConstants::MAINSCENE);

@@ -6,17 +6,17 @@
 #include "foundation/songs_constants.h"
 #include "platform/settings.h"
 #include "scenes/scenes.h"
+#include "shell/shell_calls.h"
 
 App::App(const Settings& settings, Clock& clock) {
   AppConstants::ApplySettings(settings);
   SongsActivity::Constants::ApplySettings(settings);
   AdIds::ApplySettings(settings);
-  InstallShellCalls(shellCalls_);
+  WireShellCalls();
   engine_ = std::make_unique<Engine>(clock);
   RegisterScenes();
 }
 
 App::~App() {
   engine_.reset();
-  ShellCalls::Install(nullptr);
 }

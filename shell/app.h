@@ -4,13 +4,12 @@
 // test world, once the outside services are installed. It makes, in this order, the app's
 // scope (every value that the app's parts keep for the run, and the components that others
 // reach through `Instance`), the values taken from the settings (the content host and the
-// catalogue link, the support mail, the ad accounts), the shell's calls between the
-// subsystems, and the engine with the app's scenes and prefabs. Destroying it undoes them in
-// the reverse order: the engine's objects go first, the scope last. A new App starts from
-// nothing that an earlier one left. One at a time; main thread only.
+// catalogue link, the support mail, the ad accounts), the shell's answers to the
+// events that the subsystems raise, and the engine with the app's scenes and prefabs. Destroying it
+// undoes them in the reverse order: the engine's objects go first, the scope last. A new App starts
+// from nothing that an earlier one left. One at a time; main thread only.
 
 #include "engine/core/app_scope.h"
-#include "shell/shell_calls.h"
 
 #include <memory>
 
@@ -31,6 +30,5 @@ class App {
 
  private:
   AppScope scope_;
-  AppShellCalls shellCalls_;
   std::unique_ptr<Engine> engine_;
 };

@@ -5,8 +5,8 @@
 #include "engine/run/trace.h"
 #include "engine/ui/image.h"
 #include "foundation/local_storage.h"
-#include "foundation/shell_calls.h"
 #include "foundation/songs_constants.h"
+#include "foundation/video_library.h"
 #include "menus/helper_2d.h"
 #include "platform/host.h"
 #include "platform/permissions.h"
@@ -251,7 +251,7 @@ uint64_t VideoButton::RemoveFile() {
   if (PlaylistHandler::Instance != nullptr) PlaylistHandler::Instance->RefreshList();
   Trace::Emit("video_removed",
               {{"name", identicalFileName}, {"bytes", bytes}, {"download_stopped", stopped}});
-  ShellCalls::OnStoredVideosChanged();
+  VideoLibrary::StoredVideosChanged();
   return bytes;
 }
 
@@ -272,6 +272,11 @@ Routine VideoButton::StartVideoDownload() {
     if (Talker* talker = Talker::Instance()) talker->PlayOnVideoDownload();
   }
   isDownloading = true;
+  WeakRef<VideoButton> self(this);
+  VideoLibrary::DownloadStarted(identicalFileName, [self] {
+    VideoButton* button = self.Get();
+    return button != nullptr && button->CancelDownload();
+  });
   SetAction(CurrentAction::Play);
   const std::string url = *SongsActivity::Constants::SONGS_CDN_PREFIX + "/" + videoUrl;
   Trace::Emit("download_started", {{"name", identicalFileName}, {"url", url}});
@@ -341,7 +346,7 @@ Routine VideoButton::StartVideoDownload() {
                                 {"bytes", bytes},
                                 {"resumed_from", resumedFrom},
                                 {"file", file}});
-  ShellCalls::OnStoredVideosChanged();
+  VideoLibrary::StoredVideosChanged();
   // The video is complete whatever becomes of its lyrics.
   lyricsTried_ = false;
   FetchLyricsIfMissing();
