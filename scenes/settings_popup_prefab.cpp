@@ -1,5 +1,6 @@
 #include "scenes/popup_prefabs.h"
 
+#include "audio/other_audio_sources.h"
 #include "engine/assets/assets.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
@@ -58,6 +59,7 @@ void BuildSettingsPopup(GameObject* parent) {
     Button* choice = AddLabelledButton(panel, "WatchLimit" + std::to_string(minutes), label,
                                        {x, -250.0f}, {210.0f, 110.0f}, "button.background_alt");
     choice->onClick.AddListener([self, minutes] {
+      if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
       if (SettingsPopup* p = self.Get()) p->SetWatchLimit(minutes);
     });
     popup->watchLimitButtons.push_back({minutes, choice->GetComponent<Image>()});
@@ -78,20 +80,24 @@ void BuildSettingsPopup(GameObject* parent) {
       });
   AddLabelledButton(panel, "BedtimeButton", "Bedtime", {CORNER_X, ROWS[2]}, cornerSize)
       ->onClick.AddListener([] {
+        if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
         if (BedtimePopup::Instance) BedtimePopup::Instance->Open();
       });
   AddLabelledButton(panel, "WeekButton", "This week", {CORNER_X, ROWS[3]}, cornerSize)
       ->onClick.AddListener([] {
+        if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
         if (WeekPopup::Instance) WeekPopup::Instance->Open();
       });
 
   AddLabelledButton(panel, "EraseVideosButton", "Erase all videos", {-280.0f, -390.0f},
                     {500.0f, 120.0f}, "button.background_alt")
       ->onClick.AddListener([self] {
+        if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
         if (SettingsPopup* p = self.Get()) p->DeleteAllVideos();
       });
   AddLabelledButton(panel, "PrivacyButton", "Privacy policy", {280.0f, -390.0f}, {500.0f, 120.0f})
       ->onClick.AddListener([self] {
+        if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
         if (SettingsPopup* p = self.Get()) p->Privacy();
       });
   popup->versionText = AddText(Placed(panel, "VersionText", {470.0f, -470.0f}, {360.0f, 50.0f}), "",
@@ -99,6 +105,7 @@ void BuildSettingsPopup(GameObject* parent) {
   Button* close =
       AddLabelledButton(panel, "CloseBtn", "", {640.0f, 460.0f}, {120.0f, 120.0f}, "button.close");
   close->onClick.AddListener([self] {
+    if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
     if (SettingsPopup* p = self.Get()) p->Close(false);
   });
 }
