@@ -19,6 +19,7 @@
 #include "engine/web/web_backend.h"
 #include "engine/web/web_calls.h"
 #include "engine/web/web_image_loader.h"
+#include "engine/web/web_trace.h"
 #include "platform/fake/fake_services.h"
 #include "platform/fake/fake_web.h"
 #include "platform/platform.h"
@@ -137,22 +138,15 @@ struct Page {
   std::unique_ptr<App> app;
   Engine* engine = nullptr;
   int exitCode = 0;
-  double nextFrameAt = 0.0;  // steady-clock seconds
 };
 
 Page* page = nullptr;
 
-double Seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// On each animation frame: a frame of the engine when one is due (an animation, a timer, a
-// transfer) or input has arrived; a screen where nothing moves runs none.
+// A frame of the engine, run when one is due (an animation, a timer, a transfer) or input has
+// arrived; it asks for the next when the engine wants it, so a screen where nothing moves runs
+// none but the engine's idle looks around.
 void Frame() {
-  bool woken = page->backend->TakeWake();
-  if (!woken && Seconds() < page->nextFrameAt) return;
   page->engine->RunFrame();
-  page->nextFrameAt = Seconds() + page->engine->SecondsToNextFrame();
   // A page ends without notice (a reload, a closed tab): what changed is kept at once.
   if (page->services.prefs.HasUnsavedChanges()) page->services.prefs.Save();
   if (page->engine->QuitRequested()) {
@@ -161,7 +155,9 @@ void Frame() {
     page->services.prefs.Save();
     Trace::Emit("quit", {{"exit_code", page->exitCode}});
     page->services.host.Quit();
+    return;
   }
+  WebBackend::FrameIn(page->engine->SecondsToNextFrame());
 }
 
 }  // namespace
@@ -175,8 +171,8 @@ int main(int argc, char** argv) {
   }
   Debug::SetEnabled(false);
   if (options.debugLog) Debug::ForceEnabled(true);
-  // Each trace event goes to the page's console, one JSON object a line.
-  Trace::AddListener([](const nlohmann::json& event) { rb_web_trace(event.dump().c_str()); });
+  // Each trace event goes to the page's console, one JSON object a line, and can be saved.
+  WebTrace::Install();
   if (!LoadSettings(options)) {
     std::fprintf(stderr, "rhymebox: stopped: the settings could not be read (see above)\n");
     return 2;
@@ -220,7 +216,7 @@ int main(int argc, char** argv) {
     };
   }
   page->engine->RequestLoad(STARTUP_SCENE);
-  // On the browser's animation frames; main returns and the page keeps running.
+  // Frames as the engine asks for them; main returns and the page keeps running.
   WebBackend::RunFrames(Frame);
   return 0;
 }

@@ -2,8 +2,10 @@
 // The browser build in headless chromium, beside plain pages served the same way in the same
 // run: the time from navigation to the first drawn MainScene frame against a page that draws
 // one rectangle (median of RUNS loads, taking turns), the code's size (wasm + js, gzipped),
-// and the CPU an idle tab on the home screen takes over 10 s against an empty page.
-// Goals: first frame <= 3x the minimal page; code <= 3 MB gzipped; idle <= 1 % of a core.
+// and the CPU an idle tab on the home screen takes over 10 s against an empty page and against
+// a plain page that draws again what the home screen's drifting birds and clouds do.
+// Goals: first frame <= 3x the minimal page; code <= 3 MB gzipped; idle <= 1 % of a core
+// when nothing moves.
 // Usage: bench/web_page.js [PAGE_DIR] (default build/web/page; build it with the web preset).
 'use strict';
 
@@ -69,6 +71,7 @@ async function busySeconds(context, url, settle, seconds) {
   const server = await serve(pageDir, {
     '/bench-minimal.html': fs.readFileSync(path.join(benchDir, 'minimal.html'), 'utf8'),
     '/bench-empty.html': fs.readFileSync(path.join(benchDir, 'empty.html'), 'utf8'),
+    '/bench-drifting.html': fs.readFileSync(path.join(benchDir, 'drifting.html'), 'utf8'),
   });
   const browser = await launch();
   try {
@@ -93,7 +96,9 @@ async function busySeconds(context, url, settle, seconds) {
 
     const idle = await busySeconds(browser.context, server.url + 'index.html', 4, 10);
     const empty = await busySeconds(browser.context, server.url + 'bench-empty.html', 1, 10);
-    console.log(`idle home screen: ${(idle * 10).toFixed(2)} % of a core over 10 s; ` +
+    const drifting = await busySeconds(browser.context, server.url + 'bench-drifting.html', 1, 10);
+    console.log(`idle home screen (its birds and clouds drift): ${(idle * 10).toFixed(2)} % of ` +
+                `a core over 10 s; a plain page drawing as much: ${(drifting * 10).toFixed(2)} %; ` +
                 `empty page: ${(empty * 10).toFixed(2)} % (goal <= 1 % when nothing moves)`);
   } finally {
     await browser.close();

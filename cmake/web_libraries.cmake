@@ -21,7 +21,8 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${RHYME
 # No threads in the page (they would need cross-origin isolation): one main thread.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# Exceptions are on (the JSON reader throws); the browser's libc++ has coroutines only as
-# experimental ones.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+# Exceptions are on (the JSON reader throws), as WebAssembly's own exceptions: emscripten's
+# JavaScript ones route every call that may throw through a JavaScript trampoline, which made
+# a frame several times slower. The browser's libc++ has coroutines only as experimental ones.
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions)

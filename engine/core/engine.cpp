@@ -120,7 +120,10 @@ void Engine::RequestFrameIn(double seconds) {
 
 double Engine::SecondsToNextFrame() const {
   double at = std::min(requestedAt_, lastNow_ + MAX_IDLE_WAIT);
-  if (!pendingLoad_.empty() || !asyncLoads_.empty()) at = lastNow_;
+  // A scene activated in the last frame is first drawn in the next one.
+  if (!pendingLoad_.empty() || !asyncLoads_.empty() ||
+      sceneSwapFrame_ == TimeState::current.frameCount)
+    at = lastNow_;
   double scale = TimeState::current.timeScale;
   // A point of scaled time, as a clock time (never, while time stands still).
   auto scaledAt = [this, scale](double time) {

@@ -56,8 +56,9 @@ class Engine {
   // work) asks here, each frame it needs the next.
   void RequestFrameIn(double seconds);
   // Seconds of real time from now until the next frame is due, as the last frame left it: the
-  // soonest frame request, routine wait, delayed call or scene load, and at most
-  // MAX_IDLE_WAIT (so that the pumps still look around now and then).
+  // soonest frame request, routine wait, delayed call, scene load or first drawing of a scene
+  // just activated, and at most MAX_IDLE_WAIT (so that the pumps still look around now and
+  // then).
   double SecondsToNextFrame() const;
   static constexpr double MAX_IDLE_WAIT = 0.25;
   void Quit();

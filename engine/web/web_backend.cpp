@@ -119,9 +119,7 @@ WebBackend::WebBackend(std::function<void(int width, int height, float dpi)> onS
     return true;
   });
   // One thread: a post can only come from the page's own callbacks.
-  MainThread::SetWakeHook([] {
-    if (current) current->woken_ = true;
-  });
+  MainThread::SetWakeHook([] { FrameIn(0.0); });
   rb_web_start();
 }
 
@@ -138,26 +136,23 @@ WebBackend* WebBackend::Current() {
 
 void WebBackend::RunFrames(void (*frame)()) {
   frameFunction = frame;
-  // 0 frames a second: the browser's animation frames pace the loop.
-  emscripten_set_main_loop(frame, 0, false);
+  rb_web_frames(1);
 }
 
 void WebBackend::StopFrames() {
   frameFunction = nullptr;
-  emscripten_cancel_main_loop();
+  rb_web_frames(0);
 }
 
-bool WebBackend::TakeWake() {
-  bool woken = woken_;
-  woken_ = false;
-  return woken;
+void WebBackend::FrameIn(double seconds) {
+  if (frameFunction) rb_web_frame_in(seconds);
 }
 
 void WebBackend::Resize(int width, int height, float dpi) {
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
-  woken_ = true;
+  Wake();
   Screen::SetSize(width, height);
   if (onScreenMetrics_) onScreenMetrics_(width, height, dpi);
   dirty_ = true;
@@ -168,7 +163,7 @@ void WebBackend::SetVisible(bool visible) {
   visible_ = visible;
   Trace::Emit(visible ? "resume" : "pause");
   Input::PushApplicationPause(!visible);
-  woken_ = true;
+  Wake();
   if (visible) {
     dirty_ = true;
   } else if (frameFunction) {
@@ -493,6 +488,10 @@ EMSCRIPTEN_KEEPALIVE void rb_web_pointer(int kind, float x, float y, int pointer
 EMSCRIPTEN_KEEPALIVE void rb_web_back() {
   if (WebBackend* backend = WebBackend::Current()) backend->Wake();
   Input::PushBackKey();
+}
+
+EMSCRIPTEN_KEEPALIVE void rb_web_run_frame() {
+  if (frameFunction) frameFunction();
 }
 
 EMSCRIPTEN_KEEPALIVE void rb_web_resize(int width, int height, float dpi) {

@@ -2,10 +2,11 @@
 // The engine's backend in a browser tab: a canvas that fills the page (at the screen's own
 // pixel density), drawn with the canvas's 2D context. The page's pointer (mouse, touch and
 // pen alike), Escape and the browser's back button become the input model's events, and a
-// hidden tab is the app's pause. Frames run on the browser's animation frames; each frame's
-// draw list (the graphics on the canvas with their pixels and a digest of what they draw) is
-// compared with the one last drawn, and only the areas where they differ are drawn again
-// (all of it after a change of size or a return to a visible tab). Main thread only.
+// hidden tab is the app's pause. Frames run when the engine asks for them (on the browser's
+// animation frames, or after a timer when the next is due later); each frame's draw list (the
+// graphics on the canvas with their pixels and a digest of what they draw) is compared with the one
+// last drawn, and only the areas where they differ are drawn again (all of it after a change of
+// size or a return to a visible tab). Main thread only.
 
 #include "engine/core/engine.h"
 
@@ -30,15 +31,18 @@ class WebBackend : public EngineBackend {
   void PollEvents() override {}
   void Render() override;
 
-  // Calls `frame` on every animation frame of the browser, from after the caller returns to
-  // the main function until StopFrames. A hidden tab has no animation frames: the frame that
-  // tells the app it is paused runs at once.
+  // Calls `frame` from after the caller returns to the main function until StopFrames: once
+  // at first, then as FrameIn asks, and on input, a change of the page, a picture decoded or
+  // work posted to the main thread. A hidden tab has no animation frames: its frames come on
+  // timers (which the browser slows down), and the frame that tells the app it is paused runs
+  // at once.
   static void RunFrames(void (*frame)());
   static void StopFrames();
-  // Whether input, a change of the page or work posted to the main thread arrived since the
-  // last call: a frame must run even if the engine asked for none yet.
-  bool TakeWake();
-  void Wake() { woken_ = true; }
+  // Asks for the next frame within `seconds` of real time: on the next animation frame when
+  // that is sooner than one display frame away, else after a timer. The soonest ask holds
+  // until that frame runs; no ask, no frame.
+  static void FrameIn(double seconds);
+  void Wake() { FrameIn(0.0); }
 
   // Frames drawn so far, whole or in part (an unchanged frame is not drawn).
   uint64_t DrawCount() const { return drawn_; }
@@ -85,7 +89,6 @@ class WebBackend : public EngineBackend {
   std::unordered_map<std::string, CachedText> texts_;
   std::vector<Item> shown_;  // the list last drawn (its vertices are not kept)
   bool dirty_ = true;
-  bool woken_ = true;
   bool visible_ = true;
   int width_ = 0;
   int height_ = 0;

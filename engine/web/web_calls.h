@@ -9,6 +9,9 @@ extern "C" {
 // the rb_web_* functions the backend exports.
 void rb_web_start();
 double rb_web_device_pixel_ratio();
+// Starts (1) or stops (0) calling rb_web_run_frame; asks for the next call within `seconds`.
+void rb_web_frames(int on);
+void rb_web_frame_in(double seconds);
 
 // Clears the whole canvas to black for a frame drawn whole.
 void rb_web_begin(int width, int height);
@@ -44,6 +47,8 @@ void rb_web_voice_resume(int voice);
 void rb_web_voice_stop(int voice);
 void rb_web_voice_close(int voice);
 
-// One trace event (a JSON object) for the page's console.
+// One trace event (a JSON object) for the page's console, kept for rb_web_trace_save.
 void rb_web_trace(const char* json);
+// Offers the trace so far as a download of that name (JSON lines); 0 when it cannot.
+int rb_web_trace_save(const char* name);
 }

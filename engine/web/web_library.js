@@ -46,6 +46,60 @@ var RhymeboxLibrary = {
       image.tints[key] = c;
       return c;
     },
+    // The frame loop: a frame runs on the next animation frame when one is due at once (or
+    // within a display frame), after a timer when it is due later, and not at all until
+    // asked, so that a still screen costs nothing between the engine's rare looks around.
+    framesOn: false,
+    frameAt: Infinity,  // performance.now() of the soonest frame asked for
+    frameRaf: 0,
+    frameTimer: 0,
+    frameIn: function(seconds) {
+      if (!RB.framesOn) return;
+      var at = performance.now() + Math.max(0, seconds) * 1000;
+      if (at >= RB.frameAt) return;
+      RB.frameAt = at;
+      RB.planFrame();
+    },
+    planFrame: function() {
+      if (RB.frameRaf) cancelAnimationFrame(RB.frameRaf);
+      if (RB.frameTimer) clearTimeout(RB.frameTimer);
+      RB.frameRaf = RB.frameTimer = 0;
+      if (!RB.framesOn || RB.frameAt === Infinity) return;
+      var wait = RB.frameAt - performance.now();
+      // A hidden tab gets no animation frames: timers, which the browser slows down.
+      if (wait <= 1000 / 60 && !document.hidden) {
+        RB.frameRaf = requestAnimationFrame(RB.runFrame);
+      } else {
+        RB.frameTimer = setTimeout(RB.runFrame, Math.max(0, wait));
+      }
+    },
+    runFrame: function() {
+      RB.frameRaf = RB.frameTimer = 0;
+      RB.frameAt = Infinity;
+      // The frame asks for the next one before it returns.
+      RB.call('rb_web_run_frame');
+    },
+    // The trace so far, one JSON object a line, saved as a file through an anchor's download.
+    TRACE_KEPT: 200000,
+    traceLines: [],
+    saveTrace: function(name) {
+      try {
+        var blob = new Blob([RB.traceLines.join('\n') + '\n'], {type: 'application/x-ndjson'});
+        var url = URL.createObjectURL(blob);
+        var a = document.createElement('a');
+        a.href = url;
+        a.download = name || 'rhymebox-trace.jsonl';
+        a.style.display = 'none';
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+        setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+        return true;
+      } catch (e) {
+        console.warn('rhymebox: the trace cannot be saved: ' + e);
+        return false;
+      }
+    },
     pointerIds: {},
     pointerOf: function(e, allocate) {
       if (e.pointerType === 'mouse' || e.isPrimary) {
@@ -122,6 +176,7 @@ var RhymeboxLibrary = {
   },
 
   rb_web_start: function() {
+    Module['saveTrace'] = RB.saveTrace;
     var canvas = document.getElementById('canvas');
     RB.canvas = canvas;
     RB.ctx = canvas.getContext('2d', {alpha: false});
@@ -184,6 +239,7 @@ var RhymeboxLibrary = {
     });
     document.addEventListener('visibilitychange', function() {
       RB.call('rb_web_visible', document.hidden ? 0 : 1);
+      RB.planFrame();  // an animation frame asked for becomes a timer, or back
     });
     var AudioContext = window.AudioContext || window.webkitAudioContext;
     if (AudioContext) {
@@ -197,6 +253,13 @@ var RhymeboxLibrary = {
   },
 
   rb_web_device_pixel_ratio: function() { return RB.dpr; },
+
+  rb_web_frames: function(on) {
+    RB.framesOn = !!on;
+    RB.frameAt = on ? performance.now() : Infinity;
+    RB.planFrame();
+  },
+  rb_web_frame_in: function(seconds) { RB.frameIn(seconds); },
 
   // ---- drawing ----
   rb_web_begin: function(w, h) {
@@ -350,7 +413,8 @@ var RhymeboxLibrary = {
       image.bitmap = bitmap;
       image.width = bitmap.width;
       image.height = bitmap.height;
-      image.ready = true;  // the next frame's draw list shows it
+      image.ready = true;
+      RB.frameIn(0);  // the next frame's draw list shows it
     }).catch(function(e) {
       console.warn('rhymebox: a picture does not decode: ' + e);
     });
@@ -534,13 +598,19 @@ var RhymeboxLibrary = {
   },
 
   // ---- the page ----
-  // One trace event, written to the console as one line after a fixed prefix.
+  // One trace event, written to the console as one line after a fixed prefix, and kept for
+  // saving (the newest RB.TRACE_KEPT lines).
   rb_web_trace: function(json) {
     var line = UTF8ToString(json);
     console.log('rhymebox-trace ' + line);
+    RB.traceLines.push(line);
+    if (RB.traceLines.length > RB.TRACE_KEPT) RB.traceLines.splice(0, RB.traceLines.length - RB.TRACE_KEPT);
     // Also a user-timing mark, so that measurements can place each event in the page's time.
     if (performance.mark) performance.mark('rhymebox-trace', {detail: line});
     if (Module['onTrace']) Module['onTrace'](line);
+  },
+  rb_web_trace_save: function(name) {
+    return RB.saveTrace(UTF8ToString(name)) ? 1 : 0;
   },
 };
 

@@ -177,3 +177,91 @@ test('Escape and the browser back button are the back key, and a hidden tab paus
   await page.waitFor('resume', {}, 5000, from);
   await page.close();
 });
+
+// The row in the order of assets/videos.json; a card and its gap are 440 canvas units wide.
+const ROW = JSON.parse(fs.readFileSync(path.join(__dirname, '..', '..', 'assets', 'videos.json'),
+                                       'utf8')).videos.map((v) => v.base);
+const CARD = 440;
+
+// Presses at `from`, moves to `to` in `steps` moves `stepMs` apart and lets go after `holdMs`
+// held still, with the mouse or (CDP touch events, as a finger gives them) a touch.
+async function drag(page, pointer, from, to, { steps = 8, stepMs = 30, holdMs = 0 } = {}) {
+  const [x0, y0] = at(page, ...from);
+  const [x1, y1] = at(page, ...to);
+  const cdp = pointer === 'touch' ? await page.context().newCDPSession(page) : null;
+  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
+      { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+  if (cdp) await touch('touchStart', x0, y0);
+  else {
+    await page.mouse.move(x0, y0);
+    await page.mouse.down();
+  }
+  for (let i = 1; i <= steps; i++) {
+    const x = x0 + (x1 - x0) * i / steps;
+    const y = y0 + (y1 - y0) * i / steps;
+    await page.waitForTimeout(stepMs);
+    if (cdp) await touch('touchMove', x, y);
+    else await page.mouse.move(x, y);
+  }
+  if (holdMs) await page.waitForTimeout(holdMs);
+  if (cdp) {
+    await touch('touchEnd', x1, y1);
+    await cdp.detach();
+  } else {
+    await page.mouse.up();
+  }
+}
+
+// Which video a tap at the first card's place reaches now.
+async function videoAtFirstCard(page) {
+  const from = page.events.length;
+  await click(page, FIRST_VIDEO);
+  return (await page.waitFor('video_tapped', {}, 5000, from)).name;
+}
+
+for (const pointer of ['mouse', 'touch']) {
+  test(`the row follows a ${pointer} drag, and a fling carries it on after the release`,
+       async () => {
+    const page = await home();
+    const from = page.events.length;
+    // Two cards' width, slowly, held still before the release: the row stops where let go.
+    await drag(page, pointer, [FIRST_VIDEO[0] + 2 * CARD, FIRST_VIDEO[1]], FIRST_VIDEO,
+               { holdMs: 400 });
+    await page.waitForTimeout(600);
+    assert.ok(!page.events.slice(from).some((e) => e.event === 'video_tapped'),
+              'a drag that began on a card tapped it');
+    assert.strictEqual(await videoAtFirstCard(page), ROW[2]);
+
+    // The same distance flung (fast, let go while moving): it runs on past two cards.
+    await drag(page, pointer, [FIRST_VIDEO[0] + 2 * CARD, FIRST_VIDEO[1]], FIRST_VIDEO,
+               { steps: 4, stepMs: 16 });
+    await page.waitForTimeout(2500);  // it slows down and stops
+    const flung = ROW.indexOf(await videoAtFirstCard(page));
+    assert.ok(flung > 4, `a fling of two cards from the third card stopped at card ${flung + 1}`);
+    await page.close();
+  });
+}
+
+test('the script command save-trace offers the trace as a file of JSON lines', async () => {
+  const script = 'wait-for scene_shown scene=MainScene 20\nsave-trace journey.jsonl\n';
+  const scripted = await serve(pageDir, { '/trace.script': script });
+  try {
+    const page = await browser.context.newPage();
+    const shown = [];
+    page.on('console', (m) => {
+      if (m.text().startsWith('rhymebox-trace ')) shown.push(m.text().slice(15));
+    });
+    const download = page.waitForEvent('download', { timeout: 30000 });
+    await page.goto(scripted.url + 'index.html?script=trace.script');
+    const file = await download;
+    assert.strictEqual(file.suggestedFilename(), 'journey.jsonl');
+    const lines = fs.readFileSync(await file.path(), 'utf8').trimEnd().split('\n');
+    assert.ok(lines.map((l) => JSON.parse(l)).some((e) => e.event === 'scene_shown' &&
+                                                         e.scene === 'MainScene'));
+    // The file holds what the console showed up to the save, line for line.
+    assert.deepStrictEqual(lines, shown.slice(0, lines.length));
+    await page.close();
+  } finally {
+    await scripted.close();
+  }
+});

@@ -603,6 +603,16 @@ TEST_F(EngineTest, TheNextFrameIsDueAtTheSoonestWaitDelayedCallOrRequest) {
   }
 }
 
+TEST_F(EngineTest, AFrameThatActivatesASceneAsksForTheNextAtOnceToDrawIt) {
+  engine.RegisterScene("Still", [](Scene& s) { s.CreateRoot("r"); });
+  engine.RequestLoad("Still");
+  Frame();
+  ASSERT_EQ(engine.ActiveScene().name, "Still");
+  EXPECT_DOUBLE_EQ(engine.SecondsToNextFrame(), 0.0) << "its first drawing waits for no one";
+  Frame();
+  EXPECT_DOUBLE_EQ(engine.SecondsToNextFrame(), Engine::MAX_IDLE_WAIT) << "drawn: nothing due";
+}
+
 TEST_F(EngineTest, RunSleepsUntilSomethingIsDueInsteadOfTickingAtTheFrameRate) {
   struct Sleeper : Component {
     void Start() override { StartRoutine("sleep", Sleep()); }
