@@ -41,6 +41,7 @@
 #include "shell/app.h"
 #include "shell/program_options.h"
 #include "shell/program_start.h"
+#include "video/video_button.h"
 
 #include <nlohmann/json.hpp>
 
@@ -74,7 +75,8 @@ struct WebServices {
       : host(DATA_DIR),
         audio([](const std::string& name) { return UrlOf(name); },
               [this](const std::string& name) { return LengthOf(name); }),
-        videoPlayer(DATA_DIR, [](int id) { return WebImageLoader::Adopt(id); }),
+        videoPlayer(DATA_DIR, VideoButton::LOCAL_FOLDER,
+                    [](int id) { return WebImageLoader::Adopt(id); }),
         urlOpener(Settings::Get().String("store_web_url")),
         review([this](const std::string& url) { return urlOpener.OpenURL(url); }, host.PackageId()),
         push(web, prefs, MessagesDocumentUrl, [] { return Seconds(); }),

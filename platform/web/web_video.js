@@ -16,6 +16,7 @@ var RhymeboxVideo = {
     frames: 0,
     error: '',
     dataDir: '/data',
+    fromKept: null,  // the path of a media opened from a kept reading
     event: function(generation, kind) {
       if (generation !== RBV.generation) return;
       var f = Module['_rb_web_video_event'];
@@ -70,18 +71,96 @@ var RhymeboxVideo = {
       if (path.indexOf(root) !== 0 || !navigator.storage || !navigator.storage.getDirectory) {
         return Promise.resolve().then(fromFiles);
       }
-      var parts = path.slice(root.length).split('/').filter(function(p) { return p; });
-      return navigator.storage.getDirectory().then(function(dir) {
-        var walk = function(d, i) {
-          if (i === parts.length - 1) {
-            return d.getFileHandle(parts[i]).then(function(h) { return h.getFile(); });
-          }
-          return d.getDirectoryHandle(parts[i]).then(function(sub) { return walk(sub, i + 1); });
-        };
-        return walk(dir, 0);
+      var relative = path.slice(root.length);
+      return RBV.fileHandle(relative).then(function(handle) {
+        return handle.getFile();
       }).then(function(file) {
+        RBV.files[relative] = file;
         return URL.createObjectURL(file);
-      }, fromFiles);
+      }, function() {
+        delete RBV.files[relative];
+        return fromFiles();
+      });
+    },
+    // The stored videos as last read, by path in the private storage: a tap on one starts
+    // it at once, in the tap's own frame. Should the file have been written again since, the
+    // browser refuses the old reading and the video is opened afresh.
+    files: {},
+    // Handles by path in the private storage. A handle names its path, so one kept stays
+    // good for a file written there again; each play still reads the file as it is then.
+    handles: {},
+    fileHandle: function(relative) {
+      var parts = relative.split('/').filter(function(p) { return p; });
+      var walk = function(i) {
+        var key = parts.slice(0, i + 1).join('/');
+        if (RBV.handles[key]) return RBV.handles[key];
+        var made = (i === 0 ? RBV.storageRoot() : walk(i - 1)).then(function(dir) {
+          return i === parts.length - 1 ? dir.getFileHandle(parts[i]) : dir.getDirectoryHandle(parts[i]);
+        });
+        RBV.handles[key] = made;
+        made.catch(function() { if (RBV.handles[key] === made) delete RBV.handles[key]; });
+        return made;
+      };
+      return parts.length ? walk(parts.length - 1) : Promise.reject(new Error('no file name'));
+    },
+    // Looks up the stored videos' handles ahead of the first tap (a tap then waits for one
+    // reading of the file only).
+    prepare: function(folder) {
+      var key = folder.replace(/^\/+|\/+$/g, '');
+      RBV.storageRoot().then(function(root) {
+        return root.getDirectoryHandle(key).then(function(dir) {
+          RBV.handles[key] = Promise.resolve(dir);
+          var each = function(d, prefix) {
+            if (!d.entries) return;
+            var it = d.entries();
+            var step = function() {
+              return it.next().then(function(r) {
+                if (r.done) return;
+                var name = prefix + '/' + r.value[0];
+                var handle = r.value[1];
+                RBV.handles[name] = Promise.resolve(handle);
+                if (handle.kind === 'directory') {
+                  each(handle, name);
+                } else if (/\.mp4$/.test(name)) {
+                  handle.getFile().then(function(file) { RBV.files[name] = file; }, function() {});
+                }
+                return step();
+              });
+            };
+            step().catch(function() {});
+          };
+          each(dir, key);
+        });
+      }).catch(function() {});
+    },
+    // The private storage's root, asked for once: its first opening takes the longest, and
+    // is done at start rather than at the first tap.
+    root: null,
+    storageRoot: function() {
+      if (!RBV.root) {
+        RBV.root = navigator.storage.getDirectory();
+        RBV.root.catch(function() { RBV.root = null; });
+      }
+      return RBV.root;
+    },
+    // The path's place in the private storage, or null when it is not in the data dir.
+    relative: function(path) {
+      var root = RBV.dataDir.replace(/\/+$/, '') + '/';
+      return path.indexOf(root) === 0 ? path.slice(root.length) : null;
+    },
+    // Opens the file at `name` as it is now, for the media of `generation`.
+    openFresh: function(generation, name) {
+      RBV.resolve(name).then(function(url) {
+        if (generation !== RBV.generation) {
+          URL.revokeObjectURL(url);
+          return;
+        }
+        RBV.url = url;
+        RBV.video.src = url;
+        if (RBV.wantPlay) RBV.start();
+      }).catch(function(e) {
+        RBV.fail(generation, 'cannot open ' + name + ': ' + e);
+      });
     },
     release: function() {
       var video = RBV.video;
@@ -108,7 +187,8 @@ var RhymeboxVideo = {
 
   // Makes the element; gives the canvas image that shows its pictures.
   rb_web_video_start__deps: ['$RB', '$RBV'],
-  rb_web_video_start: function(dataDir) {
+  // `folder`: where in the data dir the videos are stored, looked up ahead.
+  rb_web_video_start: function(dataDir, folder) {
     RBV.dataDir = UTF8ToString(dataDir);
     var video = document.createElement('video');
     video.playsInline = true;
@@ -128,11 +208,23 @@ var RhymeboxVideo = {
     video.addEventListener('ended', function() { RBV.event(RBV.generation, 2); });
     video.addEventListener('error', function() {
       if (!RBV.url) return;  // the source was taken away
+      if (RBV.fromKept) {
+        // The kept reading is out of date: the file as it is now.
+        var name = RBV.fromKept;
+        var wanted = RBV.wantPlay;
+        RBV.fromKept = null;
+        delete RBV.files[RBV.relative(name)];
+        RBV.release();
+        RBV.wantPlay = wanted;
+        RBV.openFresh(RBV.generation, name);
+        return;
+      }
       var e = video.error;
       RBV.fail(RBV.generation, 'the browser cannot play it' +
           (e ? ' (code ' + e.code + (e.message ? ': ' + e.message : '') + ')' : ''));
     });
     RBV.watchFrames();
+    if (navigator.storage && navigator.storage.getDirectory) RBV.prepare(UTF8ToString(folder));
     // For tests and measurements.
     Module['rhymeboxVideo'] = video;
     return id;
@@ -144,19 +236,18 @@ var RhymeboxVideo = {
     RBV.release();
     RBV.generation = generation;
     RBV.error = '';
+    RBV.fromKept = null;
     var image = RBV.image();
     if (image) image.ready = false;
-    RBV.resolve(name).then(function(url) {
-      if (generation !== RBV.generation) {
-        URL.revokeObjectURL(url);
-        return;
-      }
-      RBV.url = url;
-      RBV.video.src = url;
-      if (RBV.wantPlay) RBV.start();
-    }).catch(function(e) {
-      RBV.fail(generation, 'cannot open ' + name + ': ' + e);
-    });
+    var relative = RBV.relative(name);
+    var kept = relative !== null ? RBV.files[relative] : null;
+    if (!kept) {
+      RBV.openFresh(generation, name);
+      return;
+    }
+    RBV.fromKept = name;
+    RBV.url = URL.createObjectURL(kept);
+    RBV.video.src = RBV.url;
   },
   rb_web_video_play__deps: ['$RBV'],
   rb_web_video_play: function() {

@@ -2,8 +2,9 @@
 // The browser side of the video player (web_video.js), as WebVideoPlayer calls it.
 
 extern "C" {
-// Makes the page's video element; returns the canvas's image id of its pictures.
-int rb_web_video_start(const char* dataDir);
+// Makes the page's video element and looks up the files under `videosFolder` of the data
+// dir ahead; returns the canvas's image id of its pictures.
+int rb_web_video_start(const char* dataDir, const char* videosFolder);
 // Opens the stored file at `path` for the media of `generation` (events carry it).
 void rb_web_video_open(int generation, const char* path);
 void rb_web_video_play();

@@ -19,9 +19,10 @@ enum EventKind { PREPARED = 0, PLAYING = 1, ENDED = 2, FAILED = 3, FRAME = 4 };
 
 }  // namespace
 
-WebVideoPlayer::WebVideoPlayer(const std::string& dataDir, const ImageHandle& imageHandle) {
+WebVideoPlayer::WebVideoPlayer(const std::string& dataDir, const std::string& videosFolder,
+                               const ImageHandle& imageHandle) {
   current = this;
-  int id = rb_web_video_start(dataDir.c_str());
+  int id = rb_web_video_start(dataDir.c_str(), videosFolder.c_str());
   if (imageHandle) image_ = imageHandle(id);
 }
 

@@ -19,8 +19,10 @@ class WebVideoPlayer : public VideoPlayer {
   // engine's picture loader, which alone knows how the canvas draws it).
   using ImageHandle = std::function<std::shared_ptr<void>(int imageId)>;
 
-  // `dataDir` is the data dir whose stored files are looked up in the page's private storage.
-  WebVideoPlayer(const std::string& dataDir, const ImageHandle& imageHandle);
+  // `dataDir` is the data dir whose stored files are looked up in the page's private storage;
+  // the files under its folder `videosFolder` are looked up ahead, so that a tap plays sooner.
+  WebVideoPlayer(const std::string& dataDir, const std::string& videosFolder,
+                 const ImageHandle& imageHandle);
   ~WebVideoPlayer() override;
   WebVideoPlayer(const WebVideoPlayer&) = delete;
   WebVideoPlayer& operator=(const WebVideoPlayer&) = delete;

@@ -4,36 +4,23 @@
 'use strict';
 
 const assert = require('node:assert');
-const { execFileSync } = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const { test, before, after } = require('node:test');
 const { serve, launch, open, at } = require('./browser');
+const { NAME, STORED, makeClip, storeVideo, markStored } = require('./stored_video');
 
 const pageDir = path.resolve(process.env.RHYMEBOX_PAGE || 'build/web/page');
 const shots = path.resolve(process.env.RHYMEBOX_SHOTS || path.join(pageDir, '..', 'browser'));
 
-const NAME = 'machli_jal_ki_rani';
-const STORED = `PlayLocalFolder/${NAME}/${NAME}.mp4`;
 const FIRST_VIDEO = [240, 540];
 
-let video;
 let server;
 let browser;
 
 before(async () => {
   fs.mkdirSync(shots, { recursive: true });
-  // Four seconds of a moving test picture with a tone, as the content host's videos are made.
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'rhymebox-video-'));
-  const file = path.join(dir, 'clip.mp4');
-  execFileSync('ffmpeg', ['-nostdin', '-loglevel', 'error', '-y',
-    '-f', 'lavfi', '-i', 'testsrc2=size=640x360:rate=25', '-f', 'lavfi', '-i', 'sine=frequency=440',
-    '-t', '4', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-c:a', 'aac', '-movflags', '+faststart',
-    file]);
-  video = fs.readFileSync(file);
-  fs.rmSync(dir, { recursive: true, force: true });
-  server = await serve(pageDir, { '/clip.mp4': video });
+  server = await serve(pageDir, { '/clip.mp4': makeClip(4) });
   browser = await launch();
 });
 
@@ -41,39 +28,6 @@ after(async () => {
   await browser.close();
   await server.close();
 });
-
-// Stores the video in the page's private storage, where downloads put it.
-async function storeVideo(page) {
-  await page.evaluate(async ([stored, url]) => {
-    const bytes = await (await fetch(url)).arrayBuffer();
-    let dir = await navigator.storage.getDirectory();
-    const parts = stored.split('/');
-    for (const part of parts.slice(0, -1)) dir = await dir.getDirectoryHandle(part, { create: true });
-    const handle = await dir.getFileHandle(parts[parts.length - 1], { create: true });
-    const writable = await handle.createWritable();
-    await writable.write(bytes);
-    await writable.close();
-  }, [STORED, server.url + 'clip.mp4']);
-}
-
-// Until the app lists its stored videos from the private storage, the test marks the stored
-// one in the program's file system before the program starts (the player reads the private
-// storage's file).
-function markStored(stored) {
-  let module;
-  Object.defineProperty(window, 'Module', {
-    configurable: true,
-    get: () => module,
-    set: (m) => {
-      module = m;
-      (m.preRun = m.preRun || []).push(() => {
-        const file = '/data/' + stored;
-        m.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
-        m.FS.writeFile(file, new Uint8Array([0]));
-      });
-    },
-  });
-}
 
 async function tap(page, point) {
   const [x, y] = at(page, ...point);
@@ -105,7 +59,7 @@ async function home(url) {
 test('a stored video plays in the canvas, its pictures moving, and a hidden tab pauses it',
      async () => {
   let page = await home(server.url + 'index.html');
-  await storeVideo(page);
+  await storeVideo(page, server.url + 'clip.mp4');
   await page.reload();
   page.events.length = 0;
   await page.waitFor('scene_shown', { scene: 'MainScene' });
