@@ -55,6 +55,7 @@ namespace {
 // Where the page's package puts the assets and the sounds' lengths, and the data folder.
 constexpr const char* ASSETS_DIR = "/assets";
 constexpr const char* SOUND_LENGTHS = "/sound-lengths.json";
+constexpr const char* PICTURE_SIZES = "/picture-sizes.json";
 constexpr const char* DATA_DIR = "/data";
 // Sounds are fetched from beside the page, under the same names.
 constexpr const char* SOUNDS_URL = "assets/";
@@ -85,6 +86,19 @@ struct WebServices {
         superAwesome(sandboxAds),
         kidoz(sandboxAds) {
     std::string text;
+    // The pictures too are beside the page, fetched as they are first shown.
+    if (ProgramStart::ReadFile(PICTURE_SIZES, text)) {
+      nlohmann::json sizes = nlohmann::json::parse(text, nullptr, false);
+      std::map<std::string, std::pair<int, int>> pictures;
+      if (sizes.is_object()) {
+        for (const auto& [file, size] : sizes.items()) {
+          if (size.is_array() && size.size() == 2 && size[0].is_number_integer() &&
+              size[1].is_number_integer())
+            pictures[file] = {size[0].get<int>(), size[1].get<int>()};
+        }
+      }
+      images.ServeFrom(ASSETS_DIR, SOUNDS_URL, std::move(pictures));
+    }
     if (ProgramStart::ReadFile(SOUND_LENGTHS, text)) {
       nlohmann::json lengths = nlohmann::json::parse(text, nullptr, false);
       if (lengths.is_object()) {

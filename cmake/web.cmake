@@ -93,22 +93,30 @@ add_library(rb_platform_sandbox STATIC
 target_include_directories(rb_platform_sandbox PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(rb_platform_sandbox PUBLIC rb_platform nlohmann_json::nlohmann_json)
 
-# The sounds are fetched when first played, beside the page; their lengths travel in the
-# package, which holds every other asset.
+# The sounds and pictures are fetched when first played or shown, beside the page; their
+# lengths and sizes travel in the package, which holds every other asset (the texts and lists).
 file(GLOB_RECURSE RHYMEBOX_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set(RHYMEBOX_SOUND_FILES ${RHYMEBOX_ASSET_FILES})
 list(FILTER RHYMEBOX_SOUND_FILES INCLUDE REGEX "\\.ogg$")
+set(RHYMEBOX_PICTURE_FILES ${RHYMEBOX_ASSET_FILES})
+list(FILTER RHYMEBOX_PICTURE_FILES INCLUDE REGEX "\\.png$")
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sound-lengths.json
   COMMAND python3 ${CMAKE_SOURCE_DIR}/web/sound_lengths.py ${CMAKE_SOURCE_DIR}/assets
           ${CMAKE_BINARY_DIR}/sound-lengths.json
   DEPENDS ${CMAKE_SOURCE_DIR}/web/sound_lengths.py ${RHYMEBOX_SOUND_FILES}
   COMMENT "Reading the sounds' lengths")
-add_custom_target(rb_sound_lengths DEPENDS ${CMAKE_BINARY_DIR}/sound-lengths.json)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/picture-sizes.json
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/web/picture_sizes.py ${CMAKE_SOURCE_DIR}/assets
+          ${CMAKE_BINARY_DIR}/picture-sizes.json
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/picture_sizes.py ${RHYMEBOX_PICTURE_FILES}
+  COMMENT "Reading the pictures' sizes")
+add_custom_target(rb_asset_tables
+  DEPENDS ${CMAKE_BINARY_DIR}/sound-lengths.json ${CMAKE_BINARY_DIR}/picture-sizes.json)
 
 add_executable(rhymebox ${CMAKE_SOURCE_DIR}/web_main.cpp)
 target_include_directories(rhymebox PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(rhymebox PRIVATE rb_app rb_platform_web rb_platform_sandbox rb_platform_fake)
-add_dependencies(rhymebox rb_sound_lengths)
+add_dependencies(rhymebox rb_asset_tables)
 set_target_properties(rhymebox PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${RHYMEBOX_PAGE})
 set(RHYMEBOX_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/engine/web/web_library.js
     ${CMAKE_SOURCE_DIR}/platform/web/web_library.js ${CMAKE_SOURCE_DIR}/platform/web/web_video.js
@@ -122,12 +130,16 @@ target_link_options(rhymebox PRIVATE
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_links.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file *.ogg"
-  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/sound-lengths.json@/sound-lengths.json")
+  "SHELL:--exclude-file *.png"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/sound-lengths.json@/sound-lengths.json"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/picture-sizes.json@/picture-sizes.json")
 set_property(TARGET rhymebox APPEND PROPERTY LINK_DEPENDS ${RHYMEBOX_JS_LIBRARIES}
-  ${RHYMEBOX_ASSET_FILES} ${CMAKE_BINARY_DIR}/sound-lengths.json)
+  ${RHYMEBOX_ASSET_FILES} ${CMAKE_BINARY_DIR}/sound-lengths.json
+  ${CMAKE_BINARY_DIR}/picture-sizes.json)
 
 # The page itself, the app's fonts (the canvas shapes Hindi only in a font the page loads) and
-# the sounds, copied in (a server may refuse links that lead out of what it serves).
+# the sounds and pictures, copied in (a server may refuse links that lead out of what it
+# serves).
 set(RHYMEBOX_FONTS
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
@@ -146,11 +158,11 @@ add_custom_command(OUTPUT ${RHYMEBOX_PAGE}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${RHYMEBOX_PAGE}/index.html
   DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
 list(APPEND page_files ${RHYMEBOX_PAGE}/index.html)
-foreach(sound ${RHYMEBOX_SOUND_FILES})
-  file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${sound})
+foreach(served ${RHYMEBOX_SOUND_FILES} ${RHYMEBOX_PICTURE_FILES})
+  file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${served})
   add_custom_command(OUTPUT ${RHYMEBOX_PAGE}/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${sound} ${RHYMEBOX_PAGE}/${name}
-    DEPENDS ${sound})
+    COMMAND ${CMAKE_COMMAND} -E copy ${served} ${RHYMEBOX_PAGE}/${name}
+    DEPENDS ${served})
   list(APPEND page_files ${RHYMEBOX_PAGE}/${name})
 endforeach()
 add_custom_target(rb_page ALL DEPENDS ${page_files})

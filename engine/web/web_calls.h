@@ -31,6 +31,8 @@ int rb_web_draw_triangles(int kind, int id, const float* vertices, int count, in
 int rb_web_screenshot(const char* path);
 
 int rb_web_image_new(const uint8_t* bytes, int size);
+// A picture the browser fetches from `url` (beside the page) and decodes.
+int rb_web_image_url(const char* url);
 void rb_web_image_free(int id);
 int rb_web_image_ready(int id);
 

@@ -22,9 +22,32 @@ struct BrowserImageDeleter {
   }
 };
 
+std::shared_ptr<Texture> TextureOf(int width, int height, const std::string& name, int id) {
+  auto texture = std::make_shared<Texture>(width, height);
+  texture->name = name;
+  texture->native = std::shared_ptr<BrowserImage>(new BrowserImage{id}, BrowserImageDeleter{});
+  return texture;
+}
+
 }  // namespace
 
+void WebImageLoader::ServeFrom(std::string root, std::string urlPrefix,
+                               std::map<std::string, std::pair<int, int>> sizes) {
+  root_ = std::move(root);
+  if (!root_.empty() && root_.back() != '/') root_ += '/';
+  urlPrefix_ = std::move(urlPrefix);
+  sizes_ = std::move(sizes);
+}
+
 std::shared_ptr<Texture> WebImageLoader::LoadFile(const std::string& path) {
+  if (!root_.empty() && path.rfind(root_, 0) == 0) {
+    auto served = sizes_.find(path.substr(root_.size()));
+    if (served != sizes_.end()) {
+      std::string url = urlPrefix_ + served->first;
+      return TextureOf(served->second.first, served->second.second, path,
+                       rb_web_image_url(url.c_str()));
+    }
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Debug::LogWarning("picture '{}' cannot be read", path);
@@ -42,12 +65,8 @@ std::shared_ptr<Texture> WebImageLoader::LoadBytes(const uint8_t* data, size_t s
     Debug::LogWarning("picture '{}' is not a PNG or JPEG picture", name);
     return nullptr;
   }
-  auto texture =
-      std::make_shared<Texture>(static_cast<int>(header->width), static_cast<int>(header->height));
-  texture->name = name;
-  auto* image = new BrowserImage{rb_web_image_new(data, static_cast<int>(size))};
-  texture->native = std::shared_ptr<BrowserImage>(image, BrowserImageDeleter{});
-  return texture;
+  return TextureOf(static_cast<int>(header->width), static_cast<int>(header->height), name,
+                   rb_web_image_new(data, static_cast<int>(size)));
 }
 
 std::shared_ptr<void> WebImageLoader::Adopt(int id) {

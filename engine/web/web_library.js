@@ -24,8 +24,25 @@ var RhymeboxLibrary = {
       return 'rgba(' + r + ',' + g + ',' + b + ',' + (a / 255) + ')';
     },
     // The text fonts: the app's Latin font, then its Devanagari font for Hindi.
+    fontLatin: '"Rhymebox Latin"',
+    fontDevanagari: '"Rhymebox Devanagari"',
     font: function(px, bold) {
-      return (bold ? 'bold ' : '') + px + 'px "Rhymebox Latin", "Rhymebox Devanagari"';
+      return (bold ? 'bold ' : '') + px + 'px ' + RB.fontLatin + ', ' + RB.fontDevanagari;
+    },
+    // A font's ascent and descent for a size of one pixel, measured once at a large size so
+    // that rounding does not blur them (the canvas gives whole pixels).
+    fontEm: {},
+    fontMetrics: function(family, bold) {
+      var key = family + (bold ? ' bold' : '');
+      var em = RB.fontEm[key];
+      if (em) return em;
+      var measure = RB.measure || (RB.measure = document.createElement('canvas').getContext('2d'));
+      measure.font = (bold ? 'bold ' : '') + '1000px ' + family;
+      var m = measure.measureText('Mgकि');
+      em = [(m.fontBoundingBoxAscent || 930) / 1000, (m.fontBoundingBoxDescent || 240) / 1000];
+      // Kept once the page's fonts are in (they are before the program starts).
+      if (document.fonts.check(measure.font)) RB.fontEm[key] = em;
+      return em;
     },
     tinted: function(image, r, g, b) {
       if (r === 255 && g === 255 && b === 255) return image.bitmap;
@@ -100,6 +117,11 @@ var RhymeboxLibrary = {
         return false;
       }
     },
+    newImage: function() {
+      var id = RB.freeImages.length ? RB.freeImages.pop() : RB.images.length;
+      RB.images[id] = {bitmap: null, ready: false, width: 0, height: 0, tints: null};
+      return id;
+    },
     pointerIds: {},
     pointerOf: function(e, allocate) {
       if (e.pointerType === 'mouse' || e.isPrimary) {
@@ -122,7 +144,8 @@ var RhymeboxLibrary = {
     clipBuffer: function(clip) {
       if (clip.buffer || clip.failed) return Promise.resolve(clip.buffer);
       if (!clip.promise) {
-        clip.promise = fetch(clip.url)
+        // Behind what the screen needs: no sound is heard before the first tap anyway.
+        clip.promise = fetch(clip.url, {priority: 'low'})
             .then(function(r) {
               if (!r.ok) throw new Error('HTTP ' + r.status);
               return r.arrayBuffer();
@@ -401,9 +424,8 @@ var RhymeboxLibrary = {
 
   // ---- pictures ----
   rb_web_image_new: function(bytes, size) {
-    var id = RB.freeImages.length ? RB.freeImages.pop() : RB.images.length;
-    var image = {bitmap: null, ready: false, width: 0, height: 0, tints: null};
-    RB.images[id] = image;
+    var id = RB.newImage();
+    var image = RB.images[id];
     var blob = new Blob([HEAPU8.slice(bytes, bytes + size)]);
     createImageBitmap(blob).then(function(bitmap) {
       if (RB.images[id] !== image) {
@@ -417,6 +439,25 @@ var RhymeboxLibrary = {
       RB.frameIn(0);  // the next frame's draw list shows it
     }).catch(function(e) {
       console.warn('rhymebox: a picture does not decode: ' + e);
+    });
+    return id;
+  },
+  // A picture beside the page: the browser fetches and decodes it, as an <img> would.
+  rb_web_image_url: function(url) {
+    var id = RB.newImage();
+    var image = RB.images[id];
+    var src = UTF8ToString(url);
+    var img = new Image();
+    img.src = src;
+    img.decode().then(function() {
+      if (RB.images[id] !== image) return;
+      image.bitmap = img;
+      image.width = img.naturalWidth;
+      image.height = img.naturalHeight;
+      image.ready = true;
+      RB.frameIn(0);  // the next frame's draw list shows it
+    }).catch(function(e) {
+      console.warn('rhymebox: the picture ' + src + ' cannot be shown: ' + e);
     });
     return id;
   },
@@ -461,11 +502,16 @@ var RhymeboxLibrary = {
       });
       lines.push(current);
     });
-    // One line height for every line, over both fonts, as the desktop lays text out.
-    var metrics = measure.measureText('Mgकि');
-    var ascent = Math.ceil(metrics.fontBoundingBoxAscent || px * 0.93);
-    var descent = Math.ceil(metrics.fontBoundingBoxDescent || px * 0.24);
-    var lineSkip = ascent + descent;
+    // One line height and baseline for every line, the larger of the two fonts' (each font's
+    // ascent and its ascent plus descent, rounded up to whole pixels), as the desktop lays
+    // text out: mixed lines line up and a block sits where the desktop puts it.
+    var ascent = 0, lineSkip = 0;
+    [RB.fontLatin, RB.fontDevanagari].forEach(function(family) {
+      var em = RB.fontMetrics(family, bold);
+      ascent = Math.max(ascent, Math.ceil(em[0] * px));
+      lineSkip = Math.max(lineSkip, Math.ceil((em[0] + em[1]) * px));
+    });
+    measure.font = RB.font(px, bold);
     var w = 1;
     var widths = lines.map(function(l) {
       var lw = Math.ceil(width(l));

@@ -67,6 +67,17 @@ test('the page reaches the home screen with the row of Hindi titles drawn', asyn
     return n;
   });
   assert.ok(white > 100, `only ${white} white pixels where the first title is`);
+  // The pictures come from beside the page: the first card's blue is drawn around its fish.
+  const blue = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const s = c.width / 1920;
+    const d = c.getContext('2d').getImageData(Math.round(60 * s), Math.round(540 * s),
+                                              Math.round(60 * s), Math.round(60 * s)).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i + 2] > 180 && d[i] < 120) n++;
+    return n / (d.length / 4);
+  });
+  assert.ok(blue > 0.5, `the first card's picture is not drawn (${blue} of its pixels blue)`);
   assert.deepStrictEqual(page.errors.filter((e) => !e.includes('404')), []);
   await page.close();
 });
