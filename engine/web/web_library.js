@@ -117,9 +117,24 @@ var RhymeboxLibrary = {
         return false;
       }
     },
-    newImage: function() {
+    // A picture's id, drawn once `decoded` gives its image (an ImageBitmap or an <img>).
+    newImage: function(decoded, failure) {
       var id = RB.freeImages.length ? RB.freeImages.pop() : RB.images.length;
-      RB.images[id] = {bitmap: null, ready: false, width: 0, height: 0, tints: null};
+      var image = {bitmap: null, ready: false, width: 0, height: 0, tints: null};
+      RB.images[id] = image;
+      decoded.then(function(bitmap) {
+        if (RB.images[id] !== image) {
+          if (bitmap.close) bitmap.close();
+          return;
+        }
+        image.bitmap = bitmap;
+        image.width = bitmap.naturalWidth || bitmap.width;
+        image.height = bitmap.naturalHeight || bitmap.height;
+        image.ready = true;
+        RB.frameIn(0);  // the next frame's draw list shows it
+      }).catch(function(e) {
+        console.warn('rhymebox: ' + failure + ': ' + e);
+      });
       return id;
     },
     pointerIds: {},
@@ -424,42 +439,15 @@ var RhymeboxLibrary = {
 
   // ---- pictures ----
   rb_web_image_new: function(bytes, size) {
-    var id = RB.newImage();
-    var image = RB.images[id];
     var blob = new Blob([HEAPU8.slice(bytes, bytes + size)]);
-    createImageBitmap(blob).then(function(bitmap) {
-      if (RB.images[id] !== image) {
-        bitmap.close();
-        return;
-      }
-      image.bitmap = bitmap;
-      image.width = bitmap.width;
-      image.height = bitmap.height;
-      image.ready = true;
-      RB.frameIn(0);  // the next frame's draw list shows it
-    }).catch(function(e) {
-      console.warn('rhymebox: a picture does not decode: ' + e);
-    });
-    return id;
+    return RB.newImage(createImageBitmap(blob), 'a picture does not decode');
   },
   // A picture beside the page: the browser fetches and decodes it, as an <img> would.
   rb_web_image_url: function(url) {
-    var id = RB.newImage();
-    var image = RB.images[id];
-    var src = UTF8ToString(url);
     var img = new Image();
-    img.src = src;
-    img.decode().then(function() {
-      if (RB.images[id] !== image) return;
-      image.bitmap = img;
-      image.width = img.naturalWidth;
-      image.height = img.naturalHeight;
-      image.ready = true;
-      RB.frameIn(0);  // the next frame's draw list shows it
-    }).catch(function(e) {
-      console.warn('rhymebox: the picture ' + src + ' cannot be shown: ' + e);
-    });
-    return id;
+    img.src = UTF8ToString(url);
+    return RB.newImage(img.decode().then(function() { return img; }),
+                       'the picture ' + img.src + ' cannot be shown');
   },
   rb_web_image_free: function(id) {
     var image = RB.images[id];
