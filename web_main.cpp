@@ -208,7 +208,11 @@ void Frame() {
     page->services.host.Quit();
     return;
   }
-  WebBackend::FrameIn(page->engine->SecondsToNextFrame());
+  if (page->engine->SceneActivatedInLastFrame()) {
+    WebBackend::FrameNow();
+  } else {
+    WebBackend::FrameIn(page->engine->SecondsToNextFrame());
+  }
 }
 
 }  // namespace

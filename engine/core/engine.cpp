@@ -89,7 +89,7 @@ void Engine::Run(const std::string& firstScene, const std::function<int()>& targ
     RunFrame();
     if (quitRequested_) break;
     // A scene activated in that frame is drawn in the next one: run it at once.
-    if (sceneSwapFrame_ == TimeState::current.frameCount) continue;
+    if (SceneActivatedInLastFrame()) continue;
     int fps = std::clamp(targetFrameRate ? targetFrameRate() : 60, 1, 240);
     next += duration_cast<steady_clock::duration>(duration<double>(1.0 / fps));
     auto now = steady_clock::now();
@@ -150,6 +150,10 @@ double Engine::SecondsToNextFrame() const {
     if (!entry->cancelled) at = std::min(at, scaledAt(entry->next));
   }
   return std::max(0.0, at - clock_.Now());
+}
+
+bool Engine::SceneActivatedInLastFrame() const {
+  return sceneSwapFrame_ == TimeState::current.frameCount;
 }
 
 void Engine::Quit() {

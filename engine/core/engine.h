@@ -61,6 +61,9 @@ class Engine {
   // then).
   double SecondsToNextFrame() const;
   static constexpr double MAX_IDLE_WAIT = 0.25;
+  // Whether the last frame activated a scene: it drew nothing (the scene is first drawn in
+  // the next frame), so the next may follow at once, without waiting for the frame rate.
+  bool SceneActivatedInLastFrame() const;
   void Quit();
   bool QuitRequested() const { return quitRequested_; }
   // Raises OnApplicationQuit on every live component.

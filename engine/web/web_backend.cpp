@@ -136,7 +136,11 @@ void WebBackend::StopFrames() {
 }
 
 void WebBackend::FrameIn(double seconds) {
-  if (frameFunction) rb_web_frame_in(seconds);
+  if (frameFunction) rb_web_frame_in(std::max(0.0, seconds));
+}
+
+void WebBackend::FrameNow() {
+  if (frameFunction) rb_web_frame_in(-1.0);
 }
 
 void WebBackend::Resize(int width, int height, float dpi) {

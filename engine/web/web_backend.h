@@ -42,6 +42,9 @@ class WebBackend : public EngineBackend {
   // that is sooner than one display frame away, else after a timer. The soonest ask holds
   // until that frame runs; no ask, no frame.
   static void FrameIn(double seconds);
+  // Asks for the next frame at once, not on the next animation frame: the last frame drew
+  // nothing (it activated a scene, which is first drawn in the frame after).
+  static void FrameNow();
   void Wake() { FrameIn(0.0); }
 
   // Frames drawn so far, whole or in part (an unchanged frame is not drawn).

@@ -9,7 +9,8 @@ extern "C" {
 // the rb_web_* functions the backend exports.
 void rb_web_start();
 double rb_web_device_pixel_ratio();
-// Starts (1) or stops (0) calling rb_web_run_frame; asks for the next call within `seconds`.
+// Starts (1) or stops (0) calling rb_web_run_frame; asks for the next call within `seconds`
+// (at once, without waiting for the display, when negative).
 void rb_web_frames(int on);
 void rb_web_frame_in(double seconds);
 

@@ -72,7 +72,7 @@ var RhymeboxLibrary = {
     frameTimer: 0,
     frameIn: function(seconds) {
       if (!RB.framesOn) return;
-      var at = performance.now() + Math.max(0, seconds) * 1000;
+      var at = seconds < 0 ? -Infinity : performance.now() + seconds * 1000;
       if (at >= RB.frameAt) return;
       RB.frameAt = at;
       RB.planFrame();
@@ -84,10 +84,13 @@ var RhymeboxLibrary = {
       if (!RB.framesOn || RB.frameAt === Infinity) return;
       var wait = RB.frameAt - performance.now();
       // A hidden tab gets no animation frames: timers, which the browser slows down.
-      if (wait <= 1000 / 60 && !document.hidden) {
+      if (RB.frameAt === -Infinity) {
+        RB.frameTimer = setTimeout(RB.runFrame, 0);  // at once: the last frame drew nothing
+      } else if (wait <= 1000 / 60 && !document.hidden) {
         RB.frameRaf = requestAnimationFrame(RB.runFrame);
       } else {
         RB.frameTimer = setTimeout(RB.runFrame, Math.max(0, wait));
+        RB.fetchLaterClips();  // the frames have settled
       }
     },
     runFrame: function() {
@@ -117,7 +120,8 @@ var RhymeboxLibrary = {
         return false;
       }
     },
-    // A picture's id, drawn once `decoded` gives its image (an ImageBitmap or an <img>).
+    // A picture's id, drawn once `decoded` gives its image (an ImageBitmap, or an element the
+    // canvas draws from).
     newImage: function(decoded, failure) {
       var id = RB.freeImages.length ? RB.freeImages.pop() : RB.images.length;
       var image = {bitmap: null, ready: false, width: 0, height: 0, tints: null};
@@ -128,14 +132,20 @@ var RhymeboxLibrary = {
           return;
         }
         image.bitmap = bitmap;
-        image.width = bitmap.naturalWidth || bitmap.width;
-        image.height = bitmap.naturalHeight || bitmap.height;
+        image.width = bitmap.width;
+        image.height = bitmap.height;
         image.ready = true;
         RB.frameIn(0);  // the next frame's draw list shows it
       }).catch(function(e) {
         console.warn('rhymebox: ' + failure + ': ' + e);
       });
       return id;
+    },
+    laterClips: [],
+    fetchLaterClips: function() {
+      var clips = RB.laterClips;
+      RB.laterClips = [];
+      clips.forEach(function(clip) { RB.clipBuffer(clip); });
     },
     pointerIds: {},
     pointerOf: function(e, allocate) {
@@ -442,12 +452,15 @@ var RhymeboxLibrary = {
     var blob = new Blob([HEAPU8.slice(bytes, bytes + size)]);
     return RB.newImage(createImageBitmap(blob), 'a picture does not decode');
   },
-  // A picture beside the page: the browser fetches and decodes it, as an <img> would.
+  // A picture beside the page, fetched and decoded by the browser (by fetch, not by an <img>,
+  // which would hold the page's load event back until every picture is in).
   rb_web_image_url: function(url) {
-    var img = new Image();
-    img.src = UTF8ToString(url);
-    return RB.newImage(img.decode().then(function() { return img; }),
-                       'the picture ' + img.src + ' cannot be shown');
+    var src = UTF8ToString(url);
+    var decoded = fetch(src).then(function(r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.blob();
+    }).then(function(blob) { return createImageBitmap(blob); });
+    return RB.newImage(decoded, 'the picture ' + src + ' cannot be shown');
   },
   rb_web_image_free: function(id) {
     var image = RB.images[id];
@@ -564,13 +577,14 @@ var RhymeboxLibrary = {
   },
 
   // ---- sound ----
-  // A clip is fetched and decoded as soon as the app loads it (the page does not wait), so
-  // that a tap's sound is ready by the time of the tap.
+  // A clip is fetched and decoded once the frames settle after the app loads it (a start-up
+  // loads every clip, and the screen comes first; no sound is heard before the first tap
+  // anyway), or at once when it is played, so that a tap's sound is ready by the tap.
   rb_web_clip_new: function(url) {
     var id = RB.clips.length;
     var clip = {url: UTF8ToString(url), buffer: null, promise: null, failed: false};
     RB.clips.push(clip);
-    if (RB.audio) RB.clipBuffer(clip);
+    if (RB.audio) RB.laterClips.push(clip);
     return id;
   },
   rb_web_voice_play: function(voice, clipId, loop, volume) {

@@ -137,8 +137,9 @@ test('a settings switch works and is kept after a reload', async () => {
   await page.screenshot({ path: path.join(shots, 'settings.png') });
 
   // The same profile again: the music stays off.
-  await page.reload();
+  // Cleared first: the reloaded page may reach its home screen before reload() returns.
   page.events.length = 0;
+  await page.reload();
   await page.waitFor('scene_shown', { scene: 'MainScene' });
   await page.waitForTimeout(1000);
   assert.ok(!page.events.some((e) => e.event === 'music' && e.state === 'playing'),

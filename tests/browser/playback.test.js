@@ -60,8 +60,9 @@ test('a stored video plays in the canvas, its pictures moving, and a hidden tab 
      async () => {
   let page = await home(server.url + 'index.html');
   await storeVideo(page, server.url + 'clip.mp4');
-  await page.reload();
+  // Cleared first: the reloaded page may reach its home screen before reload() returns.
   page.events.length = 0;
+  await page.reload();
   await page.waitFor('scene_shown', { scene: 'MainScene' });
   await page.waitForTimeout(300);
 

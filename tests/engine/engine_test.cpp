@@ -608,8 +608,10 @@ TEST_F(EngineTest, AFrameThatActivatesASceneAsksForTheNextAtOnceToDrawIt) {
   engine.RequestLoad("Still");
   Frame();
   ASSERT_EQ(engine.ActiveScene().name, "Still");
+  EXPECT_TRUE(engine.SceneActivatedInLastFrame());
   EXPECT_DOUBLE_EQ(engine.SecondsToNextFrame(), 0.0) << "its first drawing waits for no one";
   Frame();
+  EXPECT_FALSE(engine.SceneActivatedInLastFrame());
   EXPECT_DOUBLE_EQ(engine.SecondsToNextFrame(), Engine::MAX_IDLE_WAIT) << "drawn: nothing due";
 }
 
