@@ -44,6 +44,18 @@ const std::string OPEN_SETTINGS =
     "tap SettingsButton\n"
     "wait 1\n";
 
+// Script lines that close a parents' screen opened from the settings, the settings and the
+// tray, back to the row of videos.
+std::string CloseBackToTheRow(const std::string& popup) {
+  return "tap Canvas/Popups/" + popup +
+         "/Panel/CloseBtn\n"
+         "wait 0.5\n"
+         "tap Canvas/Popups/SettingsPopup/Panel/CloseBtn\n"
+         "wait 0.5\n"
+         "tap OptionsButton\n"
+         "wait 0.8\n";
+}
+
 // The TZ value of a zone in which the local time is about hh:mm now.
 std::string ZoneWhereItIsNow(int hour, int minute) {
   std::time_t now = std::time(nullptr);
@@ -154,24 +166,19 @@ class ParentsEndToEnd : public ::testing::Test {
 
 TEST_F(ParentsEndToEnd, SettingsThroughTheGateThenADailyLimitWatchedPast) {
   // The first run: the tray through the gate, music off, every video erased, a limit set.
-  ProgramRun first = Launch("wait-for scene_loaded scene=MainScene 20\n" + TapAndDownload(FIRST) +
-                            "tap OptionsButton\n"
-                            "wait 0.8\n"
-                            "hold HoldButton 2.5\n"
-                            "wait 0.5\n"
-                            "tap SettingsButton\n"
-                            "wait 1\n"
-                            "screenshot parents-settings.png\n"
-                            "tap MusicSwitch\n"
-                            "wait 0.5\n"
-                            "tap EraseVideosButton\n"
-                            "wait 0.8\n"
-                            "tap Button1\n"
-                            "wait 1\n"
-                            "tap WatchLimit15\n"
-                            "wait 0.5\n"
-                            "screenshot parents-after-erase.png\n"
-                            "quit\n");
+  ProgramRun first =
+      Launch("wait-for scene_loaded scene=MainScene 20\n" + TapAndDownload(FIRST) + OPEN_SETTINGS +
+             "screenshot parents-settings.png\n"
+             "tap MusicSwitch\n"
+             "wait 0.5\n"
+             "tap EraseVideosButton\n"
+             "wait 0.8\n"
+             "tap Button1\n"
+             "wait 1\n"
+             "tap WatchLimit15\n"
+             "wait 0.5\n"
+             "screenshot parents-after-erase.png\n"
+             "quit\n");
   ASSERT_EQ(first.exitCode, 0) << first.errors;
   long gate = first.Find("gate_completed");
   long tray = first.Find("tray_opened");
@@ -234,15 +241,8 @@ TEST_F(ParentsEndToEnd, BedtimeThroughANightWithAShortenedMinute) {
                  "wait 1\n"
                  "tap BedtimeSwitch\n"
                  "wait 0.5\n"
-                 "screenshot parents-bedtime.png\n"
-                 "tap Canvas/Popups/BedtimePopup/Panel/CloseBtn\n"
-                 "wait 0.5\n"
-                 "tap Canvas/Popups/SettingsPopup/Panel/CloseBtn\n"
-                 "wait 0.5\n"
-                 "tap OptionsButton\n"
-                 "wait 0.8\n"
-                 "tap " +
-                 FIRST +
+                 "screenshot parents-bedtime.png\n" +
+                 CloseBackToTheRow("BedtimePopup") + "tap " + FIRST +
                  "\n"
                  "wait 1.5\n"
                  "screenshot parents-bedtime-night.png\n"
@@ -345,15 +345,6 @@ TEST_F(ParentsEndToEnd, TheWeekShowsTodaysWatchingWithTheLimitLine) {
 const std::string THIRD = "lakdi_ki_kathi";
 const std::string FOURTH = "nani_teri_morni";
 
-// Script lines that close the rhymes popup, the settings and the tray.
-const std::string CLOSE_RHYMES =
-    "tap Canvas/Popups/RhymesPopup/Panel/CloseBtn\n"
-    "wait 0.5\n"
-    "tap Canvas/Popups/SettingsPopup/Panel/CloseBtn\n"
-    "wait 0.5\n"
-    "tap OptionsButton\n"
-    "wait 0.8\n";
-
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -370,7 +361,7 @@ TEST_F(ParentsEndToEnd, HiddenVideosNeverShowInTheRowAutoplayRandomOrTheAutomati
                               "tap RhymeSwitch2\n"
                               "wait 0.5\n"
                               "screenshot parents-rhymes.png\n" +
-                              CLOSE_RHYMES + "screenshot parents-row.png\n" +
+                              CloseBackToTheRow("RhymesPopup") + "screenshot parents-row.png\n" +
                               TapAndDownload(FIRST) + TapAndDownload(FOURTH) + "tap " + FIRST +
                               "\n"
                               "wait 1\n"
