@@ -437,27 +437,44 @@ TEST_F(ParentsEndToEnd, RemovingAVideoDuringItsOwnDownloadStopsItAndLeavesNothin
   EXPECT_FALSE(fs::exists(dir / "data" / "PlayLocalFolder" / FIRST));
 }
 
+// Whether a trace shows a download-all run halfway: four videos in, the screenshot taken (a
+// later script line has begun) and a video not yet in part way, so a restart has one to resume.
+bool HalfwayThroughDownloadAll(const std::vector<nlohmann::json>& trace) {
+  int done = 0;
+  bool screenshot = false;
+  bool screenshotTaken = false;
+  std::vector<std::string> finished;
+  std::vector<std::string> partial;
+  for (const auto& e : trace) {
+    const std::string event = e.value("event", "");
+    if (event == "download_all") done = std::max(done, e.value("done", 0));
+    if (event == "script") {
+      screenshotTaken = screenshotTaken || screenshot;
+      screenshot = e.value("command", "") == "screenshot";
+    }
+    if (event == "download_done") finished.push_back(e.value("name", ""));
+    if (event == "download_progress" && e.value("progress", 0) >= 5)
+      partial.push_back(e.value("name", ""));
+  }
+  bool resumable = std::any_of(partial.begin(), partial.end(),
+                               [&](const std::string& name) { return !Contains(finished, name); });
+  return done >= 4 && screenshotTaken && resumable;
+}
+
 // Download all on a slow CDN, the program killed halfway and started again: the run goes on by
 // itself, the partial videos resume, and no video is fetched twice.
 TEST_F(ParentsEndToEnd, DownloadAllKilledHalfwayGoesOnAfterARestartAndFetchesNothingTwice) {
   throttled =
       std::make_unique<CdnProcess>(std::vector<std::string>{"--rate", "300000", content.string()});
   ASSERT_GT(throttled->Port(), 0);
-  ProgramRun first =
-      LaunchAndKill("wait-for scene_loaded scene=MainScene 20\n" + OPEN_SETTINGS +
-                        "tap TripButton\n"
-                        "wait 1\n"
-                        "tap DownloadAllButton\n"
-                        "wait 2\n"
-                        "screenshot parents-trip.png\n"
-                        "wait 120\n",
-                    [](const std::vector<nlohmann::json>& trace) {
-                      for (const auto& e : trace) {
-                        if (e.value("event", "") == "download_all" && e.value("done", 0) >= 4)
-                          return true;
-                      }
-                      return false;
-                    });
+  ProgramRun first = LaunchAndKill("wait-for scene_loaded scene=MainScene 20\n" + OPEN_SETTINGS +
+                                       "tap TripButton\n"
+                                       "wait 1\n"
+                                       "tap DownloadAllButton\n"
+                                       "wait 2\n"
+                                       "screenshot parents-trip.png\n"
+                                       "wait 120\n",
+                                   HalfwayThroughDownloadAll, 300.0);
   auto states = EventsNamed(first.trace, "download_all");
   ASSERT_GE(states.size(), 2u) << first.errors;
   EXPECT_EQ(states[1]["state"], "started");
