@@ -461,17 +461,22 @@ void MediaPlayerUI::OnPointerExit(const PointerEventData& eventData) {
 void MediaPlayerUI::UploadFrame() {
   if (!isVideoPlayerOpened || !player || !player->videoPlayer || !projector) return;
   if (!player->videoPlayer->TakeFrame(frame_)) return;
-  if (frame_.width <= 0 || frame_.height <= 0 || frame_.pixels.empty()) return;
+  if (frame_.width <= 0 || frame_.height <= 0 || (frame_.pixels.empty() && !frame_.native)) return;
   if (!videoPlayerTexture) {
     videoPlayerTexture = std::make_shared<Texture>(frame_.width, frame_.height);
     videoPlayerTexture->name = "video";
   }
-  // Hand the frame's buffer to the texture and keep the texture's old one for the next
-  // frame, so that playing allocates nothing per frame.
-  std::vector<uint8_t> spare = std::move(videoPlayerTexture->pixels);
-  videoPlayerTexture->SetPixels(frame_.width, frame_.height, frame_.pitch, PixelFormat::BGRX32,
-                                std::move(frame_.pixels));
-  frame_.pixels = std::move(spare);
+  if (frame_.native) {
+    // The picture stays with the platform; the texture only learns that it changed.
+    videoPlayerTexture->SetNative(frame_.width, frame_.height, frame_.native);
+  } else {
+    // Hand the frame's buffer to the texture and keep the texture's old one for the next
+    // frame, so that playing allocates nothing per frame.
+    std::vector<uint8_t> spare = std::move(videoPlayerTexture->pixels);
+    videoPlayerTexture->SetPixels(frame_.width, frame_.height, frame_.pitch, PixelFormat::BGRX32,
+                                  std::move(frame_.pixels));
+    frame_.pixels = std::move(spare);
+  }
   if (projector->texture != videoPlayerTexture) projector->texture = videoPlayerTexture;
   if (!firstFrameTraced_) {
     firstFrameTraced_ = true;
