@@ -15,6 +15,7 @@
 #include "foundation/local_storage.h"
 #include "foundation/no_more_videos.h"
 #include "foundation/songs_constants.h"
+#include "foundation/video_library.h"
 #include "foundation/watch_limit.h"
 #include "menus/main_button.h"
 #include "video/categories_panel.h"
@@ -52,6 +53,9 @@ void DestroyChildren(GameObject* object) {
 void MediaPlayerUI::Awake() {
   GestureReceiver::Awake();
   Instance = this;
+  VideoButton::playTapped->Subscribe(this, &MediaPlayerUI::OnVideoTapped);
+  VideoLibrary::storedChanged->Subscribe(this, &MediaPlayerUI::OnStoredVideosChanged);
+  VideoLibrary::lyricsArrived->Subscribe(this, &MediaPlayerUI::OnLyricsStored);
 }
 
 void MediaPlayerUI::OnEnable() {
@@ -72,7 +76,30 @@ void MediaPlayerUI::Start() {
 }
 
 void MediaPlayerUI::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  VideoButton::playTapped->Unsubscribe(this, &MediaPlayerUI::OnVideoTapped);
+  VideoLibrary::storedChanged->Unsubscribe(this, &MediaPlayerUI::OnStoredVideosChanged);
+  VideoLibrary::lyricsArrived->Unsubscribe(this, &MediaPlayerUI::OnLyricsStored);
+  if (Instance != this) return;
+  Instance = nullptr;
+  VideoLibrary::SetPlaying("");
+}
+
+void MediaPlayerUI::OnVideoTapped(VideoButton* video) {
+  if (Instance != this) return;
+  if (PlaylistHandler::Instance) PlaylistHandler::Instance->RefreshList();
+  PlayVideo(video);
+  if (SetVideoButtons::Instance) SetVideoButtons::Instance->Highlight();
+}
+
+void MediaPlayerUI::OnStoredVideosChanged() {
+  if (Instance != this) return;
+  // The playlist hears the change too; it is brought up to date first either way.
+  if (PlaylistHandler::Instance) PlaylistHandler::Instance->RefreshList();
+  ShowReferenceButtonImage();
+}
+
+void MediaPlayerUI::OnLyricsStored(const std::string& name) {
+  if (currentVideo && currentVideo->identicalFileName == name) OnLyricsArrived(currentVideo);
 }
 
 void MediaPlayerUI::Update() {
@@ -149,6 +176,7 @@ void MediaPlayerUI::RequestInterstitial(const char* at) {
 
 void MediaPlayerUI::PlayTheVideo(VideoButton* caller) {
   currentVideo = caller;
+  VideoLibrary::SetPlaying(caller->identicalFileName);
   endHandled_ = false;
   Invoke("ShowReferenceButtonImage", REFERENCE_IMAGE_DELAY, [this] { ShowReferenceButtonImage(); });
   if (CategoriesPanel::Instance) CategoriesPanel::Instance->HidePanel();
@@ -323,6 +351,7 @@ void MediaPlayerUI::ResetVideoPlayer() {
   bannerWanted->Invoke(false);
   HideControls();
   currentVideo = nullptr;
+  VideoLibrary::SetPlaying("");
   isVideoPlayerOpened = false;
   videoPlayerTexture.reset();
   if (projector) projector->texture.reset();
