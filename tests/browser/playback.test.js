@@ -60,8 +60,8 @@ async function home(url) {
   return page;
 }
 
-test('a stored video plays in the canvas, its pictures moving, and a hidden tab pauses it',
-     async () => {
+test('a stored video plays in the canvas, its pictures moving, under the banner ad, and a ' +
+     'hidden tab pauses it', async () => {
   let page = await home(server.url + 'index.html');
   await storeVideo(page, server.url + 'clip.mp4');
   await page.reload();
@@ -83,6 +83,12 @@ test('a stored video plays in the canvas, its pictures moving, and a hidden tab 
   const second = await middle(page);
   assert.ok(second.lit > 0.5, `the video is not drawn (${second.lit} of the middle lit)`);
   assert.notStrictEqual(first.sum, second.sum, 'the pictures do not move');
+  // The sandbox banner over the player, drawn in the canvas as on the desktop.
+  const banner = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return Array.from(c.getContext('2d').getImageData(c.width * 0.2, c.height * 0.97, 1, 1).data);
+  });
+  assert.ok(banner[0] > 200 && banner[1] > 160 && banner[2] < 120, `no banner: ${banner}`);
   await page.screenshot({ path: path.join(shots, 'playing.png') });
   // A hidden tab pauses the video.
   const from = page.events.length;
