@@ -26,15 +26,17 @@ self.addEventListener('message', (event) => {
   if (event.data === 'take-new-version') self.skipWaiting();
 });
 
-// The page's own files come from the cache (the page's address whatever its query); anything
-// else, and a file the cache lacks, from the network.
+// The page's own files come from the cache (the page itself whatever its query, at its name
+// or at the folder's address); anything else, and a file the cache lacks, from the network.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
   const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
-  const navigation = request.mode === 'navigate';
+  const scope = new URL(self.registration.scope);
+  const isPage = request.mode === 'navigate' &&
+      (url.pathname === scope.pathname || url.pathname === scope.pathname + 'index.html');
   event.respondWith(caches.open(CACHE).then((cache) =>
-      cache.match(navigation ? 'index.html' : request, { ignoreSearch: navigation })
+      cache.match(isPage ? 'index.html' : request, { ignoreSearch: isPage })
           .then((kept) => kept || fetch(request))));
 });
