@@ -3,8 +3,9 @@
 // frames. The page (web/index.html) passes the command line: `--script FILE` (the page's
 // ?script=URL, fetched into the page's file system first) and `--set KEY=VALUE` (?set=...).
 //
-// Services with no browser backend yet (video playback, downloads, push, ads, links) are the
-// test doubles the desktop's tests use; the log says so once.
+// Web requests and downloads go through the browser's fetch() into the page's private storage.
+// Services with no browser backend yet (video playback, push, ads, links) are the test
+// doubles the desktop's tests use; the log says so once.
 
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
@@ -20,9 +21,9 @@
 #include "engine/web/web_calls.h"
 #include "engine/web/web_image_loader.h"
 #include "platform/fake/fake_services.h"
-#include "platform/fake/fake_web.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
+#include "platform/web/web_client.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_permissions.h"
 #include "platform/web/web_prefs.h"
@@ -32,6 +33,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -56,10 +58,23 @@ bool ReadFile(const std::string& path, std::string& text) {
   return true;
 }
 
+// The download floor and cap, as on the desktop: settings with the same defaults.
+WebDownloadLimits DownloadLimits() {
+  const Settings& settings = Settings::Get();
+  WebDownloadLimits limits;
+  limits.lowSpeedBytesPerSecond = std::max<int64_t>(
+      1, settings.Int64("download_low_speed_bytes_per_second", limits.lowSpeedBytesPerSecond));
+  limits.lowSpeedSeconds =
+      std::max<int32_t>(1, settings.Int("download_low_speed_seconds", limits.lowSpeedSeconds));
+  limits.maxBytes = std::max<int64_t>(1, settings.Int64("download_max_bytes", limits.maxBytes));
+  return limits;
+}
+
 // Every outside service of the page; those without a browser backend stay the fakes.
 struct WebServices {
   WebServices()
       : host(DATA_DIR),
+        web(DownloadLimits()),
         audio([](const std::string& name) { return UrlOf(name); },
               [this](const std::string& name) { return LengthOf(name); }) {
     std::string text;
@@ -94,11 +109,10 @@ struct WebServices {
     services.host = &host;
     services.prefs = &prefs;
     services.permissions = &permissions;
-    // Every address answers as an unknown one does (a 404), as in the tests.
     services.web = &web;
     Debug::LogWarning(
-        "this browser build has no video playback, downloads, push messages, ads or links of "
-        "its own yet: they answer as the test doubles do");
+        "this browser build has no video playback, push messages, ads or links of its own yet: "
+        "they answer as the test doubles do");
     Assets::SetRoot(ASSETS_DIR);
     Assets::LoadManifest(std::string(ASSETS_DIR) + "/assets.json");
     Assets::SetImageLoader(&images);
@@ -114,7 +128,7 @@ struct WebServices {
   WebHost host;
   WebPrefs prefs;
   WebPermissions permissions;
-  FakeWeb web;
+  WebClient web;
   WebImageLoader images;
   WebAudio audio;
   std::map<std::string, double> soundLengths;
