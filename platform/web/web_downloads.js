@@ -20,10 +20,12 @@ var RhymeboxStorage = {
     DATA: '/data',
     // Files up to this size are loaded whole into the program's file system.
     SMALL: 1 << 20,
-    // A partial file is committed (made to survive a reload) each time it has grown by as
-    // much as it held, but not before it grew by this much: the browser copies the file on
-    // each reopening, so doubling keeps the copies to about one file's worth in all.
-    COMMIT_MIN: 1 << 20,
+    // A partial file is committed (made to survive a reload) at most every COMMIT_SECONDS,
+    // and only once it has grown by as much as it held (and by COMMIT_MIN): the browser copies
+    // the whole file each time it is reopened for writing, so doubling keeps those copies to
+    // about one file's worth in all, and a fast download is not slowed by them at all.
+    COMMIT_SECONDS: 5,
+    COMMIT_MIN: 1 << 18,
     FAILURE: {None: 0, NoSpace: 1, Disk: 2, Stalled: 3, CutShort: 4, HttpStatus: 5, Refused: 6,
               UnsafeRedirect: 7, TooLarge: 8, Mismatch: 9, Network: 10, Aborted: 11},
     root: null,             // promise of OPFS's "data" folder
@@ -105,9 +107,15 @@ var RhymeboxStorage = {
       try {
         var at = await RBS.dirOf(path, false);
         await at.dir.removeEntry(at.name, {recursive: true});
+        RBS.estimate();
       } catch (e) {
         if (!RBS.isGone(e)) throw e;
       }
+    },
+    // The stored file (a File of OPFS) at a program path, e.g. a video to play.
+    fileOf: async function(path) {
+      var at = await RBS.dirOf(path, false);
+      return (await at.dir.getFileHandle(at.name)).getFile();
     },
     writeEntry: async function(path, bytes) {
       var at = await RBS.dirOf(path, true);
@@ -513,6 +521,7 @@ var RhymeboxStorage = {
         };
         writable = await open(offset);
         var committed = offset;
+        var committedAt = performance.now();
         var reader = response.body.getReader();
         for (;;) {
           stage = 'read';
@@ -534,13 +543,15 @@ var RhymeboxStorage = {
           if (d.hashed) RBS.hash(d, chunk);
           d.received += n;
           RBS.call('rb_web_download_progress', d.id, d.received);
-          if (d.received - committed >= Math.max(committed, RBS.COMMIT_MIN)) {
+          if (d.received - committed >= Math.max(committed, RBS.COMMIT_MIN) &&
+              performance.now() - committedAt >= RBS.COMMIT_SECONDS * 1000) {
             await pending;
             var w = writable;
             writable = null;
             await w.close();
             writable = await open(d.received);
             committed = d.received;
+            committedAt = performance.now();
           }
         }
         stage = 'finish';

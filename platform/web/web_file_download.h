@@ -7,10 +7,10 @@
 // complete; the server's validator (ETag, else Last-Modified) is kept beside the partial file,
 // and a later download of the same URL asks for the rest with one Range and If-Range request,
 // appending only to a 206 that starts where the partial file ends. The partial file is made
-// durable as it grows (at doubling sizes, so that the browser's copy on each commit stays
-// linear in the file's size), so a reload or a closed tab goes on from there. When the content
-// list names the file's SHA-256, the chunks are hashed as they arrive (the kept bytes of a
-// resumed file first) and a file that differs fails with DownloadFailure::Mismatch.
+// durable as it grows (every few seconds, at doubling sizes, so that the browser's copy on
+// each commit stays linear in the file's size), so a reload or a closed tab goes on from there.
+// When the content list names the file's SHA-256, the chunks are hashed as they arrive (the kept
+// bytes of a resumed file first) and a file that differs fails with DownloadFailure::Mismatch.
 //
 // The files also show in the program's file system (see web_downloads.js): a finished video is
 // there with its real size, so the app's file checks and the storage line hold unchanged.

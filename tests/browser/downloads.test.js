@@ -43,6 +43,7 @@ before(async () => {
   fs.mkdirSync(shots, { recursive: true });
   content = makeContent();
   server = await serve(pageDir, {
+    '/blank.html': '<!doctype html><title>blank</title>',
     '/erase.script': [
       'wait-for scene_shown scene=MainScene 20',
       `tap ${FIRST}`,
@@ -176,7 +177,8 @@ test('a download cut off by the server goes on after a reload with a 206', async
 });
 
 test('a reload in the middle of a download goes on from what was kept', async () => {
-  const slow = await startCdn(content, ['--rate', '400000']);
+  // Made durable after 5 s (at about half the file), reloaded at 80 %.
+  const slow = await startCdn(content, ['--rate', '150000']);
   const browser = await launch();
   try {
     let page = await home(browser.context, pageUrl(slow));
@@ -185,10 +187,11 @@ test('a reload in the middle of a download goes on from what was kept', async ()
     await page.reload();
     page.events.length = 0;
     await page.waitFor('scene_shown', { scene: 'MainScene' });
-    await page.waitForTimeout(300);
+    const kept = (await stored(page))[videoFile(FIRST) + '.part'];
+    assert.ok(kept >= 500000, `kept ${kept}`);
     await tap(page, FIRST_VIDEO);
     const done = await page.waitFor('download_done', { name: FIRST }, 20000);
-    assert.ok(done.resumed_from >= 1 << 20, `resumed from ${done.resumed_from}`);
+    assert.strictEqual(done.resumed_from, kept);
     assert.strictEqual(done.bytes, SIZE);
     assert.strictEqual(slow.requests.filter((r) => r.path.endsWith(FIRST + '.mp4')).pop().status,
                        206);
@@ -196,6 +199,59 @@ test('a reload in the middle of a download goes on from what was kept', async ()
   } finally {
     await browser.close();
     await slow.stop();
+  }
+});
+
+test('each way a download fails has its reason in the trace, and what is kept', async () => {
+  const cases = [
+    { name: 'server error', cdn: ['--fail-404', '*.mp4'], reason: /^HTTP status 404$/,
+      toast: 'No Internet Connection', part: false },
+    { name: 'stall', cdn: ['--stall-after', '600000'], set: '&set=download_low_speed_seconds=2',
+      reason: /^stalled: below 1024 bytes\/s for 2 s$/, toast: 'No Internet Connection',
+      part: true },
+    { name: 'cap', set: '&set=download_max_bytes=1000000',
+      reason: /^too large: 1500000 bytes, the cap is 1000000 bytes$/,
+      toast: 'No Internet Connection', part: false },
+    { name: 'quota', quota: 400000, reason: /^no space left on the device$/,
+      toast: 'there is not enough space on the disk', part: false },
+  ];
+  const browser = await launch();
+  try {
+    for (const c of cases) {
+      const cdn = await startCdn(content, c.cdn || []);
+      try {
+        // Each case from an empty storage.
+        const blank = await browser.context.newPage();
+        await blank.goto(server.url + 'blank.html');
+        await blank.evaluate(async () => {
+          const root = await navigator.storage.getDirectory();
+          for await (const [name] of root.entries()) await root.removeEntry(name, { recursive: true });
+        });
+        // The override holds while its session lasts: the blank page stays open.
+        if (c.quota) {
+          const cdp = await browser.context.newCDPSession(blank);
+          await cdp.send('Storage.overrideQuotaForOrigin',
+                         { origin: server.url.replace(/\/$/, ''), quotaSize: c.quota });
+        }
+        const page = await home(browser.context, pageUrl(cdn, c.set || ''));
+        await tap(page, FIRST_VIDEO);
+        const failed = await page.waitFor('download_failed', { name: FIRST }, 20000)
+            .catch((e) => { throw new Error(`${c.name}: ${e.message}`); });
+        assert.match(failed.reason, c.reason, c.name);
+        await page.waitFor('toast', { text: c.toast }, 5000);
+        await page.waitForTimeout(300);
+        const files = Object.keys(await stored(page));
+        assert.strictEqual(files.includes(videoFile(FIRST) + '.part'), c.part,
+                           `${c.name}: ${JSON.stringify(files)}`);
+        assert.ok(!files.includes(videoFile(FIRST)), c.name);
+        await page.close();
+        await blank.close();
+      } finally {
+        await cdn.stop();
+      }
+    }
+  } finally {
+    await browser.close();
   }
 });
 
