@@ -81,6 +81,17 @@ set(RHYMEBOX_PAGE ${CMAKE_BINARY_DIR}/page)
 rhymebox_sources(WEB_SOURCES engine/web platform/web)
 add_library(rb_platform_web STATIC ${WEB_SOURCES})
 target_link_libraries(rb_platform_web PUBLIC rb_platform)
+# The desktop's services that need nothing of the desktop: the sandbox ad SDKs (drawn by the
+# engine) and the review through the store page.
+add_library(rb_platform_sandbox STATIC
+  ${CMAKE_SOURCE_DIR}/platform/desktop/sandbox_ad_context.cpp
+  ${CMAKE_SOURCE_DIR}/platform/desktop/sandbox_ad_screen.cpp
+  ${CMAKE_SOURCE_DIR}/platform/desktop/sandbox_kidoz.cpp
+  ${CMAKE_SOURCE_DIR}/platform/desktop/sandbox_mobile_ads.cpp
+  ${CMAKE_SOURCE_DIR}/platform/desktop/sandbox_superawesome.cpp
+  ${CMAKE_SOURCE_DIR}/platform/desktop/store_page_review.cpp)
+target_include_directories(rb_platform_sandbox PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(rb_platform_sandbox PUBLIC rb_platform nlohmann_json::nlohmann_json)
 
 # The sounds are fetched when first played, beside the page; their lengths travel in the
 # package, which holds every other asset.
@@ -96,16 +107,20 @@ add_custom_target(rb_sound_lengths DEPENDS ${CMAKE_BINARY_DIR}/sound-lengths.jso
 
 add_executable(rhymebox ${CMAKE_SOURCE_DIR}/web_main.cpp)
 target_include_directories(rhymebox PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(rhymebox PRIVATE rb_app rb_platform_web rb_platform_fake)
+target_link_libraries(rhymebox PRIVATE rb_app rb_platform_web rb_platform_sandbox rb_platform_fake)
 add_dependencies(rhymebox rb_sound_lengths)
 set_target_properties(rhymebox PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${RHYMEBOX_PAGE})
 set(RHYMEBOX_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/engine/web/web_library.js
-    ${CMAKE_SOURCE_DIR}/platform/web/web_library.js ${CMAKE_SOURCE_DIR}/platform/web/web_downloads.js)
+    ${CMAKE_SOURCE_DIR}/platform/web/web_library.js ${CMAKE_SOURCE_DIR}/platform/web/web_video.js
+    ${CMAKE_SOURCE_DIR}/platform/web/web_links.js
+    ${CMAKE_SOURCE_DIR}/platform/web/web_downloads.js)
 target_link_options(rhymebox PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/web/web_library.js"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_library.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_video.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_links.js"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_downloads.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file *.ogg"
@@ -140,8 +155,38 @@ foreach(sound ${RHYMEBOX_SOUND_FILES})
     DEPENDS ${sound})
   list(APPEND page_files ${RHYMEBOX_PAGE}/${name})
 endforeach()
+# Installable: the manifest and the app's icons (from dist/).
+add_custom_command(OUTPUT ${RHYMEBOX_PAGE}/manifest.json
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/manifest.json ${RHYMEBOX_PAGE}/manifest.json
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/manifest.json)
+list(APPEND page_files ${RHYMEBOX_PAGE}/manifest.json)
+foreach(size 128 256 512)
+  set(icon ${CMAKE_SOURCE_DIR}/dist/icons/hicolor/${size}x${size}/apps/rhymebox.png)
+  add_custom_command(OUTPUT ${RHYMEBOX_PAGE}/icons/rhymebox-${size}.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${RHYMEBOX_PAGE}/icons
+    COMMAND ${CMAKE_COMMAND} -E copy ${icon} ${RHYMEBOX_PAGE}/icons/rhymebox-${size}.png
+    DEPENDS ${icon})
+  list(APPEND page_files ${RHYMEBOX_PAGE}/icons/rhymebox-${size}.png)
+endforeach()
 add_custom_target(rb_page ALL DEPENDS ${page_files})
 add_dependencies(rhymebox rb_page)
+
+# The service worker that keeps all of the above and the program for a start with no
+# network; its version follows their contents.
+# (The program's .wasm and .data are written with its .js, at every link.)
+set(kept_names rhymebox.js rhymebox.wasm rhymebox.data)
+foreach(file ${page_files})
+  file(RELATIVE_PATH name ${RHYMEBOX_PAGE} ${file})
+  list(APPEND kept_names ${name})
+endforeach()
+add_custom_command(OUTPUT ${RHYMEBOX_PAGE}/service-worker.js
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/web/make_service_worker.py
+          ${CMAKE_SOURCE_DIR}/web/service-worker.js ${RHYMEBOX_PAGE}
+          ${RHYMEBOX_PAGE}/service-worker.js ${kept_names}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/make_service_worker.py ${CMAKE_SOURCE_DIR}/web/service-worker.js
+          ${page_files} rhymebox
+  COMMENT "Writing the page's service worker")
+add_custom_target(rb_service_worker ALL DEPENDS ${RHYMEBOX_PAGE}/service-worker.js)
 
 # The browser tests: the page in headless chromium (Debian's), driven by playwright-core from
 # npm (tools/install-deps puts it into tests/browser/node_modules). Screenshots go to
@@ -155,3 +200,11 @@ add_test(NAME browser_downloads
   COMMAND ${RHYMEBOX_NODE} --test ${CMAKE_SOURCE_DIR}/tests/browser/downloads.test.js)
 set_tests_properties(browser_downloads PROPERTIES TIMEOUT 300
   ENVIRONMENT "RHYMEBOX_PAGE=${RHYMEBOX_PAGE};RHYMEBOX_SHOTS=${CMAKE_BINARY_DIR}/browser")
+add_test(NAME browser_playback
+  COMMAND ${RHYMEBOX_NODE} --test ${CMAKE_SOURCE_DIR}/tests/browser/playback.test.js)
+set_tests_properties(browser_playback PROPERTIES TIMEOUT 300
+  ENVIRONMENT "RHYMEBOX_PAGE=${RHYMEBOX_PAGE};RHYMEBOX_SHOTS=${CMAKE_BINARY_DIR}/browser")
+add_test(NAME browser_ways_out
+  COMMAND ${RHYMEBOX_NODE} --test ${CMAKE_SOURCE_DIR}/tests/browser/ways_out.test.js)
+set_tests_properties(browser_ways_out PROPERTIES TIMEOUT 300
+  ENVIRONMENT "RHYMEBOX_PAGE=${RHYMEBOX_PAGE}")

@@ -46,7 +46,7 @@ class SettingsPopup : public SlidePopup {
   // Asks "Erase all Videos?"; on "Yes" stops the downloads, deletes the local video folder
   // and reloads the main scene, so that every video button starts from nothing again.
   void DeleteAllVideos();
-  // Opens the privacy page (the setting "privacy_url").
+  // Opens the privacy page (the setting "privacy_url") after a completed hold of the gate.
   void Privacy();
   // Measures the local video folder again (after a download or an erase).
   void RefreshStorageLine();
@@ -69,6 +69,7 @@ class SettingsPopup : public SlidePopup {
 
  private:
   void EraseAllVideos();
+  static void OpenPrivacyPage();
 
   std::string path;
 };

@@ -12,7 +12,8 @@ const { chromium } = require('playwright-core');
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.ttf': 'font/ttf', '.ogg': 'audio/ogg', '.json': 'application/json', '.png': 'image/png',
-  '.script': 'text/plain; charset=utf-8',
+  '.script': 'text/plain; charset=utf-8', '.mp4': 'video/mp4',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `root` (and the extra files in `extra`, URL path -> text) until closed.
@@ -43,7 +44,11 @@ function serve(root, extra = {}) {
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => resolve({
       url: `http://127.0.0.1:${server.address().port}/`,
-      close: () => new Promise((done) => server.close(done)),
+      // Stops at once, kept-alive connections and all (as a server that goes away does).
+      close: () => new Promise((done) => {
+        server.close(() => done());
+        server.closeAllConnections();
+      }),
     }));
   });
 }
@@ -68,9 +73,11 @@ async function launch() {
 
 // Opens `url` in a new tab and follows its trace: page.events holds every event so far;
 // page.waitFor(name, fields, ms) resolves with the first event at or after `from` that
-// matches.
-async function open(context, url) {
+// matches. `init` (a function, with `arg`) runs in the page before its own scripts, at every
+// load of the tab.
+async function open(context, url, init = null, arg = undefined) {
   const page = await context.newPage();
+  if (init) await page.addInitScript(init, arg);
   page.events = [];
   page.errors = [];
   page.on('console', (m) => {
