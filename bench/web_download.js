@@ -3,8 +3,10 @@
 // loopback (no rate limit): the time of a 50 MB and a 200 MB download in the page (tap to
 // the file complete in storage) against a minimal page that pipes fetch() of the same file
 // straight into the origin's private file system, same run, median of RUNS taking turns;
-// how much the tab's memory (the renderer's resident size) grows over the download; and the
-// longest gap between two frames while it runs.
+// how much the tab's memory grows over the download (the page's own: JS heap and wasm memory;
+// and the renderer processes' resident size, with the minimal page's beside it, since the
+// browser's own buffers for the fetch and the file count there too); and the longest gap
+// between two frames while it runs (the minimal page's beside it).
 // Goals: <= 1.1x the minimal page; memory growth <= 30 MB; longest frame <= 33 ms.
 // Usage: bench/web_download.js [PAGE_DIR] (default build/web/page; build the web preset, and
 // the dev or release preset for rhymebox-cdn).
@@ -13,7 +15,8 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { chromium } = require('playwright-core');
+// The browser tests' driver (tools/install-deps puts it beside them).
+const { chromium } = require(path.join(__dirname, '../tests/browser/node_modules/playwright-core'));
 const { serve, at } = require('../tests/browser/browser');
 const { startCdn } = require('../tests/browser/cdn');
 
@@ -90,6 +93,15 @@ async function appRun(server, cdn, bytes) {
     const before = rendererKb(browser.profile);
     let peak = before;
     const sampler = setInterval(() => { peak = Math.max(peak, rendererKb(browser.profile)); }, 100);
+    const held = () => page.evaluate(() => {
+      const memory = Object.values(Module.asm).find((v) => v instanceof WebAssembly.Memory);
+      return performance.memory.usedJSHeapSize + memory.buffer.byteLength;
+    });
+    const heldBefore = await held();
+    let heldPeak = heldBefore;
+    const heldSampler = setInterval(() => {
+      held().then((b) => { heldPeak = Math.max(heldPeak, b); }).catch(() => {});
+    }, 100);
     const [x, y] = at(page, 240, 540);
     await page.mouse.click(x, y);
     const handle = await page.waitForFunction(() => {
@@ -103,20 +115,28 @@ async function appRun(server, cdn, bytes) {
       const frames = window.benchFrames.filter((t) => t >= started.startTime &&
                                                       t <= done.startTime);
       let longest = 0;
-      for (let i = 1; i < frames.length; i++) longest = Math.max(longest, frames[i] - frames[i - 1]);
-      return { ms: done.startTime - started.startTime, longest };
+      let longestAt = 0;
+      for (let i = 1; i < frames.length; i++) {
+        if (frames[i] - frames[i - 1] > longest) {
+          longest = frames[i] - frames[i - 1];
+          longestAt = frames[i - 1] - started.startTime;
+        }
+      }
+      return { ms: done.startTime - started.startTime, longest, longestAt };
     }, null, { timeout: 300000, polling: 100 });
     clearInterval(sampler);
+    clearInterval(heldSampler);
     const result = await handle.jsonValue();
+    result.heldMb = (heldPeak - heldBefore) / 1e6;
     if (result.failed) throw new Error('the download failed: ' + result.failed);
     const size = await page.evaluate(async (name) => {
       const root = await navigator.storage.getDirectory();
-      let dir = await root.getDirectoryHandle('data');
-      dir = await (await dir.getDirectoryHandle('PlayLocalFolder')).getDirectoryHandle(name);
+      const dir = await (await root.getDirectoryHandle('PlayLocalFolder')).getDirectoryHandle(name);
       return (await (await dir.getFileHandle(name + '.mp4')).getFile()).size;
     }, NAME);
     if (size !== bytes) throw new Error(`stored ${size} bytes of ${bytes}`);
     result.growthMb = (peak - before) / 1024;
+    if (process.env.VERBOSE) console.log(JSON.stringify(result));
     return result;
   } finally {
     await browser.close();
@@ -133,13 +153,24 @@ async function minimalRun(server, cdn) {
     let peak = before;
     const sampler = setInterval(() => { peak = Math.max(peak, rendererKb(browser.profile)); }, 100);
     const url = `${cdn.url}/tz/rhymes/android/hindi/videos/${NAME}.mp4`;
-    await page.evaluate((u) => window.yardstick(u), url);
+    await page.evaluate((u) => {
+      window.benchFrames = [];
+      const step = (t) => { window.benchFrames.push(t); requestAnimationFrame(step); };
+      requestAnimationFrame(step);
+      window.yardstick(u);
+    }, url);
     const handle = await page.waitForFunction(() => {
       const m = performance.getEntriesByName('stored')[0];
-      return m ? m.detail : null;
+      if (!m) return null;
+      const frames = window.benchFrames.filter((t) => t <= m.startTime);
+      let longest = 0;
+      for (let i = 1; i < frames.length; i++) longest = Math.max(longest, frames[i] - frames[i - 1]);
+      return { ms: m.detail, longest };
     }, null, { timeout: 300000, polling: 100 });
     clearInterval(sampler);
-    return { ms: await handle.jsonValue(), growthMb: (peak - before) / 1024 };
+    const result = await handle.jsonValue();
+    result.growthMb = (peak - before) / 1024;
+    return result;
   } finally {
     await browser.close();
   }
@@ -170,10 +201,13 @@ async function minimalRun(server, cdn) {
       const m = median(minimal.map((r) => r.ms));
       console.log(`${mb} MB: the page ${a.toFixed(0)} ms, minimal fetch into storage ` +
                   `${m.toFixed(0)} ms (medians of ${RUNS}): ${(a / m).toFixed(2)}x (goal <= 1.1); ` +
-                  `tab memory growth ${Math.max(...app.map((r) => r.growthMb)).toFixed(1)} MB at ` +
-                  `most (goal <= 30; the minimal page ` +
+                  `the page's own memory (JS heap + wasm) grew ` +
+                  `${Math.max(...app.map((r) => r.heldMb)).toFixed(1)} MB at most; the tab's ` +
+                  `resident memory ${Math.max(...app.map((r) => r.growthMb)).toFixed(1)} MB ` +
+                  `(goal <= 30; the minimal page ` +
                   `${Math.max(...minimal.map((r) => r.growthMb)).toFixed(1)} MB); longest frame ` +
-                  `${Math.max(...app.map((r) => r.longest)).toFixed(1)} ms (goal <= 33)`);
+                  `${Math.max(...app.map((r) => r.longest)).toFixed(1)} ms (goal <= 33; the ` +
+                  `minimal page ${Math.max(...minimal.map((r) => r.longest)).toFixed(1)} ms)`);
     }
   } finally {
     await cdn.stop();

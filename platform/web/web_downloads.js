@@ -2,8 +2,9 @@
 // fetch() into memory, downloads streamed into the origin's private file system (OPFS), and
 // the program's data folder kept there across reloads.
 //
-// The program sees its data folder (/data) as an ordinary file system in memory. Before main
-// runs, what OPFS holds under "data/" is loaded into it: small files whole, large ones (the
+// The program sees its data folder (/data) as an ordinary file system in memory; its place in
+// OPFS is OPFS's root (a file /data/A/B is A/B there, where the video element finds it too).
+// Before main runs, what OPFS holds is loaded into it: small files whole, large ones (the
 // videos) as files that report their real size but hold no bytes, since only the browser
 // reads them (the <video> element plays them from OPFS). From then on every change the
 // program makes under /data is repeated in OPFS, in order, on one queue: a file written and
@@ -26,9 +27,15 @@ var RhymeboxStorage = {
     // about one file's worth in all, and a fast download is not slowed by them at all.
     COMMIT_SECONDS: 5,
     COMMIT_MIN: 1 << 18,
+    // A download hands the thread back to the page's frames after this much work in a row:
+    // the bytes of a fast link are ready at once, chunk after chunk, and would otherwise hold
+    // up a frame.
+    SLICE_MS: 8,
+    // The size of each of the two buffers a download reads into.
+    CHUNK: 1 << 20,
     FAILURE: {None: 0, NoSpace: 1, Disk: 2, Stalled: 3, CutShort: 4, HttpStatus: 5, Refused: 6,
               UnsafeRedirect: 7, TooLarge: 8, Mismatch: 9, Network: 10, Aborted: 11},
-    root: null,             // promise of OPFS's "data" folder
+    root: null,             // promise of OPFS's root folder
     chain: null,            // the last file operation asked for (a promise)
     quiet: 0,               // > 0 while this file writes into the program's file system
     fetches: {},            // id -> AbortController
@@ -257,9 +264,7 @@ var RhymeboxStorage = {
         return;
       }
       addRunDependency('rhymebox-storage');
-      RBS.root = navigator.storage.getDirectory().then(function(root) {
-        return root.getDirectoryHandle('data', {create: true});
-      });
+      RBS.root = navigator.storage.getDirectory();
       RBS.root.then(function(data) {
         FS.mkdirTree(RBS.DATA);
         return RBS.load(data, RBS.DATA);
@@ -380,11 +385,37 @@ var RhymeboxStorage = {
           if (r.done) break;
           RBS.hash(d, r.value);
           fed += r.value.byteLength;
+          await RBS.pace(d);
         }
         return fed === size;
       } catch (e) {
         return false;
       }
+    },
+    // A reader of `body` that fills the page's own buffers where the browser has one (so that
+    // no buffer is made per chunk), else a plain one; `byob` tells which.
+    byteReader: function(body) {
+      try {
+        var reader = body.getReader({mode: 'byob'});
+        reader.byob = true;
+        return reader;
+      } catch (e) {
+        return body.getReader();
+      }
+    },
+    // Resolves after the tasks waiting (a frame among them) have had their turn.
+    yieldToFrames: function() {
+      return new Promise(function(resume) {
+        var channel = new MessageChannel();
+        channel.port1.onmessage = function() { resume(); };
+        channel.port2.postMessage(0);
+      });
+    },
+    // Yields when the work since `d.sliceAt` has been long enough.
+    pace: async function(d) {
+      if (performance.now() - d.sliceAt < RBS.SLICE_MS) return;
+      await RBS.yieldToFrames();
+      d.sliceAt = performance.now();
     },
     hash: function(d, bytes) {
       RBS.withBytes(bytes, function(p) {
@@ -522,13 +553,21 @@ var RhymeboxStorage = {
         writable = await open(offset);
         var committed = offset;
         var committedAt = performance.now();
-        var reader = response.body.getReader();
+        // Two buffers, read into in turn while the other one is written: the memory of the
+        // page stays flat whatever the file's size.
+        var reader = RBS.byteReader(response.body);
+        var buffers = [new ArrayBuffer(RBS.CHUNK), new ArrayBuffer(RBS.CHUNK)];
+        var writes = [Promise.resolve(), Promise.resolve()];
+        var turn = 0;
         for (;;) {
+          await writes[turn];
           stage = 'read';
-          var r = await reader.read();
+          var r = reader.byob ? await reader.read(new Uint8Array(buffers[turn]))
+                              : await reader.read();
           if (r.done) break;
           stage = 'write';
           var chunk = r.value;
+          if (reader.byob) buffers[turn] = chunk.buffer;
           var n = chunk.byteLength;
           if (d.expected >= 0 && d.received + n > d.expected) {
             return await fail(F.Mismatch, 'mismatch: more than the ' + d.expected +
@@ -537,12 +576,14 @@ var RhymeboxStorage = {
           if (d.received + n > d.maxBytes) {
             return await fail(F.TooLarge, 'too large: past the cap of ' + d.maxBytes + ' bytes');
           }
-          await pending;
-          pending = writable.write(chunk);
-          pending.catch(function() {});
+          writes[turn] = writable.write(chunk);
+          writes[turn].catch(function() {});
+          pending = Promise.all(writes);
+          turn ^= 1;
           if (d.hashed) RBS.hash(d, chunk);
           d.received += n;
           RBS.call('rb_web_download_progress', d.id, d.received);
+          await RBS.pace(d);
           if (d.received - committed >= Math.max(committed, RBS.COMMIT_MIN) &&
               performance.now() - committedAt >= RBS.COMMIT_SECONDS * 1000) {
             await pending;
@@ -658,7 +699,7 @@ var RhymeboxStorage = {
     var d = {id: id, url: UTF8ToString(url), path: UTF8ToString(path), part: UTF8ToString(part),
              resume: UTF8ToString(resume), expected: expected, hashed: hashed !== 0,
              maxBytes: maxBytes, lowSpeed: lowSpeed, lowSeconds: lowSeconds, received: 0,
-             aborted: false, reported: false, controller: new AbortController()};
+             aborted: false, reported: false, controller: new AbortController(), sliceAt: 0};
     RBS.downloads[id] = d;
     d.finished = RBS.download(d).catch(function(e) {
       RBS.log('download of ' + d.url + ': ' + (e && e.message || e));

@@ -103,7 +103,7 @@ function stored(page) {
 }
 
 function videoFile(name) {
-  return `/data/PlayLocalFolder/${name}/${name}.mp4`;
+  return `/PlayLocalFolder/${name}/${name}.mp4`;
 }
 
 test('first visit: a tapped video shows its progress and is kept for the next visit', async () => {
@@ -255,6 +255,77 @@ test('each way a download fails has its reason in the trace, and what is kept', 
   }
 });
 
+// The content list of the page's package with FIRST's size and SHA-256 set, in place before
+// the program starts.
+async function withContentList(context, sha256) {
+  const list = JSON.parse(fs.readFileSync(path.join(__dirname, '..', '..', 'assets', 'videos.json'), 'utf8'));
+  for (const entry of list.videos) {
+    if (entry.base === FIRST) Object.assign(entry, { size: SIZE, sha256 });
+  }
+  await context.addInitScript((text) => {
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (value) => {
+        module = value;
+        const start = value.onRuntimeInitialized;
+        value.onRuntimeInitialized = function () {
+          FS.writeFile('/assets/videos.json', text);
+          start.apply(this, arguments);
+        };
+      },
+    });
+  }, JSON.stringify(list));
+}
+
+test('the SHA-256 of the content list is checked as the chunks arrive, kept bytes first', async () => {
+  const body = fs.readFileSync(path.join(content, 'tz/rhymes/android/hindi/videos', FIRST + '.mp4'));
+  const right = crypto.createHash('sha256').update(body).digest('hex');
+  const cut = await startCdn(content, ['--cut-after', '1000000', '--rate', '2000000']);
+  try {
+    // The right digest: cut off, reloaded, resumed, and accepted.
+    let browser = await launch();
+    try {
+      await withContentList(browser.context, right);
+      const page = await home(browser.context, pageUrl(cut));
+      await tap(page, FIRST_VIDEO);
+      await page.waitFor('download_failed', { name: FIRST }, 20000);
+      await page.reload();
+      page.events.length = 0;
+      await page.waitFor('scene_shown', { scene: 'MainScene' });
+      await page.waitForTimeout(300);
+      await tap(page, FIRST_VIDEO);
+      const done = await page.waitFor('download_done', { name: FIRST }, 20000);
+      assert.ok(done.resumed_from > 0);
+      await page.close();
+    } finally {
+      await browser.close();
+    }
+    // Another digest: the file is refused and nothing of it is kept.
+    browser = await launch();
+    try {
+      await withContentList(browser.context, 'ab'.repeat(32));
+      const page = await home(browser.context, pageUrl(cut));
+      await tap(page, FIRST_VIDEO);
+      await page.waitFor('download_failed', { name: FIRST }, 20000);  // cut off
+      await tap(page, FIRST_VIDEO);
+      const failed = await page.waitFor('download_failed', { name: FIRST }, 20000,
+                                        page.events.findIndex((e) => e.event === 'download_failed') + 1);
+      assert.strictEqual(failed.reason, `mismatch: the SHA-256 of the file is ${right}, the ` +
+                         `content list says ${'ab'.repeat(32)}`);
+      await page.waitFor('toast', { text: 'the video arrived damaged, please tap it again' });
+      await page.waitForTimeout(300);
+      assert.deepStrictEqual(Object.keys(await stored(page)).filter((f) => f.includes(FIRST)), []);
+      await page.close();
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    await cut.stop();
+  }
+});
+
 test('erasing every video stops the running download and leaves no stored file', async () => {
   const slow = await startCdn(content, ['--rate', '300000']);
   const browser = await launch();
@@ -267,10 +338,10 @@ test('erasing every video stops the running download and leaves no stored file',
     let files = {};
     for (let i = 0; i < 50; i++) {
       files = await stored(page);
-      if (!Object.keys(files).some((f) => f.startsWith('/data/PlayLocalFolder/'))) break;
+      if (!Object.keys(files).some((f) => f.startsWith('/PlayLocalFolder/'))) break;
       await page.waitForTimeout(100);
     }
-    assert.deepStrictEqual(Object.keys(files).filter((f) => f.startsWith('/data/PlayLocalFolder/')),
+    assert.deepStrictEqual(Object.keys(files).filter((f) => f.startsWith('/PlayLocalFolder/')),
                            []);
     await page.screenshot({ path: path.join(shots, 'erased.png') });
     await page.close();
