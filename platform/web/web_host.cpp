@@ -42,7 +42,9 @@ std::string WebHost::StorageNote() const {
   const int persisted = rb_web_storage_persisted();
   if (persisted >= 0) {
     if (!note.empty()) note += " \u00b7 ";
-    note += persisted == 1 ? "kept by the browser" : "the browser may clear them";
+    // Short enough for the line to stay one line: the browser keeps them, or may clear them
+    // when its disk runs short.
+    note += persisted == 1 ? "kept safe" : "may be cleared";
   }
   return note;
 }
