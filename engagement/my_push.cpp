@@ -1,5 +1,7 @@
 #include "engagement/my_push.h"
 
+#include "foundation/texts.h"
+
 #include "engagement/push_message_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
@@ -126,14 +128,14 @@ void MyPush::OnMessageReceived(const PushMessage& message) {
 }
 
 std::string MyPush::PromoQuestion(const std::string& url) {
-  std::string place = "the app store";
+  std::string place = Texts::Tr("the app store");
   if (size_t scheme = url.find("://"); scheme != std::string::npos && url.rfind("market", 0) != 0) {
     size_t start = scheme + 3;
     size_t end = url.find_first_of("/?#:", start);
     place = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (place.size() > 40) place = place.substr(0, 40) + "...";
   }
-  return std::string(PROMO_QUESTION) + place + "?";
+  return Texts::Format(Texts::Tr(std::string(PROMO_QUESTION) + "{0}?"), {place});
 }
 
 void MyPush::AskPromo(const std::string& url) {

@@ -4,6 +4,8 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/sprite_switch.h"
+#include "foundation/localized_text.h"
+#include "foundation/texts.h"
 #include "foundation/watch_limit.h"
 #include "menus/autoplay_slider.h"
 #include "menus/background_music_slider.h"
@@ -26,6 +28,7 @@ void BuildSettingsPopup(GameObject* parent) {
           TextAnchor::MiddleCenter)
       ->bold = true;
   auto* popup = Attach<SettingsPopup>(parts);
+  WeakRef<SettingsPopup> self(popup);
   // The switches in the left column, the parents' screens in the right one.
   constexpr float LABEL_X = -440.0f;
   constexpr float SWITCH_X = -150.0f;
@@ -39,10 +42,16 @@ void BuildSettingsPopup(GameObject* parent) {
   // Under the parents' screens: the words under the videos.
   popup->_lyrics = BuildSettingsSwitch<LyricsSlider>(panel, "LyricsSwitch", "Lyrics", 115.0f,
                                                      230.0f, 490.0f, 260.0f);
+  Button* language = AddLabelledButton(panel, "LanguageButton", "Language: {0}", {350.0f, 10.0f},
+                                       {500.0f, 90.0f}, "button.background_alt");
+  popup->languageText = language->gameObject()->GetComponentInChildren<Text>(true);
+  popup->languageText->fontSize = 38;
+  language->onClick.AddListener([self] {
+    if (SettingsPopup* p = self.Get()) p->NextLanguageChoice();
+  });
   popup->storageText = AddText(Placed(panel, "StorageText", {0.0f, -70.0f}, {1100.0f, 70.0f}), "",
                                40, TextAnchor::MiddleCenter);
 
-  WeakRef<SettingsPopup> self(popup);
   popup->watchLimitText =
       AddText(Placed(panel, "WatchLimitLabel", {0.0f, -150.0f}, {1200.0f, 70.0f}),
               SettingsPopup::WATCH_LIMIT_HEADLINE, 40, TextAnchor::MiddleCenter);
@@ -50,10 +59,14 @@ void BuildSettingsPopup(GameObject* parent) {
   const auto& choices = WatchLimit::CHOICES;
   for (size_t i = 0; i < choices.size(); ++i) {
     int32_t minutes = choices[i];
-    std::string label = minutes == 0 ? "Off" : std::to_string(minutes) + " min";
     float x = (static_cast<float>(i) - static_cast<float>(choices.size() - 1) / 2.0f) * 230.0f;
-    Button* choice = AddLabelledButton(panel, "WatchLimit" + std::to_string(minutes), label,
+    Button* choice = AddLabelledButton(panel, "WatchLimit" + std::to_string(minutes), "Off",
                                        {x, -235.0f}, {210.0f, 110.0f}, "button.background_alt");
+    if (minutes != 0) {
+      Localize(choice->gameObject()->GetComponentInChildren<Text>(true), [minutes] {
+        return Texts::Format(Texts::Tr("{0} min"), {std::to_string(minutes)});
+      });
+    }
     choice->onClick.AddListener([self, minutes] {
       if (SettingsPopup* p = self.Get()) p->SetWatchLimit(minutes);
     });

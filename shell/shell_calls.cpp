@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
 #include "foundation/bedtime.h"
+#include "foundation/texts.h"
 #include "foundation/watch_limit.h"
 #include "menus/button_animator_handler.h"
 #include "menus/info_panels.h"
@@ -29,9 +30,13 @@
 namespace {
 
 const std::string WATCH_LIMIT_TEXT = "That's all for today!";
-const std::string WATCH_LIMIT_GRANT = "+" + std::to_string(WatchLimit::GRANT_MINUTES) + " minutes";
+// "+15 minutes": the pattern is filled in the language of the moment the box shows.
+const std::string GRANT_PATTERN = "+{0} minutes";
 const std::string BEDTIME_TEXT = "It's bedtime. Good night!";
-const std::string BEDTIME_GRANT = "+" + std::to_string(Bedtime::GRANT_MINUTES) + " minutes";
+
+std::string GrantLabel(int32_t minutes) {
+  return Texts::Format(Texts::Tr(GRANT_PATTERN), {std::to_string(minutes)});
+}
 
 AppShellCalls& TheShellCalls() {
   static AppShellCalls calls;
@@ -229,14 +234,14 @@ void AppShellCalls::ShowNoMoreVideos(const std::string& text, const std::string&
 
 void AppShellCalls::ShowWatchLimitReached() {
   if (Talker::Instance()) Talker::Instance()->PlayOnWatchLimitReached();
-  ShowNoMoreVideos(WATCH_LIMIT_TEXT, WATCH_LIMIT_GRANT, [] {
+  ShowNoMoreVideos(WATCH_LIMIT_TEXT, GrantLabel(WatchLimit::GRANT_MINUTES), [] {
     if (WatchLimit::Instance) WatchLimit::Instance->Grant();
   });
 }
 
 void AppShellCalls::ShowBedtimeReached() {
   if (Talker::Instance()) Talker::Instance()->PlayOnBedtime();
-  ShowNoMoreVideos(BEDTIME_TEXT, BEDTIME_GRANT, [] {
+  ShowNoMoreVideos(BEDTIME_TEXT, GrantLabel(Bedtime::GRANT_MINUTES), [] {
     if (Bedtime::Instance) Bedtime::Instance->Grant();
   });
 }
