@@ -1,13 +1,18 @@
 #include "scenes/popup_prefabs.h"
 
+#include "engine/assets/assets.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/sprite_switch.h"
 #include "menus/bedtime_popup.h"
 #include "menus/bedtime_slider.h"
 #include "menus/week_chart.h"
 #include "menus/week_popup.h"
 #include "scenes/popup_builders.h"
 #include "scenes/settings_switch.h"
+#include "video/download_all.h"
+#include "video/rhymes_popup.h"
+#include "video/trip_popup.h"
 
 #include <functional>
 #include <string>
@@ -115,9 +120,97 @@ void BuildWeekPopup(GameObject* parent) {
                              42, TextAnchor::MiddleCenter);
 }
 
+void BuildRhymesPopup(GameObject* parent) {
+  auto* popup = BuildParentsFrame<RhymesPopup>(parent, "RhymesPopup", RhymesPopup::HEADLINE,
+                                               {1560.0f, 1040.0f});
+  GameObject* panel = popup->gameObject()->Find("Panel");
+  WeakRef<RhymesPopup> self(popup);
+  constexpr float ROW_HEIGHT = 124.0f;
+  for (int i = 0; i < RhymesPopup::ROWS; ++i) {
+    std::string n = std::to_string(i);
+    float y = 325.0f - static_cast<float>(i) * ROW_HEIGHT;
+    RhymesPopup::Row row;
+    row.root = Placed(panel, "RhymeRow" + n, {0.0f, y}, {1400.0f, ROW_HEIGHT - 8.0f});
+    row.picture = AddImage(Placed(row.root, "Picture", {-610.0f, 0.0f}, {150.0f, 112.0f}), "");
+    row.picture->raycastTarget = false;
+    row.title = AddText(Placed(row.root, "Title", {-300.0f, 0.0f}, {440.0f, 100.0f}), "", 44,
+                        TextAnchor::MiddleLeft);
+    row.status = AddText(Placed(row.root, "Status", {100.0f, 0.0f}, {330.0f, 100.0f}), "", 36,
+                         TextAnchor::MiddleCenter);
+    GameObject* toggle = Placed(row.root, "RhymeSwitch" + n, {370.0f, 0.0f}, {200.0f, 108.0f});
+    Image* picture = AddImage(toggle, "switch.on");
+    row.shown = toggle->AddComponent<SpriteSwitch>();
+    row.shown->background = picture;
+    row.shown->onSprite = Assets::Sprite("switch.on");
+    row.shown->offSprite = Assets::Sprite("switch.off");
+    auto* slider = toggle->AddComponent<RhymeSwitch>();
+    slider->bg = row.shown;
+    slider->row = i;
+    Button* remove = AddLabelledButton(row.root, "RhymeRemove" + n, "Remove", {600.0f, 0.0f},
+                                       {240.0f, 96.0f}, "button.background_alt");
+    remove->onClick.AddListener([self, i] {
+      if (RhymesPopup* p = self.Get()) p->AskRemove(i);
+    });
+    row.remove = remove->gameObject();
+    popup->rows.push_back(row);
+  }
+  popup->pageText = AddText(Placed(panel, "RhymesPage", {0.0f, -430.0f}, {500.0f, 70.0f}), "", 40,
+                            TextAnchor::MiddleCenter);
+  Button* previous =
+      AddLabelledButton(panel, "RhymesPrevious", "\u25c0", {-360.0f, -430.0f}, {140.0f, 100.0f});
+  previous->onClick.AddListener([self] {
+    if (RhymesPopup* p = self.Get()) p->Flip(-1);
+  });
+  popup->previousPage = previous->gameObject();
+  Button* next =
+      AddLabelledButton(panel, "RhymesNext", "\u25b6", {360.0f, -430.0f}, {140.0f, 100.0f});
+  next->onClick.AddListener([self] {
+    if (RhymesPopup* p = self.Get()) p->Flip(1);
+  });
+  popup->nextPage = next->gameObject();
+}
+
+void BuildTripPopup(GameObject* parent) {
+  auto* popup =
+      BuildParentsFrame<TripPopup>(parent, "TripPopup", TripPopup::HEADLINE, {1400.0f, 860.0f});
+  popup->gameObject()->AddComponent<DownloadAll>();
+  GameObject* panel = popup->gameObject()->Find("Panel");
+  popup->missingText = AddText(Placed(panel, "TripMissing", {0.0f, 220.0f}, {1200.0f, 80.0f}), "",
+                               46, TextAnchor::MiddleCenter);
+  popup->missingText->bold = true;
+  popup->progressText = AddText(Placed(panel, "TripProgress", {0.0f, 110.0f}, {1240.0f, 80.0f}), "",
+                                40, TextAnchor::MiddleCenter);
+  GameObject* track = Placed(panel, "TripBar", {0.0f, 20.0f}, {1000.0f, 44.0f});
+  AddImage(track, "", {0.24f, 0.16f, 0.36f, 0.15f}, false);
+  GameObject* fill = Stretched(track, "Fill");
+  popup->bar = AddImage(fill, "", {0.24f, 0.72f, 0.42f, 1.0f}, false);
+  popup->bar->type = Image::Type::Filled;
+  popup->bar->fillMethod = Image::FillMethod::Horizontal;
+  popup->bar->fillOrigin = Image::Left;
+  popup->freeText = AddText(Placed(panel, "TripFree", {0.0f, -80.0f}, {1200.0f, 70.0f}), "", 38,
+                            TextAnchor::MiddleCenter);
+  Button* all = AddLabelledButton(panel, "DownloadAllButton", "Download all", {0.0f, -240.0f},
+                                  {520.0f, 120.0f});
+  all->onClick.AddListener([] {
+    if (DownloadAll::Instance) DownloadAll::Instance->Begin();
+    if (TripPopup::Instance) TripPopup::Instance->Refresh();
+  });
+  popup->downloadButton = all->gameObject();
+  Button* stop = AddLabelledButton(panel, "StopDownloadsButton", "Stop", {0.0f, -240.0f},
+                                   {520.0f, 120.0f}, "button.background_alt");
+  stop->onClick.AddListener([] {
+    if (DownloadAll::Instance) DownloadAll::Instance->Stop();
+    if (TripPopup::Instance) TripPopup::Instance->Refresh();
+  });
+  popup->stopButton = stop->gameObject();
+  stop->gameObject()->SetActive(false);
+}
+
 }  // namespace
 
 void BuildParentsCorner(GameObject* popups) {
+  BuildRhymesPopup(popups);
+  BuildTripPopup(popups);
   BuildBedtimePopup(popups);
   BuildWeekPopup(popups);
 }

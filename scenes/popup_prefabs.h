@@ -11,7 +11,8 @@ void BuildTextPanels(GameObject* popups);
 // The settings popup: music, sounds and autoplay switches, storage, the watch limit, erase
 // all videos, privacy page and version.
 void BuildSettingsPopup(GameObject* popups);
-// The parents' popups opened from the settings: bedtime and the week at a glance.
+// The parents' popups opened from the settings: choose the rhymes, ready for a trip (with
+// download all), bedtime and the week at a glance.
 void BuildParentsCorner(GameObject* popups);
 // The hold-to-continue gate.
 void BuildParentalGate(GameObject* popups);

@@ -16,6 +16,8 @@
 #include "menus/week_popup.h"
 #include "scenes/popup_builders.h"
 #include "scenes/settings_switch.h"
+#include "video/rhymes_popup.h"
+#include "video/trip_popup.h"
 
 #include <string>
 
@@ -28,32 +30,26 @@ void BuildSettingsPopup(GameObject* parent) {
           TextAnchor::MiddleCenter)
       ->bold = true;
   auto* popup = Attach<SettingsPopup>(parts);
-  WeakRef<SettingsPopup> self(popup);
-  // The switches in the left column, the parents' screens in the right one.
+  // The switches in the left column, the parents' screens in the right one, row by row.
   constexpr float LABEL_X = -440.0f;
   constexpr float SWITCH_X = -150.0f;
   constexpr float LABEL_WIDTH = 360.0f;
+  constexpr float ROWS[] = {345.0f, 230.0f, 115.0f, 0.0f};
   popup->_bgmusic = BuildSettingsSwitch<BackgroundMusicSlider>(
-      panel, "MusicSwitch", "Music", 330.0f, LABEL_X, SWITCH_X, LABEL_WIDTH);
-  popup->_sound = BuildSettingsSwitch<SoundsSlider>(panel, "SoundsSwitch", "Sounds", 205.0f,
+      panel, "MusicSwitch", "Music", ROWS[0], LABEL_X, SWITCH_X, LABEL_WIDTH);
+  popup->_sound = BuildSettingsSwitch<SoundsSlider>(panel, "SoundsSwitch", "Sounds", ROWS[1],
                                                     LABEL_X, SWITCH_X, LABEL_WIDTH);
-  popup->_autoplay = BuildSettingsSwitch<AutoplaySlider>(panel, "AutoplaySwitch", "Autoplay", 80.0f,
-                                                         LABEL_X, SWITCH_X, LABEL_WIDTH);
-  // Under the parents' screens: the words under the videos.
-  popup->_lyrics = BuildSettingsSwitch<LyricsSlider>(panel, "LyricsSwitch", "Lyrics", 115.0f,
-                                                     230.0f, 490.0f, 260.0f);
-  Button* language = AddLabelledButton(panel, "LanguageButton", "Language: {0}", {350.0f, 10.0f},
-                                       {500.0f, 90.0f}, "button.background_alt");
-  popup->languageText = language->gameObject()->GetComponentInChildren<Text>(true);
-  popup->languageText->fontSize = 38;
-  language->onClick.AddListener([self] {
-    if (SettingsPopup* p = self.Get()) p->NextLanguageChoice();
-  });
-  popup->storageText = AddText(Placed(panel, "StorageText", {0.0f, -70.0f}, {1100.0f, 70.0f}), "",
+  popup->_autoplay = BuildSettingsSwitch<AutoplaySlider>(panel, "AutoplaySwitch", "Autoplay",
+                                                         ROWS[2], LABEL_X, SWITCH_X, LABEL_WIDTH);
+  // The words under the videos.
+  popup->_lyrics = BuildSettingsSwitch<LyricsSlider>(panel, "LyricsSwitch", "Lyrics", ROWS[3],
+                                                     LABEL_X, SWITCH_X, LABEL_WIDTH);
+  popup->storageText = AddText(Placed(panel, "StorageText", {0.0f, -95.0f}, {1100.0f, 70.0f}), "",
                                40, TextAnchor::MiddleCenter);
 
+  WeakRef<SettingsPopup> self(popup);
   popup->watchLimitText =
-      AddText(Placed(panel, "WatchLimitLabel", {0.0f, -150.0f}, {1200.0f, 70.0f}),
+      AddText(Placed(panel, "WatchLimitLabel", {0.0f, -165.0f}, {1200.0f, 70.0f}),
               SettingsPopup::WATCH_LIMIT_HEADLINE, 40, TextAnchor::MiddleCenter);
   popup->watchLimitText->bold = true;
   const auto& choices = WatchLimit::CHOICES;
@@ -61,7 +57,7 @@ void BuildSettingsPopup(GameObject* parent) {
     int32_t minutes = choices[i];
     float x = (static_cast<float>(i) - static_cast<float>(choices.size() - 1) / 2.0f) * 230.0f;
     Button* choice = AddLabelledButton(panel, "WatchLimit" + std::to_string(minutes), "Off",
-                                       {x, -235.0f}, {210.0f, 110.0f}, "button.background_alt");
+                                       {x, -250.0f}, {210.0f, 110.0f}, "button.background_alt");
     if (minutes != 0) {
       Localize(choice->gameObject()->GetComponentInChildren<Text>(true), [minutes] {
         return Texts::Format(Texts::Tr("{0} min"), {std::to_string(minutes)});
@@ -76,26 +72,42 @@ void BuildSettingsPopup(GameObject* parent) {
   popup->unselectedSprite = Assets::Sprite("button.background_alt");
 
   // The parents' corner: the screens behind the same gate.
-  constexpr float CORNER_X = 350.0f;
-  const Vector2 cornerSize{500.0f, 100.0f};
-  AddLabelledButton(panel, "BedtimeButton", "Bedtime", {CORNER_X, 340.0f}, cornerSize)
+  constexpr float CORNER_X = 345.0f;
+  const Vector2 cornerSize{550.0f, 100.0f};
+  AddLabelledButton(panel, "RhymesButton", "Choose the rhymes", {CORNER_X, ROWS[0]}, cornerSize)
+      ->onClick.AddListener([] {
+        if (RhymesPopup::Instance) RhymesPopup::Instance->Open();
+      });
+  AddLabelledButton(panel, "TripButton", "Ready for a trip", {CORNER_X, ROWS[1]}, cornerSize)
+      ->onClick.AddListener([] {
+        if (TripPopup::Instance) TripPopup::Instance->Open();
+      });
+  AddLabelledButton(panel, "BedtimeButton", "Bedtime", {CORNER_X, ROWS[2]}, cornerSize)
       ->onClick.AddListener([] {
         if (BedtimePopup::Instance) BedtimePopup::Instance->Open();
       });
-  AddLabelledButton(panel, "WeekButton", "This week", {CORNER_X, 230.0f}, cornerSize)
+  AddLabelledButton(panel, "WeekButton", "This week", {CORNER_X, ROWS[3]}, cornerSize)
       ->onClick.AddListener([] {
         if (WeekPopup::Instance) WeekPopup::Instance->Open();
       });
 
-  AddLabelledButton(panel, "EraseVideosButton", "Erase all videos", {-280.0f, -380.0f},
+  AddLabelledButton(panel, "EraseVideosButton", "Erase all videos", {-280.0f, -390.0f},
                     {500.0f, 120.0f}, "button.background_alt")
       ->onClick.AddListener([self] {
         if (SettingsPopup* p = self.Get()) p->DeleteAllVideos();
       });
-  AddLabelledButton(panel, "PrivacyButton", "Privacy policy", {280.0f, -380.0f}, {500.0f, 120.0f})
+  AddLabelledButton(panel, "PrivacyButton", "Privacy policy", {280.0f, -390.0f}, {500.0f, 120.0f})
       ->onClick.AddListener([self] {
         if (SettingsPopup* p = self.Get()) p->Privacy();
       });
+  // The language of these texts, across from the version.
+  Button* language = AddLabelledButton(panel, "LanguageButton", "Language: {0}", {-450.0f, -480.0f},
+                                       {400.0f, 56.0f}, "button.background_alt");
+  popup->languageText = language->gameObject()->GetComponentInChildren<Text>(true);
+  popup->languageText->fontSize = 30;
+  language->onClick.AddListener([self] {
+    if (SettingsPopup* p = self.Get()) p->NextLanguageChoice();
+  });
   popup->versionText = AddText(Placed(panel, "VersionText", {470.0f, -470.0f}, {360.0f, 50.0f}), "",
                                30, TextAnchor::MiddleRight);
   Button* close =

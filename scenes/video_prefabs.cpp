@@ -21,12 +21,7 @@ class VideoRowLayoutStep : public Component {
 
  protected:
   void Start() override {
-    if (row == nullptr) return;
-    row->Initiate();
-    row->SetPanelSize(static_cast<int>(SetVideoButtons::buttons.size()));
-    row->GetPlaceHolders();
-    row->MoveTo(row);
-    if (row->panel != nullptr) row->panel->anchoredPosition.x = row->panel->Size().x / 2.0f;
+    if (row != nullptr) row->Relayout();
   }
 };
 

@@ -18,7 +18,8 @@ void PlaylistHandler::OnDestroy() {
 
 void PlaylistHandler::RefreshList() {
   std::vector<VideoButton*> list;
-  for (VideoButton* button : SetVideoButtons::LiveButtons()) {
+  // A hidden video is in no playlist: autoplay, next, previous and random never reach it.
+  for (VideoButton* button : SetVideoButtons::ShownButtons()) {
     if (button->isReadyToPlay) list.push_back(button);
   }
   bool changed = !availableButtons || *availableButtons != list;

@@ -3,8 +3,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "menus/helper_2d.h"
+#include "video/hidden_videos.h"
 #include "video/media_player_ui.h"
 #include "video/playlist_handler.h"
+
+#include <set>
+#include <string>
 
 namespace {
 
@@ -28,6 +32,22 @@ std::vector<VideoButton*> SetVideoButtons::LiveButtons() {
     if (VideoButton* b = button.Get()) live.push_back(b);
   }
   return live;
+}
+
+std::vector<VideoButton*> SetVideoButtons::ShownButtons() {
+  std::set<std::string> hidden = HiddenVideos::Names();
+  std::vector<VideoButton*> shown;
+  for (VideoButton* button : LiveButtons()) {
+    if (!hidden.count(button->identicalFileName)) shown.push_back(button);
+  }
+  return shown;
+}
+
+VideoButton* SetVideoButtons::Find(const std::string& base) {
+  for (VideoButton* button : LiveButtons()) {
+    if (button->identicalFileName == base) return button;
+  }
+  return nullptr;
 }
 
 void SetVideoButtons::Awake() {
@@ -82,16 +102,30 @@ void SetVideoButtons::SetPanelSize(int count) {
 
 void SetVideoButtons::MoveTo(SetVideoButtons* setButtons) {
   if (setButtons == nullptr || setButtons->panel == nullptr) return;
+  std::set<std::string> hidden = HiddenVideos::Names();
+  size_t slot = 0;
   for (size_t i = 0; i < buttons.size(); ++i) {
     VideoButton* button = buttons[i].Get();
     if (button == nullptr) continue;
     GameObject* object = button->gameObject();
     object->SetParent(setButtons->panel->gameObject());
-    if (i < setButtons->placeHolders.size())
-      SetLocalPosition(object->transform, setButtons->placeHolders[i]);
+    bool shown = !hidden.count(button->identicalFileName);
+    object->SetActive(shown);
+    if (!shown) continue;
+    if (slot < setButtons->placeHolders.size())
+      SetLocalPosition(object->transform, setButtons->placeHolders[slot]);
+    ++slot;
     object->transform.SetSize(setButtons->buttonsSize);
     button->AdjustVideoButton(setButtons->type);
   }
+}
+
+void SetVideoButtons::Relayout() {
+  Initiate();
+  SetPanelSize(static_cast<int>(ShownButtons().size()));
+  GetPlaceHolders();
+  MoveTo(this);
+  if (panel != nullptr) panel->anchoredPosition.x = panel->Size().x / 2.0f;
 }
 
 void SetVideoButtons::Highlight() {
@@ -110,7 +144,7 @@ void SetVideoButtons::UnHighlightAll() {
 }
 
 void SetVideoButtons::ShowHelperOrHideHelper(bool show) {
-  std::vector<VideoButton*> live = LiveButtons();
+  std::vector<VideoButton*> live = ShownButtons();
   if (live.empty() || live.front()->helper == nullptr) return;
   Helper2D* helper = live.front()->helper;
   // The previous pointer is hidden when the instance changes.
@@ -123,7 +157,7 @@ void SetVideoButtons::ShowHelperOrHideHelper(bool show) {
 }
 
 void SetVideoButtons::AutoDownloadNextVideo() {
-  for (VideoButton* button : LiveButtons()) {
+  for (VideoButton* button : ShownButtons()) {
     if (button->action != CurrentAction::Download || button->isDownloading) continue;
     if (button->CheckIfExist(button->GetVideoFilePath())) continue;
     // The routine marks its button at once, so the next candidate stops here.

@@ -37,8 +37,12 @@ class SetVideoButtons : public Component {
   void GetPlaceHolders();
   // Computes the gap and resizes the panel to hold that many buttons (slots unchanged).
   void SetPanelSize(int count);
-  // Moves every shared button into `setButtons`, with that row's layout.
+  // Moves every shared button into `setButtons`, with that row's layout; a hidden video's
+  // button is put away and takes no slot.
   void MoveTo(SetVideoButtons* setButtons);
+  // Lays the row out again for the videos shown (after a parent hid or showed one), and
+  // refreshes the playlist.
+  void Relayout();
   // Tints the player's current video grey, every other button white.
   void Highlight();
   void UnHighlightAll();
@@ -50,6 +54,10 @@ class SetVideoButtons : public Component {
 
   // The shared list's live buttons, in order.
   static std::vector<VideoButton*> LiveButtons();
+  // The live buttons of the videos that are not hidden, in order.
+  static std::vector<VideoButton*> ShownButtons();
+  // The live button of the video `base`, or null.
+  static VideoButton* Find(const std::string& base);
 
   static constexpr Color HIGHLIGHT_COLOR{0.5f, 0.5f, 0.5f, 1.0f};
   static constexpr Color NORMAL_COLOR{1.0f, 1.0f, 1.0f, 1.0f};

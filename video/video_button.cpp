@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
 #include "engine/ui/image.h"
+#include "foundation/local_storage.h"
 #include "foundation/shell_calls.h"
 #include "foundation/songs_constants.h"
 #include "menus/helper_2d.h"
@@ -219,19 +220,39 @@ void VideoButton::AutoDownloadHandler() {
   BeginDownload();
 }
 
-bool VideoButton::CancelDownload() {
+bool VideoButton::CancelDownload(bool keepPartial) {
   if (!isDownloading && request_ == nullptr) return false;
   StopRoutine(DOWNLOAD_ROUTINE);
   if (request_ != nullptr && !request_->IsDone()) request_->Abort();
   request_.reset();
   // Abort has returned: the worker writes nothing more, so nothing comes back after this.
-  VideoFile::RemovePartial(GetVideoFilePath() + PARTIAL_SUFFIX);
-  VideoFile::RemovePartial(GetVideoFilePath() + PARTIAL_SUFFIX + RESUME_SUFFIX);
+  if (!keepPartial) {
+    VideoFile::RemovePartial(GetVideoFilePath() + PARTIAL_SUFFIX);
+    VideoFile::RemovePartial(GetVideoFilePath() + PARTIAL_SUFFIX + RESUME_SUFFIX);
+  }
   isDownloading = false;
   HideOverlay();
   SetAction(CurrentAction::Download);
   Trace::Emit("download_cancelled", {{"name", identicalFileName}});
   return true;
+}
+
+uint64_t VideoButton::RemoveFile() {
+  bool stopped = CancelDownload();
+  uint64_t bytes = 0;
+  if (VideoFile::IsStored(GetVideoFilePath())) {
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(GetVideoFilePath(), error);
+    if (!error) bytes = static_cast<uint64_t>(size);
+  }
+  LocalStorage::DeleteFolder(GetVideoFolderPath());
+  isReadyToPlay = false;
+  SetAction(CurrentAction::Download);
+  if (PlaylistHandler::Instance != nullptr) PlaylistHandler::Instance->RefreshList();
+  Trace::Emit("video_removed",
+              {{"name", identicalFileName}, {"bytes", bytes}, {"download_stopped", stopped}});
+  ShellCalls::OnStoredVideosChanged();
+  return bytes;
 }
 
 void VideoButton::HideOverlay() {

@@ -95,8 +95,12 @@ class VideoButton : public CustomButton {
   // Starts the download with no permission flow (the automatic download).
   void AutoDownloadHandler();
   // Stops a running download for good: the request is aborted and the routine ends without
-  // writing anything; the button shows its download badge again. False when none ran.
-  bool CancelDownload();
+  // writing anything; the button shows its download badge again. The partial file is removed,
+  // or kept for a later resume with `keepPartial`. False when none ran.
+  bool CancelDownload(bool keepPartial = false);
+  // Takes the video off the device: a running download of it is stopped first, its folder
+  // is deleted and the button shows its download badge again. Returns the bytes freed.
+  uint64_t RemoveFile();
 
   // The lyrics download (a step-wise routine started by the name "StartLyricsDownload").
   Routine StartLyricsDownload();

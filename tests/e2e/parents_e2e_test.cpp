@@ -9,13 +9,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,17 +90,21 @@ class ParentsEndToEnd : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
+  // The program with its environment, run in `dir` on the script `script` (a command line).
+  std::string Program(const std::string& script, const std::string& extra, const std::string& env) {
+    std::ofstream(dir / "script.txt") << script;
+    CdnProcess& serving = throttled ? *throttled : *cdn;
+    return "env " + env +
+           " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" +
+           RHYMEBOX_SOURCE_DIR + "/tests/lsan.supp:fast_unwind_on_malloc=0 " + RHYMEBOX_BINARY_DIR +
+           "/rhymebox --headless --virtual-clock --data-dir data --trace trace.jsonl --script "
+           "script.txt"
+           " --set cdn_host=http://127.0.0.1:" +
+           std::to_string(serving.Port()) + " " + extra + " 2>stderr.txt";
+  }
   ProgramRun Launch(const std::string& script, const std::string& extra = "",
                     const std::string& env = "") {
-    std::ofstream(dir / "script.txt") << script;
-    std::string command =
-        "cd " + dir.string() + " && " + env +
-        " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" +
-        RHYMEBOX_SOURCE_DIR + "/tests/lsan.supp:fast_unwind_on_malloc=0 " + RHYMEBOX_BINARY_DIR +
-        "/rhymebox --headless --virtual-clock --data-dir data --trace trace.jsonl --script "
-        "script.txt"
-        " --set cdn_host=http://127.0.0.1:" +
-        std::to_string(cdn->Port()) + " " + extra + " 2>stderr.txt";
+    std::string command = "cd " + dir.string() + " && " + Program(script, extra, env);
     ProgramRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -105,10 +112,44 @@ class ParentsEndToEnd : public ::testing::Test {
     run.trace = ReadTrace(dir / "trace.jsonl");
     return run;
   }
+  // Runs the program and kills it (SIGKILL, as a crash or a pulled battery would) once its
+  // trace so far satisfies `due`, or after `seconds`. The trace read back keeps its whole lines.
+  ProgramRun LaunchAndKill(const std::string& script,
+                           const std::function<bool(const std::vector<nlohmann::json>&)>& due,
+                           double seconds = 60.0) {
+    fs::remove(dir / "trace.jsonl");
+    std::string command = "cd " + dir.string() + " && (exec " + Program(script, "", "") +
+                          ") & echo $! > " + (dir / "pid.txt").string();
+    std::system(command.c_str());
+    pid_t pid = static_cast<pid_t>(std::atol(ReadAll(dir / "pid.txt").c_str()));
+    ProgramRun run;
+    for (int i = 0; i < static_cast<int>(seconds * 10.0) && ::kill(pid, 0) == 0; ++i) {
+      run.trace = ReadWholeLines(dir / "trace.jsonl");
+      if (due(run.trace)) break;
+      ::usleep(100 * 1000);
+    }
+    run.exitCode = ::kill(pid, SIGKILL) == 0 ? -9 : -1;
+    while (::kill(pid, 0) == 0) ::usleep(20 * 1000);
+    run.trace = ReadWholeLines(dir / "trace.jsonl");
+    run.errors = ReadAll(dir / "stderr.txt");
+    return run;
+  }
+  // The trace's complete lines (a killed program may leave half of one).
+  static std::vector<nlohmann::json> ReadWholeLines(const fs::path& file) {
+    std::vector<nlohmann::json> trace;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+      nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+      if (!event.is_discarded()) trace.push_back(event);
+    }
+    return trace;
+  }
 
   fs::path content;
   fs::path dir;
   std::unique_ptr<CdnProcess> cdn;
+  // A CDN that sends each file slowly, used instead of `cdn` when set.
+  std::unique_ptr<CdnProcess> throttled;
 };
 
 TEST_F(ParentsEndToEnd, SettingsThroughTheGateThenADailyLimitWatchedPast) {
@@ -299,6 +340,157 @@ TEST_F(ParentsEndToEnd, TheWeekShowsTodaysWatchingWithTheLimitLine) {
   EXPECT_LE(minutes[6].get<int>(), 40);
   EXPECT_EQ(shown[0]["limit_min"], 15);
   EXPECT_GT(fs::file_size(dir / "parents-week.png"), 10000u);
+}
+
+const std::string THIRD = "lakdi_ki_kathi";
+const std::string FOURTH = "nani_teri_morni";
+
+// Script lines that close the rhymes popup, the settings and the tray.
+const std::string CLOSE_RHYMES =
+    "tap Canvas/Popups/RhymesPopup/Panel/CloseBtn\n"
+    "wait 0.5\n"
+    "tap Canvas/Popups/SettingsPopup/Panel/CloseBtn\n"
+    "wait 0.5\n"
+    "tap OptionsButton\n"
+    "wait 0.8\n";
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Two videos hidden before any is on the device: the row, the playlist, autoplay, random and
+// the automatic download pass them by.
+TEST_F(ParentsEndToEnd, HiddenVideosNeverShowInTheRowAutoplayRandomOrTheAutomaticDownload) {
+  std::ofstream(dir / "remote.json") << R"({"auto_download_enabled": true})";
+  ProgramRun run = Launch("wait-for scene_loaded scene=MainScene 20\n" + OPEN_SETTINGS +
+                              "tap RhymesButton\n"
+                              "wait 1\n"
+                              "tap RhymeSwitch1\n"
+                              "wait 0.3\n"
+                              "tap RhymeSwitch2\n"
+                              "wait 0.5\n"
+                              "screenshot parents-rhymes.png\n" +
+                              CLOSE_RHYMES + "screenshot parents-row.png\n" +
+                              TapAndDownload(FIRST) + TapAndDownload(FOURTH) + "tap " + FIRST +
+                              "\n"
+                              "wait 1\n"
+                              "tap PlayerRandom\n"
+                              "wait 1\n"
+                              "tap PlayerRandom\n"
+                              "wait 1\n"
+                              "tap PlayerRandom\n"
+                              "wait-for video_ended 60\n"
+                              "wait 2\n"
+                              "quit\n",
+                          "--remote-config remote.json");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  auto hidden = run.Named("video_hidden");
+  ASSERT_EQ(hidden.size(), 2u);
+  EXPECT_EQ(hidden[0]["name"], SECOND);
+  EXPECT_EQ(hidden[1]["name"], THIRD);
+  std::vector<std::string> started = NamesOf(run.trace, "video_started");
+  ASSERT_GE(started.size(), 2u);
+  // The automatic download fetches shown videos meanwhile, so random and autoplay reach those.
+  for (const std::string& name : started) {
+    EXPECT_TRUE(name != SECOND && name != THIRD) << name << " played";
+  }
+  EXPECT_GT(std::count_if(started.begin(), started.end(),
+                          [](const std::string& name) { return name != FIRST; }),
+            0)
+      << "neither random nor autoplay went on to another video";
+  for (const auto& e : run.Named("video_ended")) {
+    EXPECT_NE(e["next"], SECOND);
+    EXPECT_NE(e["next"], THIRD);
+  }
+  for (const std::string& name : NamesOf(run.trace, "download_started")) {
+    EXPECT_NE(name, SECOND);
+    EXPECT_NE(name, THIRD);
+  }
+  auto playlist = run.Named("playlist_changed").back()["videos"];
+  EXPECT_EQ(playlist.front(), FIRST);
+  EXPECT_FALSE(Contains(playlist.get<std::vector<std::string>>(), SECOND));
+  EXPECT_FALSE(Contains(playlist.get<std::vector<std::string>>(), THIRD));
+  EXPECT_GT(fs::file_size(dir / "parents-rhymes.png"), 10000u);
+}
+
+// A video taken off the device while it downloads on a slow link: the download stops first and
+// nothing of it is left or written later.
+TEST_F(ParentsEndToEnd, RemovingAVideoDuringItsOwnDownloadStopsItAndLeavesNothing) {
+  throttled =
+      std::make_unique<CdnProcess>(std::vector<std::string>{"--rate", "30000", content.string()});
+  ASSERT_GT(throttled->Port(), 0);
+  ProgramRun run = Launch(
+      "wait-for scene_loaded scene=MainScene 20\n"
+      "tap " +
+      FIRST +
+      "\n"
+      "wait-for download_progress name=" +
+      FIRST + " progress=5 30\n" + OPEN_SETTINGS +
+      "tap RhymesButton\n"
+      "wait 1\n"
+      "screenshot parents-rhymes-downloading.png\n"
+      "tap RhymeRemove0\n"
+      "wait 0.8\n"
+      "tap Button1\n"
+      "wait 1\n"
+      "screenshot parents-rhymes-removed.png\n"
+      "wait 4\n"
+      "quit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  long cancelled = run.Find("download_cancelled");
+  long removed = run.Find("video_removed");
+  ASSERT_GE(cancelled, 0);
+  EXPECT_GT(removed, cancelled);
+  EXPECT_EQ(run.trace[static_cast<size_t>(removed)]["download_stopped"], true);
+  EXPECT_LT(run.Find("download_done"), 0);
+  EXPECT_FALSE(fs::exists(dir / "data" / "PlayLocalFolder" / FIRST));
+}
+
+// Download all on a slow CDN, the program killed halfway and started again: the run goes on by
+// itself, the partial videos resume, and no video is fetched twice.
+TEST_F(ParentsEndToEnd, DownloadAllKilledHalfwayGoesOnAfterARestartAndFetchesNothingTwice) {
+  throttled =
+      std::make_unique<CdnProcess>(std::vector<std::string>{"--rate", "300000", content.string()});
+  ASSERT_GT(throttled->Port(), 0);
+  ProgramRun first =
+      LaunchAndKill("wait-for scene_loaded scene=MainScene 20\n" + OPEN_SETTINGS +
+                        "tap TripButton\n"
+                        "wait 1\n"
+                        "tap DownloadAllButton\n"
+                        "wait 2\n"
+                        "screenshot parents-trip.png\n"
+                        "wait 120\n",
+                    [](const std::vector<nlohmann::json>& trace) {
+                      for (const auto& e : trace) {
+                        if (e.value("event", "") == "download_all" && e.value("done", 0) >= 4)
+                          return true;
+                      }
+                      return false;
+                    });
+  auto states = EventsNamed(first.trace, "download_all");
+  ASSERT_GE(states.size(), 2u) << first.errors;
+  EXPECT_EQ(states[1]["state"], "started");
+  int total = states[1]["videos"];
+  EXPECT_EQ(total, 12);
+  std::vector<std::string> fetched = NamesOf(first.trace, "download_done");
+  ASSERT_GE(fetched.size(), 4u);
+  ASSERT_LT(fetched.size(), 12u) << "it was not killed halfway";
+  EXPECT_TRUE(fs::exists(dir / "parents-trip.png"));
+
+  ProgramRun second = Launch("wait-for download_all state=done 120\nquit\n");
+  ASSERT_EQ(second.exitCode, 0) << second.errors;
+  EXPECT_EQ(EventsNamed(second.trace, "download_all").front()["state"], "resumed");
+  int resumed = 0;
+  for (const auto& e : second.Named("download_done")) {
+    EXPECT_FALSE(Contains(fetched, e["name"])) << e["name"] << " was fetched twice";
+    fetched.push_back(e["name"]);
+    resumed += e["resumed_from"].get<int64_t>() > 0;
+  }
+  EXPECT_EQ(fetched.size(), 12u);
+  EXPECT_GE(resumed, 1) << "no download went on from its partial file";
+  for (const std::string& name : fetched) {
+    EXPECT_TRUE(fs::exists(dir / "data" / "PlayLocalFolder" / name / (name + ".mp4"))) << name;
+  }
 }
 
 }  // namespace

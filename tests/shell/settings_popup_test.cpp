@@ -23,7 +23,7 @@
 #include "platform/platform.h"
 #include "platform/web.h"
 #include "tests/platform/temp_dir.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/shell/settings_fixture.h"
 #include "ui/dialog_box.h"
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
@@ -31,72 +31,6 @@
 #include <filesystem>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-const std::string FIRST = "machli_jal_ki_rani";
-const std::string SECOND = "chanda_mama_door_ke";
-
-class SettingsTest : public ShellTest {
- protected:
-  void SetUp() override {
-    Screen::SetSize(1920, 1080);
-    world->fakes.host.persistentDataPath = data.path.string();
-    world->fakes.permissions.SetGranted(VideoButton::STORAGE_PERMISSION, true);
-    Services().web = &web;
-    world->engine().AddPlatformPump([this] { web.Poll(); });
-  }
-  void TearDown() override { Services().web = nullptr; }
-
-  void Launch() {
-    world->Launch();
-    world->Step(1.0);
-    world->ClearEvents();
-  }
-  void Press(const std::string& name) {
-    GameObject* o = world->Find(name);
-    ASSERT_NE(o, nullptr) << name;
-    o->GetComponent<Button>()->Press();
-  }
-  void HoldGate() {
-    world->Step(0.6);
-    world->Find("HoldButton")->GetComponent<ButtonAnimator>()->OnPointerDown({});
-    world->Step(2.2);
-  }
-  // Through the gate to the open tray, then the settings.
-  void OpenSettings() {
-    Press("OptionsButton");
-    HoldGate();
-    ASSERT_TRUE(OptionPanel::Instance->IsTrayOpen());
-    Press("SettingsButton");
-    world->Step(0.8);
-  }
-  void AnswerErase(bool yes) {
-    GameObject* box = world->Find("DialogBox");
-    ASSERT_NE(box, nullptr);
-    auto* dialog = box->GetComponent<DialogBox>();
-    (yes ? dialog->Button1 : dialog->Button2)->Press();
-    world->Step(0.5);
-  }
-  std::string FileOf(const std::string& name) const {
-    return (data.path / "PlayLocalFolder" / name / (name + ".mp4")).string();
-  }
-  void PlaceFile(const std::string& name, size_t bytes) {
-    fs::create_directories(fs::path(FileOf(name)).parent_path());
-    WriteText(FileOf(name), std::string(bytes, 'v'));
-  }
-  std::string UrlOf(const std::string& name) const {
-    return "https://cdn.rhymebox.example/tz/rhymes/android/hindi/videos/" + name + ".mp4";
-  }
-  VideoButton* ButtonOf(const std::string& name) {
-    GameObject* o = world->Find(name);
-    return o ? o->GetComponent<VideoButton>() : nullptr;
-  }
-  std::string StorageLine() const { return SettingsPopup::Instance->storageText->text; }
-
-  TempDir data;
-  FakeWeb web;
-};
 
 TEST_F(SettingsTest, TheTrayOpensOnlyAfterACompletedHoldAndClosesWithoutOne) {
   Launch();
@@ -271,7 +205,7 @@ TEST_F(SettingsTest, NoToTheEraseQuestionKeepsEveryVideo) {
   auto shown = world->Events("dialog_shown");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0]["text"], "Erase all Videos?");
-  AnswerErase(false);
+  AnswerQuestion(false);
   EXPECT_TRUE(fs::exists(FileOf(FIRST)));
   EXPECT_FALSE(world->Saw("videos_erased"));
 }
@@ -289,7 +223,7 @@ TEST_F(SettingsTest, TwoErasesInOneRunEmptyTheFolderAndSubscribeNothingTwice) {
     world->ClearEvents();
     Press("EraseVideosButton");
     world->Step(0.5);
-    AnswerErase(true);
+    AnswerQuestion(true);
     world->Step(1.0);
     EXPECT_FALSE(fs::exists(data.path / "PlayLocalFolder"));
     EXPECT_EQ(world->Events("scene_loaded").size(), 1u);
@@ -321,7 +255,7 @@ TEST_F(SettingsTest, EraseDuringADownloadLeavesNoFileAndNoLaterWrite) {
   OpenSettings();
   Press("EraseVideosButton");
   world->Step(0.5);
-  AnswerErase(true);
+  AnswerQuestion(true);
   EXPECT_TRUE(request->IsDone());
   EXPECT_EQ(request->Failure(), DownloadFailure::Aborted);
   world->Step(3.0);  // the rest of the body would have arrived by now

@@ -1,0 +1,65 @@
+#include "video/trip_popup.h"
+
+#include "engine/core/time.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "video/download_all.h"
+#include "video/set_video_buttons.h"
+#include "video/video_button.h"
+#include "video/video_file.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+constexpr double REFRESH_EVERY = 0.25;
+
+}  // namespace
+
+void TripPopup::Awake() {
+  SlidePopup::Awake();
+  Instance = this;
+}
+
+void TripPopup::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void TripPopup::Open() {
+  Refresh();
+  SlidePopup::Open();
+}
+
+void TripPopup::Update() {
+  if (!animator || !animator->gameObject()->ActiveSelf()) return;
+  if (Time::unscaledTime() < nextRefresh_) return;
+  nextRefresh_ = Time::unscaledTime() + REFRESH_EVERY;
+  Refresh();
+}
+
+void TripPopup::Refresh() {
+  DownloadAll* all = DownloadAll::Instance;
+  bool running = all && all->state() != DownloadAll::State::Idle;
+  int missing = 0;
+  for (VideoButton* button : SetVideoButtons::ShownButtons()) {
+    if (button->isDownloading || !VideoFile::IsStored(button->GetVideoFilePath())) ++missing;
+  }
+  if (missingText) {
+    missingText->text = missing == 0 ? "Every video is on this device"
+                                     : fmt::format("{} {} not on this device yet", missing,
+                                                   missing == 1 ? "video is" : "videos are");
+  }
+  if (progressText) progressText->text = all ? all->StatusLine() : "";
+  if (bar) {
+    DownloadAll::Progress progress = all ? all->Current() : DownloadAll::Progress{};
+    double share = progress.bytes > 0    ? static_cast<double>(progress.doneBytes) / progress.bytes
+                   : progress.videos > 0 ? static_cast<double>(progress.done) / progress.videos
+                                         : 0.0;
+    bar->fillAmount = static_cast<float>(share);
+    // The bar and its track show while a run goes on.
+    if (GameObject* track = bar->gameObject()->Parent()) track->SetActive(running);
+  }
+  if (freeText) freeText->text = "Free space: " + DownloadAll::Size(DownloadAll::FreeBytes());
+  if (downloadButton) downloadButton->SetActive(!running && missing > 0);
+  if (stopButton) stopButton->SetActive(running);
+}
