@@ -100,9 +100,9 @@ void BuildSettingsPopup(GameObject* parent) {
       ->onClick.AddListener([self] {
         if (SettingsPopup* p = self.Get()) p->Privacy();
       });
-  // The language of these texts, across from the version.
-  Button* language = AddLabelledButton(panel, "LanguageButton", "Language: {0}", {-450.0f, -480.0f},
-                                       {400.0f, 56.0f}, "button.background_alt");
+  // The language of these texts, in the top corner across from the close button.
+  Button* language = AddLabelledButton(panel, "LanguageButton", "Language: {0}", {-490.0f, 445.0f},
+                                       {330.0f, 72.0f}, "button.background_alt");
   popup->languageText = language->gameObject()->GetComponentInChildren<Text>(true);
   popup->languageText->fontSize = 30;
   language->onClick.AddListener([self] {

@@ -1,5 +1,7 @@
 #include "video/trip_popup.h"
 
+#include "foundation/texts.h"
+
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -45,9 +47,12 @@ void TripPopup::Refresh() {
     if (button->isDownloading || !VideoFile::IsStored(button->GetVideoFilePath())) ++missing;
   }
   if (missingText) {
-    missingText->text = missing == 0 ? "Every video is on this device"
-                                     : fmt::format("{} {} not on this device yet", missing,
-                                                   missing == 1 ? "video is" : "videos are");
+    missingText->text =
+        missing == 0
+            ? Texts::Tr("Every video is on this device")
+            : Texts::Format(Texts::Tr(missing == 1 ? "{0} video is not on this device yet"
+                                                   : "{0} videos are not on this device yet"),
+                            {std::to_string(missing)});
   }
   if (progressText) progressText->text = all ? all->StatusLine() : "";
   if (bar) {
@@ -59,7 +64,10 @@ void TripPopup::Refresh() {
     // The bar and its track show while a run goes on.
     if (GameObject* track = bar->gameObject()->Parent()) track->SetActive(running);
   }
-  if (freeText) freeText->text = "Free space: " + DownloadAll::Size(DownloadAll::FreeBytes());
+  if (freeText) {
+    freeText->text =
+        Texts::Format(Texts::Tr("Free space: {0}"), {DownloadAll::Size(DownloadAll::FreeBytes())});
+  }
   if (downloadButton) downloadButton->SetActive(!running && missing > 0);
   if (stopButton) stopButton->SetActive(running);
 }

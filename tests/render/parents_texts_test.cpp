@@ -23,6 +23,8 @@
 #include "ui/dialog_box_creator.h"
 #include "ui/pop_up.h"
 #include "ui/slide_popup.h"
+#include "video/rhymes_popup.h"
+#include "video/trip_popup.h"
 #include "video/video_button.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +123,12 @@ TEST_P(ParentsTexts, EveryTextIsInTheAppsLanguageAndFitsItsBox) {
   WeekPopup::Instance->Open();
   Check("week");
   WeekPopup::Instance->Close(false);
+  RhymesPopup::Instance->Open();
+  Check("rhymes");
+  RhymesPopup::Instance->Close(false);
+  TripPopup::Instance->Open();
+  Check("trip");
+  TripPopup::Instance->Close(false);
   SettingsPopup::Instance->Close(false);
   ShellCalls::OpenFAQPanel();
   Check("questions");
