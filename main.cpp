@@ -325,12 +325,20 @@ struct Program {
     engine.SetBackend(backend.get());
     services.host.onMoveTaskToBack = [this] { backend->MoveToBack(); };
     services.host.onQuit = [this] { engine.Quit(); };
+    // Each pump asks for the frames its work needs; an idle one waits for the loop's rounds.
     engine.AddPlatformPump([this] {
       services.web.Poll();
       services.remoteConfigFetch.Poll();
+      if (services.web.GetRunningCount() > 0) engine.RequestFrameIn(0.0);
     });
-    engine.AddPlatformPump([this] { services.audio.Poll(); });
-    engine.AddPlatformPump([this] { services.sandboxAds.Pump(); });
+    engine.AddPlatformPump([this] {
+      services.audio.Poll();
+      if (!services.audio.IsOpened()) engine.RequestFrameIn(0.0);
+    });
+    engine.AddPlatformPump([this] {
+      services.sandboxAds.Pump();
+      engine.RequestFrameIn(services.sandboxAds.SecondsToNextTimer());
+    });
     engine.AddPlatformPump([this] { services.push.Poll(); });
     engine.AddPlatformPump([this, quitAfter = options.quitAfter] {
       if (stopSignal) engine.Quit();

@@ -1,6 +1,11 @@
 // Plays a file headless through the desktop video player the way the app's frame loop does:
 // drain the main-thread queue and take the newest frame about 60 times a second, to the end.
 //   bench_play_vlc FILE                 plays FILE once to its end
+//   bench_play_vlc --window WxH FILE    plays FILE once into an SDL window of that size drawn
+//                                       by SDL's software renderer (the bare player that the
+//                                       window benchmarks hold the app against): each new
+//                                       frame is uploaded to one streaming texture, copied
+//                                       scaled into the window and presented
 //   bench_play_vlc --first-frame N FILE prints the time from Play() to the first frame: the
 //                                       first play on its own (it starts 1.5 s after the player
 //                                       is made, as a tap would, BENCH_VLC_WAIT=S to change) and
@@ -13,6 +18,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <SDL.h>
 
 #include "engine/core/main_thread.h"
 #include "platform/desktop/vlc_video_player.h"
@@ -60,6 +67,70 @@ int PlayToEnd(const std::string& path) {
   double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   std::printf("played %s: %d frames taken in %.2f s (%dx%d)\n", path.c_str(), frames, seconds,
               frame.width, frame.height);
+  return failed ? 1 : 0;
+}
+
+int PlayInWindow(const std::string& path, int width, int height) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "no display: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Window* window = SDL_CreateWindow("bare player", SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, width, height, 0);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  if (!renderer) {
+    std::fprintf(stderr, "no renderer: %s\n", SDL_GetError());
+    return 1;
+  }
+  VlcVideoPlayer player(ExtraOptions());
+  bool ended = false;
+  bool failed = false;
+  player.onEndReached = [&] { ended = true; };
+  player.onError = [&](const std::string& message) {
+    std::fprintf(stderr, "error: %s\n", message.c_str());
+    failed = true;
+  };
+  player.SetPath(path);
+  player.Play();
+  VideoFrame frame;
+  SDL_Texture* texture = nullptr;
+  int frames = 0;
+  auto next = Clock::now();
+  while (!ended && !failed) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) ended = true;
+    }
+    MainThread::Drain();
+    if (player.TakeFrame(frame)) {
+      ++frames;
+      if (!texture) {
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                    frame.width, frame.height);
+      }
+      SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.pitch);
+      // Letterboxed to the window, as a player shows a picture of another shape.
+      double scale = std::min(static_cast<double>(width) / frame.width,
+                              static_cast<double>(height) / frame.height);
+      SDL_Rect dst{0, 0, static_cast<int>(frame.width * scale),
+                   static_cast<int>(frame.height * scale)};
+      dst.x = (width - dst.w) / 2;
+      dst.y = (height - dst.h) / 2;
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+      SDL_RenderCopy(renderer, texture, nullptr, &dst);
+      SDL_RenderPresent(renderer);
+    }
+    next += FRAME_INTERVAL;
+    std::this_thread::sleep_until(next);
+  }
+  player.Stop(true);
+  std::printf("played %s in a %dx%d window: %d frames\n", path.c_str(), width, height, frames);
+  if (texture) SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
   return failed ? 1 : 0;
 }
 
@@ -113,7 +184,13 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--first-frame") {
     return FirstFrame(argv[3], std::max(1, std::atoi(argv[2])));
   }
+  if (argc == 4 && std::string(argv[1]) == "--window") {
+    int w = 0;
+    int h = 0;
+    if (std::sscanf(argv[2], "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
+      return PlayInWindow(argv[3], w, h);
+  }
   if (argc == 2) return PlayToEnd(argv[1]);
-  std::fprintf(stderr, "usage: %s [--first-frame N] FILE\n", argv[0]);
+  std::fprintf(stderr, "usage: %s [--first-frame N | --window WxH] FILE\n", argv[0]);
   return 2;
 }

@@ -1,4 +1,5 @@
 #include "menus/gesture_receiver.h"
+#include "engine/core/engine.h"
 
 #include "engine/core/time.h"
 
@@ -33,6 +34,8 @@ void GestureReceiver::OnPointerUp(const PointerEventData&) {
 
 void GestureReceiver::Update() {
   if (_lastTap > 0.0f && Now() - _lastTap > DOUBLE_TAP_OFFSET) ReportTap();
+  // A single tap is told once no second one has come in time.
+  if (_lastTap > 0.0f) Engine::Get().RequestFrameIn(DOUBLE_TAP_OFFSET - (Now() - _lastTap));
 }
 
 void GestureReceiver::ReportTap() {

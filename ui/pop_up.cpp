@@ -1,4 +1,5 @@
 #include "ui/pop_up.h"
+#include "engine/core/engine.h"
 
 #include "audio/other_audio_sources.h"
 #include "engine/core/process_reset.h"
@@ -20,6 +21,7 @@ void PopUp::Start() {
 
 void PopUp::FixedUpdate() {
   if (messages.empty()) return;
+  Engine::Get().RequestFrameIn(0.0);  // the next message waits for this one's clip
   if (starting_) {
     // The trigger takes effect in the frame's animation step, after the fixed steps: until
     // that has run, the clip of the message just shown is not playing yet.

@@ -1,4 +1,5 @@
 #include "video/media_player_ui.h"
+#include "engine/core/engine.h"
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
@@ -75,6 +76,7 @@ void MediaPlayerUI::Update() {
   GestureReceiver::Update();
   UploadFrame();
   if (!player || !player->IsVideoPlaying()) return;
+  Engine::Get().RequestFrameIn(0.0);  // the next picture, and the time played
   // Only time that a video plays counts toward the day's limit.
   if (isVideoPlayerOpened && WatchLimit::Instance)
     WatchLimit::Instance->AddPlayedSeconds(Time::deltaTime());

@@ -1,10 +1,12 @@
 #include "engine/anim/animator.h"
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -220,8 +222,13 @@ void Animator::AddEvent(const std::string& clipName, float time, std::function<v
 void Animator::Step(float deltaTime) {
   if (!controller_ || current_.empty()) return;
   if (stepInterval > 0.0f) {
+    // Steps fall on multiples of the interval of the animation's clock, so that animators
+    // whose intervals divide one another step in the same frames (and wake the loop once).
     pendingTime_ += deltaTime;
-    if (pendingTime_ < stepInterval - 1e-6f) return;
+    int64_t slot = StepSlot();
+    if (lastSlot_ < 0) lastSlot_ = slot;  // the first step waits for the next multiple
+    if (slot == lastSlot_) return;
+    lastSlot_ = slot;
     deltaTime = pendingTime_;
     pendingTime_ = 0.0f;
   }
@@ -235,6 +242,27 @@ void Animator::Step(float deltaTime) {
     FireEvents(*state, from, stateTime_);
   }
   if (!IsDestroyed() && TryTransition()) Sample();
+}
+
+float Animator::SecondsToNextStep() const {
+  const AnimatorState* state = controller_ && !current_.empty() ? CurrentState() : nullptr;
+  bool moving = state && state->clip && speed * state->speed != 0.0f &&
+                (state->clip->loop || stateTime_ < state->clip->Length());
+  if (!moving && !entered_) return std::numeric_limits<float>::infinity();
+  if (stepInterval > 0.0f) {
+    double next = static_cast<double>(StepSlot() + 1) * stepInterval;
+    return std::max(0.0f, static_cast<float>(next - ClockTime()));
+  }
+  return 0.0f;
+}
+
+double Animator::ClockTime() const {
+  return updateMode == UpdateMode::UnscaledTime ? Time::unscaledTime() : Time::time();
+}
+
+int64_t Animator::StepSlot() const {
+  // A little slack: a frame woken right at a multiple is in its slot.
+  return static_cast<int64_t>(std::floor(ClockTime() / stepInterval + 1e-3));
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& transition) const {

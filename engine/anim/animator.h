@@ -61,6 +61,11 @@ class Animator : public Component {
 
   // One step of `deltaTime` seconds; the animation step calls it.
   void Step(float deltaTime);
+  // Seconds of the animation's time until a step would change something: 0 while a clip
+  // moves at every frame, the time left to the next step with a step interval, and infinity
+  // when its clip has ended and holds its last values (a parameter set later is taken in the
+  // step of the frame that sets it).
+  float SecondsToNextStep() const;
 
  protected:
   void Awake() override;
@@ -85,6 +90,9 @@ class Animator : public Component {
   void Sample();
   void FireEvents(const AnimatorState& state, float from, float to);
   void BindAll();
+  // Seconds on the clock the animator follows; the multiple of stepInterval it is in.
+  double ClockTime() const;
+  int64_t StepSlot() const;
   Binding* Bind(const std::string& path, AnimatedProperty property);
   float* Parameter(const std::string& name, const char* wanted);
   const float* Parameter(const std::string& name) const;
@@ -95,6 +103,7 @@ class Animator : public Component {
   float stateTime_ = 0.0f;  // seconds into the current state
   float previousTime_ = 0.0f;
   float pendingTime_ = 0.0f;  // saved up towards the next step (stepInterval)
+  int64_t lastSlot_ = -1;     // the multiple of stepInterval of the last step
   uint64_t stateSerial_ = 0;  // bumped on every state change
   bool allBound_ = false;
   bool entered_ = false;  // time-0 events of the current state are still due

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -76,6 +77,10 @@ void Engine::RunFrame() {
   RunRender();
 }
 
+void EngineBackend::WaitForInput(double seconds) {
+  MainThread::WaitForWork(seconds);
+}
+
 void Engine::Run(const std::string& firstScene, const std::function<int()>& targetFrameRate) {
   RequestLoad(firstScene);
   using namespace std::chrono;
@@ -89,12 +94,59 @@ void Engine::Run(const std::string& firstScene, const std::function<int()>& targ
     next += duration_cast<steady_clock::duration>(duration<double>(1.0 / fps));
     auto now = steady_clock::now();
     if (next < now - milliseconds(100)) next = now;  // fell behind: do not try to catch up
-    if (skipWait_ && skipWait_(std::max(0.0, duration<double>(next - now).count()))) {
+    double paced = std::max(0.0, duration<double>(next - now).count());
+    double due = SecondsToNextFrame();
+    if (skipWait_ && skipWait_(std::max(paced, due))) {
       next = now;
       continue;
     }
+    if (due > paced) {
+      // Nothing is due before the frame rate would allow the next frame: sleep until it is,
+      // or until input or posted work comes, then keep to the frame rate from there.
+      if (backend_) {
+        backend_->WaitForInput(due);
+      } else {
+        MainThread::WaitForWork(due);
+      }
+      next = std::max(next, steady_clock::now());
+    }
     std::this_thread::sleep_until(next);
   }
+}
+
+void Engine::RequestFrameIn(double seconds) {
+  requestedAt_ = std::min(requestedAt_, clock_.Now() + std::max(0.0, seconds));
+}
+
+double Engine::SecondsToNextFrame() const {
+  double at = std::min(requestedAt_, lastNow_ + MAX_IDLE_WAIT);
+  if (!pendingLoad_.empty() || !asyncLoads_.empty()) at = lastNow_;
+  double scale = TimeState::current.timeScale;
+  // A point of scaled time, as a clock time (never, while time stands still).
+  auto scaledAt = [this, scale](double time) {
+    if (scale <= 0.0) return lastNow_ + MAX_IDLE_WAIT;
+    return lastNow_ + (time - TimeState::current.time) / scale;
+  };
+  for (const auto& entry : routines_) {
+    if (entry->stopped) continue;
+    const RoutineWait* wait = entry->routine.Waiting();
+    if (!wait) continue;
+    switch (wait->kind) {
+      case RoutineWait::Kind::ScaledTime:
+        at = std::min(at, scaledAt(wait->until));
+        break;
+      case RoutineWait::Kind::RealTime:
+        at = std::min(at, startNow_ + wait->until);
+        break;
+      default:  // the next frame, fixed step or a condition checked each frame
+        at = lastNow_;
+        break;
+    }
+  }
+  for (const auto& entry : invokes_) {
+    if (!entry->cancelled) at = std::min(at, scaledAt(entry->next));
+  }
+  return std::max(0.0, at - clock_.Now());
 }
 
 void Engine::Quit() {
@@ -136,6 +188,7 @@ size_t Engine::LiveComponentCount() const {
 
 void Engine::BeginFrame() {
   double now = clock_.Now();
+  requestedAt_ = std::numeric_limits<double>::infinity();
   double dt = std::max(0.0, now - lastNow_);
   lastNow_ = now;
   TimeState::current.frameCount++;
@@ -163,7 +216,8 @@ void Engine::RunUIInput() {
 }
 
 void Engine::RunMainThreadQueue() {
-  MainThread::Drain();
+  // Posted work (a transfer's or a player's news) is often followed up a frame later.
+  if (MainThread::Drain() > 0) RequestFrameIn(0.0);
 }
 
 void Engine::RunFixedSteps() {

@@ -19,6 +19,9 @@ class EngineBackend {
   virtual ~EngineBackend() = default;
   virtual void PollEvents() = 0;
   virtual void Render() = 0;
+  // Sleeps up to `seconds`, returning early when input arrives or work is posted to the main
+  // thread (MainThread::Post).
+  virtual void WaitForInput(double seconds);
 };
 
 class Engine {
@@ -39,11 +42,24 @@ class Engine {
   // each loaded scene is traced as "scene_shown".
   void RunFrame();
 
-  // Loads the first scene and runs frames until Quit, sleeping to the target frame rate.
+  // Loads the first scene and runs frames until Quit. Between two frames it sleeps until the
+  // next one is due (SecondsToNextFrame), no sooner than the target frame rate allows, and
+  // wakes early for input or work posted to the main thread: a screen where nothing moves
+  // runs no frames.
   void Run(const std::string& firstScene, const std::function<int()>& targetFrameRate);
   // Asked before each sleep between two frames of Run, with its length in seconds: true when
   // the wait was skipped instead (the clock moved on by itself), so the next frame runs at once.
   void SetSkipWait(std::function<bool(double seconds)> skip) { skipWait_ = std::move(skip); }
+  // Asks for a frame within `seconds` of real time (0: the next frame the frame rate allows).
+  // A request holds until the next frame. Update and FixedUpdate run in every frame but ask
+  // for none: what must run again soon (an animation, a countdown, a transfer, a pump with
+  // work) asks here, each frame it needs the next.
+  void RequestFrameIn(double seconds);
+  // Seconds of real time from now until the next frame is due, as the last frame left it: the
+  // soonest frame request, routine wait, delayed call or scene load, and at most
+  // MAX_IDLE_WAIT (so that the pumps still look around now and then).
+  double SecondsToNextFrame() const;
+  static constexpr double MAX_IDLE_WAIT = 0.25;
   void Quit();
   bool QuitRequested() const { return quitRequested_; }
   // Raises OnApplicationQuit on every live component.
@@ -180,6 +196,7 @@ class Engine {
   std::vector<std::pair<Component*, std::shared_ptr<LifeToken>>> destroyComponents_;
 
   double lastNow_ = 0.0;
+  double requestedAt_ = 0.0;  // clock time of the soonest frame request since the frame began
   double startNow_ = 0.0;
   double fixedAccumulator_ = 0.0;
   bool quitRequested_ = false;

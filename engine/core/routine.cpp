@@ -73,6 +73,13 @@ bool Routine::Tick() {
   return handle_.done();
 }
 
+const RoutineWait* Routine::Waiting() const {
+  if (Done()) return nullptr;
+  Handle leaf = handle_;
+  while (leaf.promise().child) leaf = leaf.promise().child;
+  return &leaf.promise().wait;
+}
+
 bool Routine::ChildAwaiter::await_suspend(Handle parent) {
   parent.promise().child = child;
   parent.promise().wait.kind = RoutineWait::Kind::Child;

@@ -68,6 +68,8 @@ class Routine {
   // Resumes the innermost nested routine if what it waits for has come. Returns true once the
   // whole routine has finished.
   bool Tick();
+  // What the innermost nested routine waits for; null once the routine has finished.
+  const RoutineWait* Waiting() const;
 
   // co_await another routine: it starts at once and the caller goes on when it has finished.
   struct ChildAwaiter {

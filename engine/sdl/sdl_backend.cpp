@@ -1,6 +1,7 @@
 #include "engine/sdl/sdl_backend.h"
 
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/screen.h"
 #include "engine/run/screenshots.h"
 #include "engine/run/trace.h"
@@ -123,6 +124,7 @@ void SdlBackend::MoveToBack() {
 }
 
 SdlBackend::~SdlBackend() {
+  MainThread::SetWakeHook(nullptr);
   Screenshots::SetTaker(nullptr);
   ui_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -241,6 +243,25 @@ void SdlBackend::OpenWindow() {
   // Text input is off until a text field has focus (no on-screen keyboard or IME otherwise).
   SDL_StopTextInput();
   textInputOn_ = false;
+  // Work posted from another thread wakes a frame loop that waits for the window's events.
+  wakeEvent_ = SDL_RegisterEvents(1);
+  if (wakeEvent_ != static_cast<Uint32>(-1)) {
+    MainThread::SetWakeHook([type = wakeEvent_] {
+      SDL_Event wake{};
+      wake.type = type;
+      SDL_PushEvent(&wake);  // thread-safe
+    });
+  } else {
+    wakeEvent_ = 0;
+  }
+}
+
+void SdlBackend::WaitForInput(double seconds) {
+  if (!window_ || !wakeEvent_) {
+    EngineBackend::WaitForInput(seconds);
+    return;
+  }
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000.0)));
 }
 
 void SdlBackend::OpenHeadless() {

@@ -55,6 +55,9 @@ class SdlBackend : public EngineBackend {
 
   void PollEvents() override;
   void Render() override;
+  // Headless, waits for posted work; with a window, for the window's next event (a post
+  // wakes it with an event of its own).
+  void WaitForInput(double seconds) override;
 
   // Draws the current frame and writes it as a PNG; false with `error` set when it cannot.
   bool Screenshot(const std::string& path, std::string& error);
@@ -94,5 +97,6 @@ class SdlBackend : public EngineBackend {
   int windowedWidth_ = 0;
   int windowedHeight_ = 0;
   Uint64 lastToggleTicks_ = 0;  // SDL ticks of the last full-screen toggle
+  Uint32 wakeEvent_ = 0;        // the event type a post to the main thread pushes
   std::map<SDL_FingerID, int> fingers_;
 };

@@ -322,10 +322,20 @@ void UIRenderer::BuildDrawList() {
   visible_ = Rect{0.0f, 0.0f, Canvas::referenceResolution.x, Canvas::referenceResolution.y};
   RectTransform::FrozenLayout frozen;
   const Graphic* previous = nullptr;
-  for (Canvas* canvas : Canvas::AllInDrawOrder()) {
+  std::vector<Canvas*> canvases = Canvas::AllInDrawOrder();
+  for (size_t at = 0; at < canvases.size(); ++at) {
+    Canvas* canvas = canvases[at];
+    canvas->SetCovered(false);
     for (Graphic* graphic : canvas->GraphicsInDrawOrder(visible_)) {
       DrawItem item;
       if (!ListGraphic(*graphic, previous, item)) continue;
+      if (Covers(item)) {
+        // Nothing drawn before it can be seen (the home screen under a full-screen player):
+        // it starts the list, so what moves beneath changes nothing that is drawn.
+        items_.clear();
+        for (size_t below = 0; below < at; ++below) canvases[below]->SetCovered(true);
+        if (!ListGraphic(*graphic, nullptr, item)) continue;
+      }
       items_.push_back(item);
       previous = graphic;
     }
@@ -334,6 +344,25 @@ void UIRenderer::BuildDrawList() {
   // side by side before the drawing wants them one by one.
   if (unmade_.size() > 1) SdlImageLoader::Prepare(unmade_);
   unmade_.clear();
+}
+
+bool UIRenderer::Covers(const DrawItem& item) const {
+  if (item.text || item.count != 6) return false;
+  auto* image = dynamic_cast<const Image*>(item.graphic);
+  if (!image) return false;
+  if (const Texture* texture = image->sprite.texture.get()) {
+    auto cached = textures_.find(texture->id);
+    if (cached == textures_.end() || !cached->second.opaque) return false;
+  }
+  const SDL_Vertex* v = vertices_.data() + item.first;
+  SDL_FRect dst;
+  float u0 = 0, u1 = 0, w0 = 0, w1 = 0;
+  int flip = SDL_FLIP_NONE;
+  if (v[0].color.a != 255 || !UprightQuad(v, item.count, dst, u0, u1, w0, w1, flip)) return false;
+  const SDL_Rect& c = canvasPixels_;
+  return dst.x <= static_cast<float>(c.x) && dst.y <= static_cast<float>(c.y) &&
+         dst.x + dst.w >= static_cast<float>(c.x + c.w) &&
+         dst.y + dst.h >= static_cast<float>(c.y + c.h);
 }
 
 bool UIRenderer::ListGraphic(Graphic& graphic, const Graphic* previous, DrawItem& item) {

@@ -108,6 +108,8 @@ class UIRenderer {
   // Lists a graphic that lies on the canvas; false for one that draws nothing.
   bool ListGraphic(Graphic& graphic, const Graphic* previous, DrawItem& item);
   bool ListText(Text& text, DrawItem& item);
+  // Whether a listed item hides the whole canvas: an opaque upright rectangle over all of it.
+  bool Covers(const DrawItem& item) const;
   // The pixel areas where items_ and shown_ differ (none when they draw the same).
   std::vector<SDL_Rect> ChangedAreas() const;
   // The bars and every listed graphic.

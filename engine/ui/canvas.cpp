@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
+#include "engine/core/time.h"
 #include "engine/ui/graphic.h"
 
 #include <algorithm>
@@ -77,6 +78,20 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder(std::optional<Rect> visible) c
   std::vector<Graphic*> out;
   if (gameObject()) CollectGraphics(gameObject(), visible, out);
   return out;
+}
+
+void Canvas::SetCovered(bool covered) {
+  coveredFrame_ = covered ? Time::frameCount() : 0;
+}
+
+bool Canvas::IsCovered() const {
+  return coveredFrame_ != 0 && coveredFrame_ + 1 >= Time::frameCount();
+}
+
+Canvas* Canvas::Of(const GameObject* object) {
+  const GameObject* root = object;
+  while (root && root->Parent()) root = root->Parent();
+  return root ? root->GetComponent<Canvas>() : nullptr;
 }
 
 void Canvas::Awake() {

@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -34,7 +35,19 @@ class Canvas : public Component {
   // it is left out, without a look at what it holds.
   std::vector<Graphic*> GraphicsInDrawOrder(std::optional<Rect> visible = std::nullopt) const;
 
+  // Set by a renderer each frame it lists what it draws: whether a graphic of a later canvas
+  // hides this whole canvas (a full-screen player over the home screen).
+  void SetCovered(bool covered);
+  // Whether this canvas was wholly hidden in the last frame's drawing; false when the last
+  // frame drew nothing (headless) and so cannot tell.
+  bool IsCovered() const;
+  // The canvas that `object` is drawn on; null for one on none.
+  static Canvas* Of(const GameObject* object);
+
  protected:
   // The canvas root always spans the whole canvas.
   void Awake() override;
+
+ private:
+  uint64_t coveredFrame_ = 0;  // the frame whose drawing found it covered (0: none)
 };

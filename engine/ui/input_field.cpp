@@ -1,4 +1,5 @@
 #include "engine/ui/input_field.h"
+#include "engine/core/engine.h"
 
 #include "engine/core/time.h"
 #include "engine/ui/event_system.h"
@@ -50,10 +51,13 @@ void InputField::ShowCaret() {
 }
 
 void InputField::Update() {
-  if (!focused_ || Time::unscaledTime() - caretSince_ < CARET_BLINK_SECONDS) return;
-  caretShown_ = !caretShown_;
-  caretSince_ = Time::unscaledTime();
-  Refresh();
+  if (!focused_) return;
+  if (Time::unscaledTime() - caretSince_ >= CARET_BLINK_SECONDS) {
+    caretShown_ = !caretShown_;
+    caretSince_ = Time::unscaledTime();
+    Refresh();
+  }
+  Engine::Get().RequestFrameIn(CARET_BLINK_SECONDS - (Time::unscaledTime() - caretSince_));
 }
 
 void InputField::Replace(std::string value, size_t caret) {

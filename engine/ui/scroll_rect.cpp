@@ -1,4 +1,5 @@
 #include "engine/ui/scroll_rect.h"
+#include "engine/core/engine.h"
 
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
@@ -188,6 +189,9 @@ void ScrollRect::Update() {
   if (!horizontal) velocity.x = 0.0f;
   if (!vertical) velocity.y = 0.0f;
   previousPosition_ = content->transform.anchoredPosition;
+  // Moving on by itself (gliding, springing back) or following a finger: the next frame.
+  if (dragging_ || velocity != Vector2{} || CalculateOffset({}) != Vector2{})
+    Engine::Get().RequestFrameIn(0.0);
 }
 
 Vector2 ScrollRect::normalizedPosition() const {

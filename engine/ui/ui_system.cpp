@@ -4,9 +4,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -55,6 +57,11 @@ void UISystem::RunInputStep() {
   // Handlers may push more input (a script); that waits for the next frame.
   auto queue = std::move(input.queue);
   input.queue.clear();
+  // What input sets off (a press's feedback, a panel that polls for a change) is given frames
+  // for a moment after it, and for as long as a pointer is held.
+  if (!queue.empty()) lastInput_ = Time::unscaledTime();
+  if (input.pointerHeld || Time::unscaledTime() - lastInput_ < INPUT_SETTLE_SECONDS)
+    Engine::Get().RequestFrameIn(0.0);
   for (const InputEvent& e : queue) {
     switch (e.kind) {
       case InputEvent::Kind::PointerDown:
@@ -120,4 +127,18 @@ void UISystem::RunAnimationStep() {
     if (Graphic* g = ref.Get()) g->StepFade();
   }
   std::erase_if(fades_, [](const WeakRef<Graphic>& g) { return !g || !g->IsFading(); });
+  // The next frame comes when the soonest animator's next step is due.
+  double due = fades_.empty() ? std::numeric_limits<double>::infinity() : 0.0;
+  for (const auto& ref : animators_) {
+    Animator* a = ref.Get();
+    if (!a || !a->IsActiveAndEnabled()) continue;
+    // One that cannot be seen steps in the frames that run anyway, and wakes none.
+    if (const Canvas* canvas = Canvas::Of(a->gameObject()); canvas && canvas->IsCovered()) continue;
+    double seconds = a->SecondsToNextStep();
+    if (a->updateMode == Animator::UpdateMode::Normal && seconds > 0.0)
+      seconds = Time::timeScale() > 0.0 ? seconds / Time::timeScale()
+                                        : std::numeric_limits<double>::infinity();
+    due = std::min(due, seconds);
+  }
+  if (due < std::numeric_limits<double>::infinity()) Engine::Get().RequestFrameIn(due);
 }

@@ -34,6 +34,10 @@ class UISystem {
   void RunAnimationStep();
 
  private:
+  // Seconds of real time after the last input during which frames keep coming.
+  static constexpr double INPUT_SETTLE_SECONDS = 0.25;
+
   std::vector<WeakRef<Animator>> animators_;
+  double lastInput_ = -1.0e9;  // unscaled time of the last input event
   std::vector<WeakRef<Graphic>> fades_;
 };

@@ -1,6 +1,7 @@
 #include "platform/desktop/sandbox_ad_context.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/time.h"
 #include "platform/host.h"
@@ -44,6 +45,12 @@ uint64_t SandboxAdContext::After(double seconds, std::function<void()> work) {
 
 void SandboxAdContext::Cancel(uint64_t id) {
   std::erase_if(timers, [id](const Timer& timer) { return timer.id == id; });
+}
+
+double SandboxAdContext::SecondsToNextTimer() const {
+  double soonest = std::numeric_limits<double>::infinity();
+  for (const Timer& timer : timers) soonest = std::min(soonest, timer.due);
+  return std::max(0.0, soonest - Time::unscaledTime());
 }
 
 void SandboxAdContext::Pump() {

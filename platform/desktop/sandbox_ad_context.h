@@ -24,6 +24,8 @@ class SandboxAdContext {
   void Cancel(uint64_t id);
   // Runs the timers that are due. Called once per frame.
   void Pump();
+  // Seconds of real time until the soonest timer is due (infinity with none).
+  double SecondsToNextTimer() const;
 
   double Fill(const std::string& network) const;
   double Delay(const std::string& network) const;

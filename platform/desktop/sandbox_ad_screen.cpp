@@ -81,6 +81,7 @@ SandboxAdScreen* SandboxAdScreen::Show(const std::string& network, const std::st
 
 void SandboxAdScreen::Update() {
   if (closed) return;
+  Engine::Get().RequestFrameIn(0.1);  // the countdown and the close button's time
   shownFor += Time::unscaledDeltaTime();
   if (closeButton && !closeButton->ActiveSelf() && shownFor >= options.closeButtonAfter) {
     closeButton->SetActive(true);

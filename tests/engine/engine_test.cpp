@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -550,6 +551,78 @@ TEST_F(EngineTest, InstantiateBuildsAFreshCopyThatJoinsTheWorldAtOnce) {
   EXPECT_EQ(parent->Find("copy/inner"), one->Find("inner"));
   EXPECT_EQ(journal, (std::vector<std::string>{"copy.Awake", "copy.OnEnable", "copy.Awake",
                                                "copy.OnEnable"}));
+}
+
+class FrameAsker : public Component {
+ public:
+  double seconds = -1.0;  // < 0: asks for nothing
+
+ protected:
+  void Update() override {
+    if (seconds >= 0.0) Engine::Get().RequestFrameIn(seconds);
+  }
+};
+
+TEST_F(EngineTest, TheNextFrameIsDueAtTheSoonestWaitDelayedCallOrRequest) {
+  GameObject* root = Root("h");
+  auto* host = root->AddComponent<RoutineHost>();
+  auto* asker = root->AddComponent<FrameAsker>();
+  Frame();
+  EXPECT_DOUBLE_EQ(engine.SecondsToNextFrame(), Engine::MAX_IDLE_WAIT) << "nothing to do";
+
+  // Each is set between two frames and read after the second, 1/60 s on.
+  constexpr double FRAME = 1.0 / 60.0;
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    double due;
+  };
+  const std::vector<Case> cases = {
+      {"a real-time wait", [&] { host->StartRoutine("w", Waits(host, 0.1, true)); }, 0.1 - FRAME},
+      {"a scaled wait at half speed",
+       [&] {
+         Time::SetTimeScale(0.5);
+         host->StartRoutine("w", Waits(host, 0.05, false));
+       },
+       0.1 - FRAME},
+      {"a delayed call", [&] { host->Invoke("call", 0.15, [] {}); }, 0.15 - FRAME},
+      {"a request", [&] { asker->seconds = 0.05; }, 0.05},
+      {"a routine that waits a frame", [&] { host->StartRoutine("t", Ticker(host, "t")); }, 0.0},
+  };
+  for (const Case& c : cases) {
+    c.set();
+    Frame();
+    EXPECT_NEAR(engine.SecondsToNextFrame(), c.due, 1e-9) << c.what;
+    host->StopAllRoutines();
+    host->CancelInvoke();
+    asker->seconds = -1.0;
+    Time::SetTimeScale(1.0);
+    Frame();
+  }
+}
+
+TEST_F(EngineTest, RunSleepsUntilSomethingIsDueInsteadOfTickingAtTheFrameRate) {
+  struct Sleeper : Component {
+    void Start() override { StartRoutine("sleep", Sleep()); }
+    Routine Sleep() {
+      co_await WaitForSecondsRealtime(2.0);
+      Engine::Get().Quit();
+    }
+  };
+  engine.RegisterScene("Idle",
+                       [](Scene& scene) { scene.CreateRoot("s")->AddComponent<Sleeper>(); });
+  int waits = 0;
+  double waited = 0.0;
+  engine.SetSkipWait([&](double seconds) {
+    ++waits;
+    waited += seconds;
+    EXPECT_LE(seconds, Engine::MAX_IDLE_WAIT + 1e-9);
+    clock.Advance(seconds);
+    return true;
+  });
+  engine.Run("Idle", [] { return 60; });
+  EXPECT_NEAR(waited, 2.0, 0.05);
+  EXPECT_LE(waits, 12) << "two idle seconds are a few waits, not 120 frames";
 }
 
 TEST_F(EngineTest, WorkPostedFromAnotherThreadRunsOnTheNextFrame) {

@@ -406,3 +406,30 @@ TEST_F(RenderTest, ScreenshotWritesAPngOfTheFrame) {
 }
 
 }  // namespace
+
+TEST_F(RenderTest, NothingIsDrawnForWhatMovesUnderAFullScreenOpaqueGraphic) {
+  auto* bird = Add<Image>("Bird", {100, 600, 160, 128}, {1, 0, 0, 1});
+  GameObject* player = CreateCanvas(engine_.ActiveScene(), "Player", 1);
+  Add<Image>("Backdrop", {0, 0, 1920, 1080}, {0, 0, 0, 1}, player);
+  auto* picture = Add<Image>("Picture", {400, 200, 800, 450}, {0, 0, 1, 1}, player);
+  Frame();
+  UIRenderer& ui = *backend_.UI();
+  while (ui.DrawChanges(true, false)) {
+  }
+  Canvas* home = canvas_->GetComponent<Canvas>();
+  EXPECT_TRUE(home->IsCovered());
+  EXPECT_FALSE(player->GetComponent<Canvas>()->IsCovered());
+
+  bird->transform().anchoredPosition.x += 300.0f;
+  EXPECT_FALSE(ui.DrawChanges(true, false)) << "the bird moved where no one sees it";
+  picture->color = {0, 1, 0, 1};
+  ASSERT_TRUE(ui.DrawChanges(true, false));
+  for (const SDL_Rect& r : ui.LastDrawn()) EXPECT_LT(r.w, 1920) << "only the picture is drawn";
+
+  player->SetActive(false);
+  Frame();
+  ASSERT_TRUE(ui.DrawChanges(true, false));
+  EXPECT_FALSE(home->IsCovered());
+  Draw();
+  EXPECT_EQ(At(480, 660), (Rgb{255, 0, 0}));  // the bird where it went meanwhile
+}

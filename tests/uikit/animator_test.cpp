@@ -3,6 +3,8 @@
 #include "engine/anim/animator.h"
 #include "engine/core/time.h"
 
+#include <cmath>
+
 namespace {
 
 // A panel that slides in ("Open") when "ShowPanel" is set, pulses on "Zoom", and a hold
@@ -84,6 +86,28 @@ TEST_F(AnimatorTest, AStepIntervalMovesInFewerStepsAtTheSamePace) {
   }
   EXPECT_EQ(moves, 5);
   EXPECT_NEAR(previous, 2.0f, 0.01f);  // where the clip is at 0.5 s, as without the interval
+}
+
+TEST_F(AnimatorTest, ItWantsFramesWhileItsClipMovesAndNoneOnceTheClipHoldsItsEnd) {
+  Frame();
+  EXPECT_TRUE(std::isinf(animator->SecondsToNextStep())) << "an empty state animates nothing";
+  animator->Play("Zoom");  // loops
+  Frame();
+  EXPECT_EQ(animator->SecondsToNextStep(), 0.0f);
+  animator->stepInterval = 0.1f;
+  Frame();
+  float due = animator->SecondsToNextStep();  // at the next multiple of 0.1 s
+  EXPECT_GT(due, 0.0f);
+  EXPECT_LE(due, 0.1f);
+  EXPECT_NEAR(std::remainder(Time::time() + due, 0.1), 0.0, 1e-3);
+  animator->stepInterval = 0.0f;
+  animator->Play("Close");
+  Frame();
+  EXPECT_EQ(animator->SecondsToNextStep(), 0.0f);
+  animator->SetBool("ShowPanel", true);  // Idle -> Open once Close has ended
+  Run(1.5);
+  EXPECT_TRUE(animator->IsInState("Open"));
+  EXPECT_TRUE(std::isinf(animator->SecondsToNextStep())) << "the panel is in and stays";
 }
 
 TEST_F(AnimatorTest, ATriggerIsConsumedByTheOneTransitionItFires) {
