@@ -2,19 +2,12 @@
 
 #include "engine/core/log.h"
 #include "foundation/app_constants.h"
+#include "platform/links.h"
 
 #include <cctype>
 #include <charconv>
 
 namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
-}
 
 // A value fit for a log line: short and without control characters.
 std::string Shown(std::string_view text) {
@@ -27,8 +20,7 @@ std::string Shown(std::string_view text) {
 }  // namespace
 
 bool PushMessageReader::IsOpenableLink(std::string_view url) {
-  return StartsWithNoCase(url, "market://") || StartsWithNoCase(url, "http://") ||
-         StartsWithNoCase(url, "https://");
+  return Links::IsOpenable(url);
 }
 
 std::optional<int32_t> PushMessageReader::ParseVersion(std::string_view text) {
@@ -49,8 +41,8 @@ std::vector<PushAction> PushMessageReader::Read(const PushMessage& message,
         actions.push_back({PushAction::Kind::OpenUrl, value, 0});
       } else {
         Debug::LogWarning(
-            "push: the promo link \"{}\" is dropped: only market, http and https "
-            "links are opened",
+            "push: the promo link \"{}\" is dropped: only store pages and http or https "
+            "links with a host are opened",
             Shown(value));
       }
     } else if (key == AppConstants::UPDATEAPPKEYWORD) {

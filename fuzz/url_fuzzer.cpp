@@ -1,12 +1,14 @@
 // The link opener's check: nothing but http, https, store and mail links is handed to the
-// system, nothing with a control character, and a mail link carries no attachment and no raw
-// white space.
+// system, nothing with a control character, a web link has a host and no white space, a store
+// id is a package name, nothing starts with '-', and a mail link carries no attachment and no
+// raw white space.
 
 #include <algorithm>
 #include <cctype>
 
 #include "fuzz/fuzz_support.h"
 #include "platform/desktop/xdg_url_opener.h"
+#include "platform/links.h"
 
 namespace {
 
@@ -52,6 +54,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool web = scheme == "http" || scheme == "https";
   bool mail = scheme == "mailto";
   fuzz::Check(web || mail, "only http, https and mailto links are handed on");
+  if (web) {
+    fuzz::Check(Links::IsWebUrl(target), "a web link handed on has a host and no white space");
+  }
+  // What the app lets through to the opener, the opener lets through too (a store page
+  // only with a store id that is a package name).
+  if (!Links::StoreId(url).empty()) {
+    const std::string id = Links::StoreId(url);
+    fuzz::Check(
+        std::all_of(id.begin(), id.end(),
+                    [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '_'; }),
+        "a store id is a package name");
+    fuzz::Check(target == STORE + id, "a store link opens the page of its id");
+  }
   fuzz::Check(target.rfind("-", 0) != 0, "xdg-open never sees an option");
   if (Lower(url).rfind("market:", 0) == 0) {
     fuzz::Check(target.rfind(STORE, 0) == 0, "a store link opens the store's page");

@@ -1,5 +1,7 @@
 #include "promo/catalogue_links.h"
 
+#include "platform/links.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -8,27 +10,11 @@ namespace CatalogueLinks {
 
 namespace {
 
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-  if (text.size() < prefix.size()) return false;
-  return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) ==
-           std::tolower(static_cast<unsigned char>(b));
-  });
-}
-
 bool HasNoControlOrSpace(const std::string& url) {
   return std::none_of(url.begin(), url.end(), [](char c) {
     auto u = static_cast<unsigned char>(c);
     return u <= 0x20 || u == 0x7f;
   });
-}
-
-bool IsWebLink(const std::string& url) {
-  for (const char* scheme : {"http://", "https://"}) {
-    if (StartsWithNoCase(url, scheme) && url.size() > std::char_traits<char>::length(scheme))
-      return true;
-  }
-  return false;
 }
 
 // 64-bit FNV-1a.
@@ -56,13 +42,11 @@ std::string Extension(const std::string& url) {
 }  // namespace
 
 bool IsOpenableStoreLink(const std::string& url) {
-  if (!HasNoControlOrSpace(url)) return false;
-  if (StartsWithNoCase(url, "market://") && url.size() > 9) return true;
-  return IsWebLink(url);
+  return HasNoControlOrSpace(url) && Links::IsOpenable(url);
 }
 
 bool IsFetchablePictureLink(const std::string& url) {
-  return HasNoControlOrSpace(url) && IsWebLink(url);
+  return HasNoControlOrSpace(url) && Links::IsWebUrl(url);
 }
 
 std::string CacheFileName(const std::string& url) {

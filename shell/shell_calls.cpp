@@ -23,6 +23,7 @@
 #include "ui/dialog_box_creator.h"
 #include "ui/panel_counter.h"
 #include "video/categories_panel.h"
+#include "video/download_all.h"
 #include "video/media_player_ui.h"
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
@@ -208,6 +209,8 @@ void AppShellCalls::OnStoredVideosChanged() {
 }
 
 int AppShellCalls::StopAllDownloads() {
+  // First, or it would start the next video as soon as one stops.
+  if (DownloadAll::Instance) DownloadAll::Instance->Cancel();
   int stopped = 0;
   for (const WeakRef<VideoButton>& button : SetVideoButtons::buttons) {
     if (VideoButton* video = button.Get(); video && video->CancelDownload()) ++stopped;

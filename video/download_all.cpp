@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -56,11 +57,12 @@ void DownloadAll::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-uint64_t DownloadAll::FreeBytes() {
+std::optional<uint64_t> DownloadAll::FreeBytes() {
   std::string data = Services().host ? Services().host->PersistentDataPath() : ".";
   std::error_code error;
   std::filesystem::space_info space = std::filesystem::space(data, error);
-  return error ? 0 : static_cast<uint64_t>(space.available);
+  if (error) return std::nullopt;
+  return static_cast<uint64_t>(space.available);
 }
 
 std::string DownloadAll::Size(uint64_t bytes) {
@@ -114,7 +116,8 @@ void DownloadAll::OnSizes() {
     Finish("nothing", ALL_THERE);
     return;
   }
-  uint64_t free = FreeBytes();
+  // Where the free space cannot be told, a full disk ends a download with its own message.
+  uint64_t free = FreeBytes().value_or(UINT64_MAX);
   if (needed > free) {
     Trace::Emit("download_all", {{"state", "short"}, {"needed", needed}, {"free", free}});
     std::string line =
@@ -155,6 +158,20 @@ void DownloadAll::Stop() {
   Finish("stopped", STOPPED);
 }
 
+void DownloadAll::Cancel() {
+  if (state_ == State::Idle) return;
+  sizes_.reset();
+  StopStarted();
+  Finish("cancelled", "");
+}
+
+void DownloadAll::Forget(const std::string& base) {
+  if (videos_.erase(base) == 0) return;
+  started_.erase(base);
+  SaveList();
+  if (state_ == State::Running && videos_.empty()) Finish("done", ALL_DONE);
+}
+
 void DownloadAll::StopStarted() {
   for (const std::string& name : started_) {
     if (VideoButton* button = SetVideoButtons::Find(name)) button->CancelDownload(true);
@@ -172,7 +189,7 @@ void DownloadAll::Finish(const std::string& state, const std::string& line) {
   state_ = State::Idle;
   endLine_ = line;
   SaveList();
-  PopUp::PopIn(line);
+  if (!line.empty()) PopUp::PopIn(line);
 }
 
 DownloadAll::Progress DownloadAll::Current() const {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ class DownloadAll : public Component {
   void Begin();
   // Stops the downloads it started, keeping their partial files, and forgets its list.
   void Stop();
+  // The same without a word to the user (every video is being erased).
+  void Cancel();
+  // Leaves `base` out of the run (a parent took it off the device).
+  void Forget(const std::string& base);
 
   State state() const { return state_; }
   // The overall progress of a run: videos and bytes of the list, done so far.
@@ -49,8 +54,8 @@ class DownloadAll : public Component {
   // "4 of 9 videos, 38 MB of 81 MB", or what the last run ended with (a shortfall, a failure,
   // all done); empty before any run.
   std::string StatusLine() const;
-  // Bytes free where the videos are kept.
-  static uint64_t FreeBytes();
+  // Bytes free where the videos are kept; nothing when the platform cannot tell.
+  static std::optional<uint64_t> FreeBytes();
   // "81 MB", "1.2 GB".
   static std::string Size(uint64_t bytes);
 

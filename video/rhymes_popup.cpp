@@ -136,6 +136,7 @@ void RhymesPopup::AskRemove(int row) {
       REMOVE_QUESTION, "Yes", "No",
       [self, base](ButtonClickType click) {
         if (click != ButtonClickType::OPTION1) return;
+        if (DownloadAll::Instance) DownloadAll::Instance->Forget(base);
         if (VideoButton* button = SetVideoButtons::Find(base)) button->RemoveFile();
         if (RhymesPopup* popup = self.Get()) popup->Refresh();
       },

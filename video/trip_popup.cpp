@@ -12,6 +12,9 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 constexpr double REFRESH_EVERY = 0.25;
@@ -43,16 +46,23 @@ void TripPopup::Refresh() {
   DownloadAll* all = DownloadAll::Instance;
   bool running = all && all->state() != DownloadAll::State::Idle;
   int missing = 0;
-  for (VideoButton* button : SetVideoButtons::ShownButtons()) {
+  std::vector<VideoButton*> shown = SetVideoButtons::ShownButtons();
+  for (VideoButton* button : shown) {
     if (button->isDownloading || !VideoFile::IsStored(button->GetVideoFilePath())) ++missing;
   }
   if (missingText) {
-    missingText->text =
-        missing == 0
-            ? Texts::Tr("Every video is on this device")
-            : Texts::Format(Texts::Tr(missing == 1 ? "{0} video is not on this device yet"
-                                                   : "{0} videos are not on this device yet"),
-                            {std::to_string(missing)});
+    size_t hidden = SetVideoButtons::LiveButtons().size() - shown.size();
+    if (missing > 0) {
+      missingText->text =
+          Texts::Format(Texts::Tr(missing == 1 ? "{0} video is not on this device yet"
+                                               : "{0} videos are not on this device yet"),
+                        {std::to_string(missing)});
+    } else if (hidden > 0) {
+      missingText->text = Texts::Format(
+          Texts::Tr("Every video is on this device but the {0} hidden"), {std::to_string(hidden)});
+    } else {
+      missingText->text = Texts::Tr("Every video is on this device");
+    }
   }
   if (progressText) progressText->text = all ? all->StatusLine() : "";
   if (bar) {
@@ -64,9 +74,10 @@ void TripPopup::Refresh() {
     // The bar and its track show while a run goes on.
     if (GameObject* track = bar->gameObject()->Parent()) track->SetActive(running);
   }
+  std::optional<uint64_t> free = DownloadAll::FreeBytes();
   if (freeText) {
     freeText->text =
-        Texts::Format(Texts::Tr("Free space: {0}"), {DownloadAll::Size(DownloadAll::FreeBytes())});
+        free ? Texts::Format(Texts::Tr("Free space: {0}"), {DownloadAll::Size(*free)}) : "";
   }
   if (downloadButton) downloadButton->SetActive(!running && missing > 0);
   if (stopButton) stopButton->SetActive(running);

@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
+#include "platform/links.h"
 
 extern char** environ;
 
@@ -88,7 +89,11 @@ std::string XdgUrlOpener::Translate(const std::string& url) const {
     return "";
   }
   std::string scheme = SchemeOf(url);
-  if (scheme == "http" || scheme == "https") return url;
+  if (scheme == "http" || scheme == "https") {
+    if (Links::IsWebUrl(url)) return url;
+    Debug::LogWarning("refusing to open {}: a web link needs a host and no white space", url);
+    return "";
+  }
   if (scheme == "mailto") {
     std::string problem = MailtoProblem(url);
     if (!problem.empty()) {
@@ -102,7 +107,19 @@ std::string XdgUrlOpener::Translate(const std::string& url) const {
       Debug::LogWarning("refusing to open the store link {}: only store pages can be opened", url);
       return "";
     }
-    return storeWebPrefix_ + url.substr(std::strlen(MARKET_DETAILS));
+    std::string id = Links::StoreId(url);
+    if (id.empty()) {
+      Debug::LogWarning("refusing to open the store link {}: its id is not a package name", url);
+      return "";
+    }
+    // The store's page must itself be a web link: with no store page set, an id alone would
+    // be taken for a file or an option.
+    std::string page = storeWebPrefix_ + id;
+    if (!Links::IsWebUrl(page)) {
+      Debug::LogWarning("refusing to open the store link {}: no store web page is set", url);
+      return "";
+    }
+    return page;
   }
   Debug::LogWarning("refusing to open {}: only http, https, market and mailto links are opened",
                     url);
@@ -125,9 +142,16 @@ bool XdgUrlOpener::Open(const std::string& url) {
   }
   std::vector<char*> argv = {program.data(), target.data(), nullptr};
   pid_t pid = 0;
-  int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  // The opener (and the browser or mail program it starts) gets standard input, output and
+  // error only: none of this program's connections, files or sockets.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
-    Debug::LogWarning("cannot start {} for {}: {}", program, target, std::strerror(error));
+    Debug::LogWarning("cannot start {} for {}: {}", program, Links::ForLog(target),
+                      std::strerror(error));
     Trace::Emit("url_refused", {{"url", url}});
     return false;
   }

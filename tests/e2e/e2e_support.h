@@ -27,8 +27,9 @@ inline std::filesystem::path DemoContentDir() {
 // inside fontconfig and libVLC are not ours.
 inline std::string ProgramEnv() {
   // The texts in English whatever the tester's locale: the scripts wait for English texts.
-  return std::string("LC_ALL=C.UTF-8 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
-                     "LSAN_OPTIONS=suppressions=") +
+  return std::string(
+             "LC_ALL=C.UTF-8 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
+             "LSAN_OPTIONS=suppressions=") +
          RHYMEBOX_SOURCE_DIR + "/tests/lsan.supp ";
 }
 

@@ -30,7 +30,8 @@ TEST(RemoteConfigEndToEnd, AnOversizedDocumentIsRefusedAndTheLastGoodCacheKept) 
   }
   const std::string good = R"({"ad_itration": 5})";
   std::ofstream(dir / "data" / "remote-config.json") << good;
-  std::ofstream(dir / "script.txt") << "wait-for remote_config_fetched 20\nquit\n";
+  // The fetch starts before the first frame and may end before a wait-for could see it.
+  std::ofstream(dir / "script.txt") << "wait-for scene_loaded scene=MainScene 20\nwait 3\nquit\n";
 
   CdnProcess cdn({(dir / "served").string()});
   ASSERT_GT(cdn.Port(), 0) << cdn.FirstLine();

@@ -6,10 +6,39 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
+
+// What `run` writes to stderr.
+std::string CapturedStderr(const std::function<void()>& run) {
+  std::fflush(stderr);
+  char path[] = "/tmp/rhymebox-stderr-XXXXXX";
+  int capture = ::mkstemp(path);
+  int saved = ::dup(STDERR_FILENO);
+  ::dup2(capture, STDERR_FILENO);
+  run();
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  ::close(capture);
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  ::unlink(path);
+  return text;
+}
 
 TEST(MailLink, SubjectAndBodyStayTextWhateverTheyHold) {
   struct Case {
@@ -49,7 +78,6 @@ TEST(XdgUrlOpener, MailLinksAreHandedOverOnlyWhenEncodedAndWithoutAttachments) {
       {"mailto:a@b.c?body=tab\there", false},
       {"mailto:a@b.c?body=M\xC3\xA1s", false},
       {"mailto:a@b.c?body=attach", true},
-      {"https://example.com/a b", true},  // only mail links carry typed text
       {"market://details?id=com.x", true},
       {"javascript:alert(1)", false},
   };
@@ -57,6 +85,33 @@ TEST(XdgUrlOpener, MailLinksAreHandedOverOnlyWhenEncodedAndWithoutAttachments) {
     EXPECT_EQ(!opener.Translate(c.url).empty(), c.opened) << c.url;
   }
   EXPECT_EQ(opener.Translate("market://details?id=com.x"), "https://store.example/app?id=com.x");
+}
+
+TEST(XdgUrlOpener, OnlyWebLinksWithAHostAndStoreIdsThatArePackageNamesAreHandedOver) {
+  XdgUrlOpener opener("https://store.example/app?id=");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"https://example.com/a", "https://example.com/a"},
+      {"HTTP://example.com:8080/x?y=1#z", "HTTP://example.com:8080/x?y=1#z"},
+      {"https://[::1]:8443/", "https://[::1]:8443/"},
+      {"https://user@example.com/", "https://user@example.com/"},
+      {"https://a b", ""},
+      {"https://example.com/a b", ""},
+      {"http://", ""},
+      {"http:///etc/passwd", ""},
+      {"https://:80/", ""},
+      {"https://-rf/", ""},
+      {"https://example.com:80x/", ""},
+      {"market://details?id=com.x_y.z&referrer=a", "https://store.example/app?id=com.x_y.z"},
+      {"market://details?id=--help", ""},
+      {"market://details?id=/etc/passwd", ""},
+      {"market://details?id=", ""},
+      {"market://details?id=a b", ""},
+  };
+  for (const auto& [url, target] : cases) EXPECT_EQ(opener.Translate(url), target) << url;
+  // With no store page set, an id alone is never handed over (it would be a file or option).
+  XdgUrlOpener noStore("");
+  EXPECT_EQ(noStore.Translate("market://details?id=com.x"), "");
+  EXPECT_EQ(noStore.Translate("market://details?id=--help"), "");
 }
 
 TEST(XdgUrlOpener, ADryRunChecksButStartsNothing) {
@@ -67,6 +122,58 @@ TEST(XdgUrlOpener, ADryRunChecksButStartsNothing) {
   EXPECT_FALSE(opener.Open("file:///etc/passwd"));
   opener.dryRun = false;
   EXPECT_FALSE(opener.Open("https://example.com/"));  // the program cannot be started
+}
+
+// A program that lists what its shell holds open, as the opener would be started.
+struct FdRecorder {
+  FdRecorder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "rhymebox-fds-XXXXXX").string();
+    dir = ::mkdtemp(pattern.data());
+    script = dir + "/opener";
+    out = dir + "/fds";
+    std::ofstream(script) << "#!/bin/sh\nls -l /proc/$$/fd > " << out << ".part 2>&1; mv " << out
+                          << ".part " << out << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  }
+  ~FdRecorder() { std::filesystem::remove_all(dir); }
+  // What the opener saw, once it has written it.
+  std::string Wait() const {
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(out);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string dir, script, out;
+};
+
+TEST(XdgUrlOpener, TheOpenerInheritsNothingButStandardInputOutputAndError) {
+  FdRecorder recorder;
+  // Descriptors of this program that a careless spawn would hand on: a file and a socket.
+  std::string secret = recorder.dir + "/secret-file";
+  int file = ::open(secret.c_str(), O_WRONLY | O_CREAT, 0600);
+  int sockets[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+  XdgUrlOpener opener("https://store.example/?id=");
+  opener.program = recorder.script;
+  ASSERT_TRUE(opener.Open("https://example.com/"));
+  std::string seen = recorder.Wait();
+  ::close(file);
+  ::close(sockets[0]);
+  ::close(sockets[1]);
+  ASSERT_NE(seen.find(" 0 -> "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("secret-file"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("socket:"), std::string::npos) << seen;
+}
+
+TEST(XdgUrlOpener, AMailThatCannotBeHandedOverLogsNoneOfItsText) {
+  XdgUrlOpener opener("");
+  opener.program = "/nonexistent/opener";
+  std::string log = CapturedStderr([&opener] {
+    opener.Open(MailLink::Build("help@example.com", "About my child", "Private words"));
+  });
+  EXPECT_NE(log.find("cannot start /nonexistent/opener for mailto: ("), std::string::npos) << log;
+  EXPECT_EQ(log.find("Private"), std::string::npos) << log;
+  EXPECT_EQ(log.find("child"), std::string::npos) << log;
 }
 
 TEST(StorePageReview, ReportsALaunchOnlyWhenTheStorePageWasHandedOver) {

@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/event.h"
+#include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 
 #include <gtest/gtest.h>
@@ -634,3 +635,8 @@ TEST_F(EngineTest, WorkPostedFromAnotherThreadRunsOnTheNextFrame) {
 }
 
 }  // namespace
+
+TEST(DebugLog, ControlCharactersInALineAreWrittenAsEscapes) {
+  EXPECT_EQ(Debug::Escaped("name\nrhymebox error: fake\x1b[2J\ttab\r\x7f ok \xe0\xa4\x85"),
+            "name\\nrhymebox error: fake\\x1b[2J\\ttab\\r\\x7f ok \xe0\xa4\x85");
+}

@@ -29,7 +29,11 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <tuple>
@@ -168,6 +172,37 @@ TEST_P(ParentsTexts, EveryTextIsInTheAppsLanguageAndFitsItsBox) {
 
   for (const std::string& line : english) ADD_FAILURE() << "not in Hindi: " << line;
   for (const std::string& line : overflowing) ADD_FAILURE() << "overflows: " << line;
+}
+
+// A Hindi text is drawn whole with the Devanagari font, its digits and punctuation too: each of
+// its characters must be in that font, or it shows as a box.
+TEST(HindiGlyphsTest, EveryCharacterOfTheHindiTextsIsInTheDevanagariFont) {
+  FontLibrary fonts;
+  TTF_Font* font = fonts.Font(FontScript::Devanagari, 40, false);
+  ASSERT_NE(font, nullptr);
+  std::vector<std::string> texts;
+  for (const Texts::Entry& entry : Texts::All()) texts.emplace_back(entry.hindi);
+  for (const char* name : {"help", "faq", "love"}) {
+    std::ifstream in(std::string(RHYMEBOX_SOURCE_DIR) + "/assets/texts/hi/" + name + ".txt");
+    texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (const std::string& text : texts) {
+    for (size_t i = 0; i < Utf8::Length(text); ++i) {
+      size_t at = Utf8::Offset(text, i);
+      std::string one = text.substr(at, Utf8::Offset(text, i + 1) - at);
+      if (one == "\n") continue;
+      auto byte = [&one](size_t k) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(one[k]));
+      };
+      uint32_t cp = one.size() == 1   ? byte(0)
+                    : one.size() == 2 ? ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F)
+                    : one.size() == 3
+                        ? ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F)
+                        : 0;
+      EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp))
+          << "U+" << std::hex << cp << " in \"" << text << "\"";
+    }
+  }
 }
 
 // The parents' choice overrides the locale: every label of the open popup follows at once, and

@@ -172,7 +172,8 @@ TEST(DesktopUrlOpenerTest, OnlyWebStoreAndMailLinksAreOpened) {
   };
   const Case cases[] = {
       {"https://rhymebox.example/privacy.html", "https://rhymebox.example/privacy.html"},
-      {"HTTP://example.org/a b", "HTTP://example.org/a b"},
+      {"HTTP://example.org/a", "HTTP://example.org/a"},
+      {"HTTP://example.org/a b", ""},  // white space would reach the opener
       {"mailto:support@rhymebox.example?subject=Hi", "mailto:support@rhymebox.example?subject=Hi"},
       {"market://details?id=com.example.abc",
        "https://play.google.com/store/apps/details?id=com.example.abc"},
@@ -199,7 +200,7 @@ TEST(DesktopUrlOpenerTest, TheOpenerGetsTheLinkAsOneArgumentWithoutAShell) {
   TestWorld world;  // the trace needs an engine clock
   XdgUrlOpener opener("https://store.example/details?id=");
   opener.program = script.string();
-  opener.OpenURL("https://example.org/?q=$(touch " + (dir / "pwned").string() + ");x");
+  opener.OpenURL("https://example.org/?q=$(touch${IFS}" + (dir / "pwned").string() + ");x");
   opener.OpenURL("ftp://example.org/");
   for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -208,7 +209,7 @@ TEST(DesktopUrlOpenerTest, TheOpenerGetsTheLinkAsOneArgumentWithoutAShell) {
   std::string line;
   std::vector<std::string> args;
   while (std::getline(in, line)) args.push_back(line);
-  EXPECT_EQ(args, std::vector<std::string>{"https://example.org/?q=$(touch " +
+  EXPECT_EQ(args, std::vector<std::string>{"https://example.org/?q=$(touch${IFS}" +
                                            (dir / "pwned").string() + ");x"});
   EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
   EXPECT_EQ(world.Events("url_opened").size(), 1u);

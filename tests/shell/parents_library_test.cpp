@@ -238,4 +238,34 @@ TEST_F(LibraryTest, DownloadAllGoesOnAfterARestartAndCanBeStoppedKeepingWhatItHa
   EXPECT_THAT(Started(), IsEmpty());
 }
 
+TEST_F(LibraryTest, DuringDownloadAllARemovedVideoLeavesTheRunAndErasingAllEndsItQuietly) {
+  Launch();
+  RespondSizes(1'000'000);
+  for (VideoButton* b : SetVideoButtons::LiveButtons()) {
+    web.Respond(UrlOf(b->identicalFileName), std::string(1'000'000, 'v'), 1000);
+  }
+  DownloadAll::Instance->Begin();
+  world->Step(1.0);
+  ASSERT_TRUE(ButtonOf(FIRST)->isDownloading);
+  OpenRhymes();
+  Press("RhymeRemove0");
+  world->Step(0.5);
+  AnswerQuestion(true);
+  world->Step(1.0);
+  EXPECT_EQ(DownloadAll::Instance->state(), DownloadAll::State::Running);
+  EXPECT_EQ(DownloadAll::Instance->Current().videos, 11);
+  EXPECT_FALSE(ButtonOf(FIRST)->isDownloading);  // not fetched again
+
+  RhymesPopup::Instance->Close(false);
+  world->Step(0.5);
+  Press("EraseVideosButton");
+  world->Step(0.5);
+  AnswerQuestion(true);
+  world->Step(1.0);
+  EXPECT_EQ(DownloadAll::Instance->state(), DownloadAll::State::Idle);
+  EXPECT_EQ(world->Events("download_all").back()["state"], "cancelled");
+  for (VideoButton* b : SetVideoButtons::LiveButtons()) EXPECT_FALSE(b->isDownloading);
+  EXPECT_FALSE(fs::exists(data.path / "PlayLocalFolder"));
+}
+
 }  // namespace

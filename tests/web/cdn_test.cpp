@@ -5,13 +5,18 @@
 #include "tests/platform/temp_dir.h"
 #include "tests/web/loopback_server.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -200,6 +205,150 @@ TEST_F(CdnTest, RefusesToStartOnAFolderThatDoesNotResolve) {
     int status = cdn.Stop();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
   }
+}
+
+// A raw connection to the CDN, for what no HTTP client library would send.
+class RawClient {
+ public:
+  explicit RawClient(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    timeval timeout{10, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  }
+  ~RawClient() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Connected() const { return connected_; }
+  // False once the server has closed the connection.
+  bool Send(const std::string& bytes) {
+    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
+  }
+  // What arrives until the server closes the connection or nothing comes for 10 s.
+  std::string ReadAll() {
+    std::string text;
+    char chunk[4096];
+    ssize_t n;
+    while ((n = ::recv(fd_, chunk, sizeof chunk, 0)) > 0)
+      text.append(chunk, static_cast<size_t>(n));
+    return text;
+  }
+  // Whether the server closed the connection within `timeout`.
+  bool ClosedWithin(std::chrono::seconds timeout) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    char chunk[4096];
+    while (std::chrono::steady_clock::now() < end) {
+      ssize_t n = ::recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
+      if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+};
+
+// Resident memory of a process, in MiB.
+long ResidentMiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6) / 1024;
+  }
+  return -1;
+}
+
+TEST_F(CdnTest, OtherMethodsAndOversizedHeadsAreRefusedWithoutBeingRead) {
+  CdnProcess cdn({root.string()});
+  ASSERT_GT(cdn.Port(), 0);
+  long before = ResidentMiB(cdn.Pid());
+  {
+    // A body of 1 GiB is announced and sent: the answer comes without it being read.
+    RawClient post(cdn.Port());
+    ASSERT_TRUE(post.Connected());
+    post.Send("POST /list.json HTTP/1.1\r\nHost: x\r\nContent-Length: 1073741824\r\n\r\n" +
+              std::string(64 * 1024, 'b'));
+    std::string answer = post.ReadAll();
+    EXPECT_EQ(answer.rfind("HTTP/1.1 405 ", 0), 0u) << answer;
+    EXPECT_NE(answer.find("Allow: GET, HEAD"), std::string::npos) << answer;
+    std::string chunk(1 << 20, 'b');
+    int sent = 0;
+    while (sent < 64 && post.Send(chunk)) ++sent;
+    EXPECT_LT(sent, 64) << "the server read the body";
+  }
+  struct Case {
+    const char* what;
+    std::string head;
+    std::string status;
+  };
+  std::string manyHeaders = "GET /list.json HTTP/1.1\r\n";
+  for (int i = 0; i < 100; ++i) manyHeaders += "X-" + std::to_string(i) + ": a\r\n";
+  const std::vector<Case> cases = {
+      {"a head past 16 KiB", "GET /list.json HTTP/1.1\r\nX-Pad: " + std::string(20000, 'p'), "431"},
+      {"too many headers", manyHeaders + "\r\n", "431"},
+      {"a GET with a body", "GET /list.json HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", "400"},
+      {"not HTTP", "HELLO\r\n\r\n", "400"},
+      {"an encoded NUL", "GET /list%00.json HTTP/1.1\r\n\r\n", "400"},
+      {"DELETE", "DELETE /list.json HTTP/1.1\r\n\r\n", "405"},
+  };
+  for (const Case& c : cases) {
+    RawClient client(cdn.Port());
+    ASSERT_TRUE(client.Connected());
+    client.Send(c.head);
+    std::string answer = client.ReadAll();
+    EXPECT_EQ(answer.rfind("HTTP/1.1 " + c.status + " ", 0), 0u) << c.what << ": " << answer;
+  }
+  // 200 MB of header lines on one connection: refused after the first 16 KiB.
+  {
+    RawClient greedy(cdn.Port());
+    greedy.Send("GET /list.json HTTP/1.1\r\n");
+    std::string lines;
+    for (int i = 0; i < 100000; ++i) lines += "X-Header: value\r\n";
+    int sent = 0;
+    while (sent < 100 && greedy.Send(lines)) ++sent;
+    EXPECT_LT(sent, 100) << "the server kept reading";
+  }
+  EXPECT_LT(ResidentMiB(cdn.Pid()) - before, 50) << "the refused bodies were held";
+  httplib::Client client("127.0.0.1", cdn.Port());
+  auto head = client.Head("/videos/rhyme.mp4");
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 200);
+  EXPECT_EQ(head->get_header_value("Content-Length"), std::to_string(video.size()));
+  EXPECT_EQ(head->body, "");
+}
+
+TEST_F(CdnTest, SlowAndIdleClientsNeitherStarveAGetNorStayForever) {
+  CdnProcess cdn({"--head-seconds", "2", "--idle-seconds", "1", root.string()});
+  ASSERT_GT(cdn.Port(), 0);
+  // 500 connections that send nothing, and 60 that send a head a line at a time.
+  std::vector<std::unique_ptr<RawClient>> idle;
+  for (int i = 0; i < 500; ++i) idle.push_back(std::make_unique<RawClient>(cdn.Port()));
+  std::vector<std::unique_ptr<RawClient>> slow;
+  for (int i = 0; i < 60; ++i) {
+    slow.push_back(std::make_unique<RawClient>(cdn.Port()));
+    slow.back()->Send("GET /list.json HTTP/1.1\r\n");
+  }
+  for (auto& client : slow) client->Send("X-Slow: 1\r\n");
+  httplib::Client client("127.0.0.1", cdn.Port());
+  client.set_connection_timeout(3);
+  client.set_read_timeout(3);
+  auto got = client.Get("/videos/rhyme.mp4");
+  ASSERT_TRUE(got) << "a GET starved behind idle and slow connections";
+  EXPECT_EQ(got->status, 200);
+  EXPECT_EQ(got->body, video);
+  // The slow heads are dropped at their deadline, the idle ones too.
+  EXPECT_TRUE(slow.front()->ClosedWithin(10s));
+  EXPECT_TRUE(idle.back()->ClosedWithin(10s));
+  // A kept-alive connection is closed once it has idled past its limit.
+  RawClient kept(cdn.Port());
+  kept.Send("GET /list.json HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_TRUE(kept.ClosedWithin(10s));
 }
 
 }  // namespace

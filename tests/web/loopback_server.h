@@ -156,6 +156,7 @@ class CdnProcess {
   }
 
   int Port() const { return port_; }
+  pid_t Pid() const { return pid_; }
   const std::string& FirstLine() const { return firstLine_; }
   std::string Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;

@@ -43,7 +43,7 @@ struct OpenFile {
 };
 
 // The Range header as a log field: "-" when there is none, no blanks inside.
-std::string LogRange(const httplib::Request& req) {
+std::string LogRange(const HttpRequest& req) {
   if (!req.has_header("Range")) return "-";
   std::string range = req.get_header_value("Range");
   std::replace(range.begin(), range.end(), ' ', '_');
@@ -117,22 +117,7 @@ std::string HttpDateOf(int64_t seconds) {
 FileServer::FileServer(const std::string& root, FileServerOptions options)
     : root_(RealPath(root)), options_(std::move(options)) {}
 
-void FileServer::Install(httplib::Server& http) {
-  http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
-  // The library answers a Range header it cannot parse with a bare 416 before any handler
-  // runs. HTTP says to ignore such a header: the whole file goes out instead.
-  httplib::Server::HandlerWithResponse wholeFile = [this](const httplib::Request& req,
-                                                          httplib::Response& res) {
-    if (res.status != 416 || res.has_header("Content-Range"))
-      return httplib::Server::HandlerResponse::Unhandled;
-    res.status = 200;
-    Serve(req, res, false);
-    return httplib::Server::HandlerResponse::Handled;
-  };
-  http.set_error_handler(wholeFile);
-}
-
-void FileServer::Log(const httplib::Request& req, int status, uint64_t bytes) const {
+void FileServer::Log(const HttpRequest& req, int status, uint64_t bytes) const {
   Log(req.method, req.path, LogRange(req), status, bytes);
 }
 
@@ -177,12 +162,9 @@ FileServer::Resolved FileServer::Resolve(const std::string& urlPath) const {
   return {real, 200};
 }
 
-void FileServer::Serve(const httplib::Request& req, httplib::Response& res, bool honourRange) {
-  // This server answers ranges itself; the library's own range handling must not touch the
-  // response again. The request object is not const where the library owns it.
-  bool hasRange = honourRange && req.has_header("Range");
+void FileServer::Serve(const HttpRequest& req, HttpResponse& res) {
+  bool hasRange = req.has_header("Range");
   std::string rangeHeader = req.get_header_value("Range");
-  const_cast<httplib::Request&>(req).ranges.clear();
   res.set_header("Accept-Ranges", "bytes");
 
   if (MatchesFail404(req.path)) {
@@ -260,7 +242,7 @@ void FileServer::Serve(const httplib::Request& req, httplib::Response& res, bool
   // `offset` counts the body bytes already sent in this response.
   res.set_content_provider(
       length, ContentTypeOf(resolved.path),
-      [this, file, first, sent, stallAfter](size_t offset, size_t left, httplib::DataSink& sink) {
+      [this, file, first, sent, stallAfter](size_t offset, size_t left, BodySink& sink) {
         size_t chunk = std::min(left, READ_CHUNK_BYTES);
         if (options_.rate > 0) {
           // Tenths of a second at the rate, and no faster than the rate overall.

@@ -2,7 +2,7 @@
 // The static file server of rhymebox-cdn: GET and HEAD of regular files below one root, with
 // single byte ranges, and switches that imitate a failing CDN for tests.
 
-#include <httplib.h>
+#include "http_server.h"
 
 #include <atomic>
 #include <cstdint>
@@ -34,13 +34,12 @@ class FileServer {
   FileServer(const std::string& root, FileServerOptions options);
 
   const std::string& Root() const { return root_; }
-  // Installs the handlers on `http`.
-  void Install(httplib::Server& http);
+  // Answers one GET or HEAD (the server's handler).
+  void Serve(const HttpRequest& req, HttpResponse& res);
   // Releases held (stalled) responses so that the server can stop.
   void BeginShutdown() { stopping_ = true; }
 
  private:
-  void Serve(const httplib::Request& req, httplib::Response& res, bool honourRange = true);
   // The real path of a regular file below the root, or a status to answer with.
   struct Resolved {
     std::string path;
@@ -48,7 +47,7 @@ class FileServer {
   };
   Resolved Resolve(const std::string& urlPath) const;
   bool MatchesFail404(const std::string& urlPath) const;
-  void Log(const httplib::Request& req, int status, uint64_t bytes) const;
+  void Log(const HttpRequest& req, int status, uint64_t bytes) const;
   void Log(const std::string& method, const std::string& path, const std::string& range, int status,
            uint64_t bytes) const;
 

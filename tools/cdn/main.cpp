@@ -19,7 +19,9 @@ namespace {
 constexpr const char* USAGE =
     "usage: rhymebox-cdn [options] DIR\n"
     "Serves the files below DIR on http://127.0.0.1 (no directory listing, nothing outside\n"
-    "DIR). Prints \"rhymebox-cdn: serving DIR on http://127.0.0.1:PORT\" once listening.\n"
+    "DIR), GET and HEAD only. Prints \"rhymebox-cdn: serving DIR on http://127.0.0.1:PORT\"\n"
+    "once listening. A request head is at most 16 KiB and must arrive within 10 s; a\n"
+    "kept-alive connection may idle 5 s.\n"
     "\n"
     "  --port N            listen on port N (default: a free port)\n"
     "  --fail-404 GLOB     answer 404 for URL paths matching GLOB, e.g. '*.mp4' (repeatable)\n"
@@ -27,12 +29,11 @@ constexpr const char* USAGE =
     "  --stall-first N     with --stall-after: only the first N bodies of each file stall\n"
     "  --cut-after BYTES   announce the full length, send BYTES of each body, then close\n"
     "  --rate BYTES        send each body at BYTES per second (a slow link)\n"
+    "  --head-seconds S    drop a connection whose request head takes longer (10)\n"
+    "  --idle-seconds S    drop a kept-alive connection idle that long (5)\n"
     "  --log               one line per request on stderr: method, path, Range, status and\n"
     "                      body bytes sent\n"
     "  --help              this text\n";
-
-// Number of worker threads: stalled responses each hold one.
-constexpr size_t WORKERS = 32;
 
 bool ParseCount(const char* text, uint64_t& value) {
   if (text == nullptr || *text == '\0') return false;
@@ -53,6 +54,7 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   FileServerOptions options;
+  HttpServerLimits limits;
   std::string dir;
   int port = 0;
   for (int i = 1; i < argc; ++i) {
@@ -83,6 +85,13 @@ int main(int argc, char** argv) {
     } else if (arg == "--rate") {
       if (!ParseCount(value, count) || count == 0) return Fail("--rate needs bytes per second");
       options.rate = count;
+      ++i;
+    } else if (arg == "--head-seconds" || arg == "--idle-seconds") {
+      char* end = nullptr;
+      double seconds = value ? std::strtod(value, &end) : 0.0;
+      if (value == nullptr || *end != '\0' || !(seconds > 0.0))
+        return Fail(arg + " needs a number of seconds");
+      (arg == "--head-seconds" ? limits.headSeconds : limits.idleSeconds) = seconds;
       ++i;
     } else if (arg == "--cut-after") {
       if (!ParseCount(value, count)) return Fail("--cut-after needs a byte count");
@@ -118,20 +127,20 @@ int main(int argc, char** argv) {
                  std::strerror(errno));
     return 1;
   }
-  httplib::Server http;
-  http.new_task_queue = [] { return new httplib::ThreadPool(WORKERS); };
-  files.Install(http);
-
-  if (port == 0) {
-    port = http.bind_to_any_port("127.0.0.1");
-    if (port <= 0) {
+  // Workers answer complete requests only (a stalled response holds one); connections that
+  // are idle or still sending their request wait without one.
+  HttpServer http([&files](const HttpRequest& req, HttpResponse& res) { files.Serve(req, res); },
+                  limits);
+  int bound = http.Bind(port);
+  if (bound <= 0) {
+    if (port == 0) {
       std::fprintf(stderr, "rhymebox-cdn: cannot listen on 127.0.0.1\n");
-      return 1;
+    } else {
+      std::fprintf(stderr, "rhymebox-cdn: cannot listen on 127.0.0.1:%d (in use?)\n", port);
     }
-  } else if (!http.bind_to_port("127.0.0.1", port)) {
-    std::fprintf(stderr, "rhymebox-cdn: cannot listen on 127.0.0.1:%d (in use?)\n", port);
     return 1;
   }
+  port = bound;
 
   std::atomic<bool> stoppedBySignal{false};
   std::thread waiter([&] {
@@ -139,14 +148,14 @@ int main(int argc, char** argv) {
     sigwait(&stopSignals, &signal);
     stoppedBySignal = true;
     files.BeginShutdown();
-    http.stop();
+    http.Stop();
   });
 
   std::printf("rhymebox-cdn: serving %s on http://127.0.0.1:%d\n", files.Root().c_str(), port);
   std::fflush(stdout);
-  http.listen_after_bind();
+  bool listened = http.Listen();
 
-  const bool clean = stoppedBySignal;
+  const bool clean = stoppedBySignal && listened;
   if (!clean) pthread_kill(waiter.native_handle(), SIGTERM);  // releases the waiter
   waiter.join();
   if (!clean) {
