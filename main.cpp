@@ -2,10 +2,9 @@
 // services and runs the three scenes until the user, a script or --quit-after ends it.
 //
 // main() is its steps in order: read the command line and the settings, install the desktop
-// services, build the engine and its backend, run, and shut down in the reverse order of
-// creation (the members of DesktopServices and Program are destroyed last to first).
+// services, build the app (with its engine) and the backend, run, and shut down in the reverse
+// order of creation (the members of DesktopServices and Program are destroyed last to first).
 
-#include "ads/ad_ids.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/engine.h"
@@ -18,8 +17,6 @@
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/sdl_image_loader.h"
-#include "foundation/app_constants.h"
-#include "foundation/songs_constants.h"
 #include "platform/desktop/atomic_file.h"
 #include "platform/desktop/curl_web.h"
 #include "platform/desktop/desktop_file_service.h"
@@ -42,9 +39,9 @@
 #include "platform/platform.h"
 #include "platform/settings.h"
 #include "scenes/scenes.h"
+#include "shell/app.h"
 #include "shell/asset_location.h"
 #include "shell/program_options.h"
-#include "shell/shell_calls.h"
 
 #include <cctype>
 #include <csignal>
@@ -102,9 +99,6 @@ bool LoadSettings(const ProgramOptions& options) {
   for (const std::string& assignment : options.settings) {
     if (!settings.MergeAssignment(assignment)) return false;
   }
-  AppConstants::ApplySettings();
-  SongsActivity::Constants::ApplySettings();
-  AdIds::ApplySettings();
   return true;
 }
 
@@ -289,7 +283,8 @@ struct DesktopServices {
 
 // The engine, its window (or headless surface) and what runs in its frames.
 struct Program {
-  explicit Program(DesktopServices& services) : services(services), engine(clock) {}
+  explicit Program(DesktopServices& services)
+      : services(services), app(Settings::Get(), clock), engine(app.engine()) {}
 
   // Opens the window and hooks the services into the frame. Returns the exit code on failure.
   std::optional<int> BuildBackend(const ProgramOptions& options) {
@@ -360,8 +355,6 @@ struct Program {
 
   // Runs the scenes (and the script, if any) until something asks to quit.
   int Run(const ProgramOptions& options, std::vector<ScriptLine> script) {
-    InstallShellCalls();
-    RegisterScenes();
     int exitCode = 0;
     if (!options.scriptPath.empty()) {
       // The runner lives outside the scenes, so scene loads never end a script.
@@ -404,10 +397,11 @@ struct Program {
 
   DesktopServices& services;
   SkippingClock clock;
-  // Declared before the engine so that it outlives the engine's objects, whose pictures it
-  // holds; the engine is destroyed first.
+  // Declared before the app so that it outlives the engine's objects, whose pictures it
+  // holds; the app and its engine are destroyed first.
   std::unique_ptr<SdlBackend> backend;
-  Engine engine;
+  App app;
+  Engine& engine;
 };
 
 // `rhymebox push [--data-dir DIR] KEY=VALUE...`: puts one message into the push inbox of

@@ -1,6 +1,5 @@
 #include "ads/ad_ids.h"
 
-#include "engine/core/process_reset.h"
 #include "platform/platform.h"
 #include "platform/remote_config.h"
 #include "platform/settings.h"
@@ -17,21 +16,10 @@ bool AdIds::kidozEnabled() {
   return Services().remoteConfig->GetBool("kidoz_enabled_key", true);
 }
 
-void AdIds::ApplySettings() {
-  const Settings& settings = Settings::Get();
+void AdIds::ApplySettings(const Settings& settings) {
   saTabBannerId = settings.String("sa_tab_banner_id", saTabBannerId);
   saMobBannerId = settings.String("sa_mob_banner_id", saMobBannerId);
   saTabInterstitialId = settings.String("sa_tab_interstitial_id", saTabInterstitialId);
   saMobInterstitialId = settings.String("sa_mob_interstitial_id", saMobInterstitialId);
   saVideoId = settings.String("sa_video_id", saVideoId);
 }
-
-void AdIds::ResetForTests() {
-  adexEnabled = readAdexEnabled = superAwesomeEnabled = childAdsAllowed = true;
-  saTabBannerId = saMobBannerId = saTabInterstitialId = saMobInterstitialId = saVideoId = "";
-  ApplySettings();
-}
-
-namespace {
-const ProcessReset registeredReset([] { AdIds::ResetForTests(); });
-}  // namespace

@@ -1,7 +1,6 @@
 #include "ads/ad_outlets.h"
 
 #include "engine/core/log.h"
-#include "engine/core/process_reset.h"
 #include "platform/platform.h"
 #include "platform/url_opener.h"
 
@@ -34,13 +33,4 @@ void AdOutlets::OpenGoogleMarket(const std::string& marketId) {
   if (UrlOpener* opener = Services().urlOpener) opener->OpenURL(url);
 }
 
-void AdOutlets::ResetForTests() {
-  sendEvent = nullptr;
-  openMarketUrl = nullptr;
-}
-
 }  // namespace tsr::ads
-
-namespace {
-const ProcessReset registeredReset([] { tsr::ads::AdOutlets::ResetForTests(); });
-}  // namespace

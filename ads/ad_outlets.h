@@ -4,6 +4,8 @@
 // Unrouted, an event only reaches the debug log and a store id opens the Google market link
 // through the platform's URL opener. Main thread only.
 
+#include "engine/core/app_scope.h"
+
 #include <functional>
 #include <string>
 
@@ -26,10 +28,8 @@ class AdOutlets {
                        const std::string& value);
   static void OpenGoogleMarket(const std::string& marketId);
 
-  static inline EventSender sendEvent;
-  static inline MarketOpener openMarketUrl;
-
-  static void ResetForTests();
+  static inline AppLocal<EventSender> sendEvent;
+  static inline AppLocal<MarketOpener> openMarketUrl;
 };
 
 }  // namespace tsr::ads

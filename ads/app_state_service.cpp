@@ -1,7 +1,6 @@
 #include "ads/app_state_service.h"
 
 #include "ads/engine_app_state.h"
-#include "engine/core/process_reset.h"
 
 namespace tsr::appstate {
 
@@ -20,25 +19,20 @@ void AppStateService::EnsureStarted() {
 
 void AppStateService::SubscribeAppStatusChange(Handler handler) {
   EnsureStarted();
-  appStatusChange.Subscribe(std::move(handler));
+  appStatusChange->Subscribe(std::move(handler));
 }
 
 void AppStateService::UnsubscribeAppStatusChange(const Handler& handler) {
   EnsureStarted();
-  appStatusChange.Unsubscribe(handler);
+  appStatusChange->Unsubscribe(handler);
 }
 
 void AppStateService::OnAppPause(bool paused) {
-  appStatusChange.Invoke(paused ? APPSTATETYPE::PAUSE_OR_QUIT : APPSTATETYPE::RESUME);
+  appStatusChange->Invoke(paused ? APPSTATETYPE::PAUSE_OR_QUIT : APPSTATETYPE::RESUME);
 }
 
 void AppStateService::OnAppQuit() {
-  appStatusChange.Invoke(APPSTATETYPE::PAUSE_OR_QUIT);
-}
-
-void AppStateService::ResetForTests() {
-  started = false;
-  appStatusChange.Clear();
+  appStatusChange->Invoke(APPSTATETYPE::PAUSE_OR_QUIT);
 }
 
 const char* ToString(APPSTATETYPE type) {
@@ -46,7 +40,3 @@ const char* ToString(APPSTATETYPE type) {
 }
 
 }  // namespace tsr::appstate
-
-namespace {
-const ProcessReset registeredReset([] { tsr::appstate::AppStateService::ResetForTests(); });
-}  // namespace

@@ -2,6 +2,8 @@
 // Tells plain objects when the app goes to the background or quits (PAUSE_OR_QUIT) and when it
 // comes back (RESUME). Starts on first use by hooking the engine's notices. Main thread.
 
+#include "engine/core/app_scope.h"
+
 #include <cstdint>
 
 #include "engine/core/event.h"
@@ -18,15 +20,13 @@ class AppStateService {
   static void SubscribeAppStatusChange(Handler handler);
   static void UnsubscribeAppStatusChange(const Handler& handler);
 
-  static void ResetForTests();
-
  private:
   static void EnsureStarted();
   static void OnAppPause(bool paused);
   static void OnAppQuit();
 
-  static inline bool started = false;
-  static inline Event<APPSTATETYPE> appStatusChange;
+  static inline AppLocal<bool> started{false};
+  static inline AppLocal<Event<APPSTATETYPE>> appStatusChange;
 };
 
 const char* ToString(APPSTATETYPE type);

@@ -4,7 +4,6 @@
 #include "ads/interestial_service.h"
 #include "ads/remote_service.h"
 #include "engine/core/log.h"
-#include "engine/core/process_reset.h"
 #include "engine/run/trace.h"
 #include "foundation/local_storage.h"
 
@@ -50,15 +49,15 @@ void BannerService::SetBannerActive(bool val) {
 void BannerService::ShowBannerAds() {
   if (LocalStorage::GetSessionCount() < 2) return;
   // By index: an adapter's show may report a loaded banner, whose handler walks the list too.
-  for (size_t i = 0; i < _bannerAds.size(); ++i) _bannerAds[i]->ShowAd(BannerPos::BOTTOM);
+  for (size_t i = 0; i < _bannerAds->size(); ++i) _bannerAds[i]->ShowAd(BannerPos::BOTTOM);
 }
 
 void BannerService::HideBannerAd() {
-  for (size_t i = 0; i < _bannerAds.size(); ++i) _bannerAds[i]->HideAd();
+  for (size_t i = 0; i < _bannerAds->size(); ++i) _bannerAds[i]->HideAd();
 }
 
 void BannerService::OnAdReady(IBannerAd* ad) {
-  for (size_t i = 0; i < _bannerAds.size(); ++i) {
+  for (size_t i = 0; i < _bannerAds->size(); ++i) {
     if (_bannerAds[i].get() != ad) _bannerAds[i]->HideAd();
   }
 }
@@ -92,14 +91,10 @@ void BannerService::AppStatusChange(appstate::APPSTATETYPE c) {
 }
 
 void BannerService::ResetForTests() {
-  _bannerAds.clear();
+  _bannerAds->clear();
   bannerAdEnabled = false;
   _netAvailable = false;
   started = false;
 }
 
 }  // namespace tsr::ads
-
-namespace {
-const ProcessReset registeredReset([] { tsr::ads::BannerService::ResetForTests(); });
-}  // namespace

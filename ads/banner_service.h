@@ -5,6 +5,8 @@
 // all asked to show at once; when one reports a loaded banner the others are hidden. Banners
 // are shown from the second session on, at the bottom edge. Starts on first use. Main thread.
 
+#include "engine/core/app_scope.h"
+
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,7 @@ class BannerService {
   static const std::vector<std::unique_ptr<IBannerAd>>& BannerAds();
   static bool IsBannerAdEnabled() { return bannerAdEnabled; }
 
+  // Drops the adapters: the next use starts the service again with the lists of then.
   static void ResetForTests();
 
  private:
@@ -33,10 +36,10 @@ class BannerService {
   static void InterestialStatusChange(INTERESTIALTYPE c);
   static void AppStatusChange(appstate::APPSTATETYPE c);
 
-  static inline std::vector<std::unique_ptr<IBannerAd>> _bannerAds;
-  static inline bool bannerAdEnabled = false;
-  static inline bool _netAvailable = false;
-  static inline bool started = false;
+  static inline AppLocal<std::vector<std::unique_ptr<IBannerAd>>> _bannerAds;
+  static inline AppLocal<bool> bannerAdEnabled{false};
+  static inline AppLocal<bool> _netAvailable{false};
+  static inline AppLocal<bool> started{false};
 };
 
 }  // namespace tsr::ads

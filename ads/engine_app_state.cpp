@@ -1,15 +1,14 @@
 #include "ads/engine_app_state.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/process_reset.h"
 
 namespace tsr::appstate {
 
 EngineAppState* EngineAppState::GenericInstance() {
-  if (EngineAppState* live = genericInsance.Get()) return live;
+  if (EngineAppState* live = genericInsance->Get()) return live;
   GameObject* holder = Engine::Get().AddToActiveScene(GameObject::Create(GENERIC));
   genericInsance = holder->AddComponent<EngineAppState>();
-  return genericInsance.Get();
+  return genericInsance->Get();
 }
 
 void EngineAppState::SetCallbacks(Delegate<bool> onPause, Delegate<> onQuit) {
@@ -29,12 +28,4 @@ void EngineAppState::OnApplicationQuit() {
   onAppQuit.Invoke();
 }
 
-void EngineAppState::ResetForTests() {
-  genericInsance = WeakRef<EngineAppState>();
-}
-
 }  // namespace tsr::appstate
-
-namespace {
-const ProcessReset registeredReset([] { tsr::appstate::EngineAppState::ResetForTests(); });
-}  // namespace

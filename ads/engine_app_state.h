@@ -2,6 +2,8 @@
 // The engine's pause, resume and quit notices, handed to plain objects. One instance on its own
 // persistent object "GENERIC", created on demand.
 
+#include "engine/core/app_scope.h"
+
 #include <string>
 
 #include "engine/core/event.h"
@@ -23,15 +25,13 @@ class EngineAppState : public Component {
   Event<bool> onAppPause;
   Event<> onAppQuit;
 
-  static void ResetForTests();
-
  protected:
   void Awake() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 
  private:
-  static inline WeakRef<EngineAppState> genericInsance;
+  static inline AppLocal<WeakRef<EngineAppState>> genericInsance;
 };
 
 }  // namespace tsr::appstate

@@ -1,14 +1,13 @@
 #include "ads/engine_routine.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/process_reset.h"
 
 namespace tsr::routines {
 
 IRoutineService* EngineRoutine::GenericInsance() {
-  if (EngineRoutine* runner = genericInsance.Get()) return runner;
+  if (EngineRoutine* runner = genericInsance->Get()) return runner;
   genericInsance = static_cast<EngineRoutine*>(GetInstance(GENERIC));
-  return genericInsance.Get();
+  return genericInsance->Get();
 }
 
 IRoutineObjService* EngineRoutine::GetInstance(const std::string& name) {
@@ -35,12 +34,4 @@ void EngineRoutine::Destroy() {
   ::Destroy(gameObject());
 }
 
-void EngineRoutine::ResetForTests() {
-  genericInsance = WeakRef<EngineRoutine>();
-}
-
 }  // namespace tsr::routines
-
-namespace {
-const ProcessReset registeredReset([] { tsr::routines::EngineRoutine::ResetForTests(); });
-}  // namespace

@@ -2,6 +2,8 @@
 // A scene component that steps routines on behalf of plain objects. The generic runner lives
 // on its own persistent object "GENERIC" for the rest of the run.
 
+#include "engine/core/app_scope.h"
+
 #include <cstdint>
 #include <string>
 
@@ -26,11 +28,8 @@ class EngineRoutine : public Component, public IRoutineObjService {
   // Destroys the runner's object (at the end of the frame) with its routines.
   virtual void Destroy();
 
-  // Forgets the generic runner (a fresh engine in tests).
-  static void ResetForTests();
-
  private:
-  static inline WeakRef<EngineRoutine> genericInsance;
+  static inline AppLocal<WeakRef<EngineRoutine>> genericInsance;
   uint64_t nextId = 0;
 };
 

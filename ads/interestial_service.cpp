@@ -4,7 +4,6 @@
 #include "ads/networks/internal_interstitial_ad.h"
 #include "ads/remote_service.h"
 #include "engine/core/log.h"
-#include "engine/core/process_reset.h"
 #include "engine/run/trace.h"
 #include "foundation/tsr_internet.h"
 
@@ -35,12 +34,12 @@ const std::vector<std::unique_ptr<IRewardVideoAd>>& InterestialService::RewardAd
 
 void InterestialService::SubscribeInterestialStatusChange(Handler handler) {
   EnsureStarted();
-  interestialStatusChange.Subscribe(std::move(handler));
+  interestialStatusChange->Subscribe(std::move(handler));
 }
 
 void InterestialService::UnsubscribeInterestialStatusChange(const Handler& handler) {
   EnsureStarted();
-  interestialStatusChange.Unsubscribe(handler);
+  interestialStatusChange->Unsubscribe(handler);
 }
 
 bool InterestialService::IsInterestialReady() {
@@ -95,7 +94,7 @@ void InterestialService::ShowInterestial(CompletionCallback onComplete) {
     return;
   }
   adInProgress = true;
-  ++adGeneration;
+  ++*adGeneration;
   Trace::Emit("interstitial_chosen", {{"adapter", chosen->FullTypeName()}, {"online", online}});
   if (online) Broadcast(INTERESTIALTYPE::SHOW);
   chosen->ShowAd();
@@ -103,11 +102,11 @@ void InterestialService::ShowInterestial(CompletionCallback onComplete) {
 
 void InterestialService::OnComplete() {
   Debug::Log("OnComplete2");
-  EndAd(std::move(_OnComplete));
+  EndAd(std::move(*_OnComplete));
 }
 
 void InterestialService::OnInComplete() {
-  EndAd(std::move(_OnInComplete));
+  EndAd(std::move(*_OnInComplete));
 }
 
 // The service is idle again before the caller hears of the close, so a caller that asks for
@@ -119,7 +118,7 @@ void InterestialService::EndAd(CompletionCallback callback) {
     Debug::Log("an ad close with no ad on screen; ignored");
     return;
   }
-  uint64_t ad = ++adGeneration;
+  uint64_t ad = ++*adGeneration;
   _OnComplete = nullptr;
   _OnInComplete = nullptr;
   adInProgress = false;
@@ -136,22 +135,7 @@ void InterestialService::AfterAdComplete() {
 
 void InterestialService::Broadcast(INTERESTIALTYPE type) {
   Trace::Emit("interstitial_status", {{"status", ToString(type)}});
-  interestialStatusChange.Invoke(type);
-}
-
-void InterestialService::ResetForTests() {
-  interestialAds.clear();
-  rewardAds.clear();
-  _OnComplete = nullptr;
-  _OnInComplete = nullptr;
-  interestialStatusChange.Clear();
-  adInProgress = false;
-  adGeneration = 0;
-  started = false;
+  interestialStatusChange->Invoke(type);
 }
 
 }  // namespace tsr::ads
-
-namespace {
-const ProcessReset registeredReset([] { tsr::ads::InterestialService::ResetForTests(); });
-}  // namespace

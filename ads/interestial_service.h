@@ -5,6 +5,8 @@
 // offline only the in-house one. SHOW / HIDE go out around each ad. Starts on first use.
 // Main thread.
 
+#include "engine/core/app_scope.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,8 +34,6 @@ class InterestialService {
   // Whether an ad is on screen and its close has not come yet.
   static bool IsShowing() { return adInProgress; }
 
-  static void ResetForTests();
-
  private:
   static void EnsureStarted();
   static bool IsInterestialReady();
@@ -44,16 +44,16 @@ class InterestialService {
   static void AfterAdComplete();
   static void Broadcast(INTERESTIALTYPE type);
 
-  static inline std::vector<std::unique_ptr<IInterestialAd>> interestialAds;
-  static inline std::vector<std::unique_ptr<IRewardVideoAd>> rewardAds;
-  static inline CompletionCallback _OnComplete;
-  static inline CompletionCallback _OnInComplete;
-  static inline Event<INTERESTIALTYPE> interestialStatusChange;
-  static inline bool adInProgress = false;
+  static inline AppLocal<std::vector<std::unique_ptr<IInterestialAd>>> interestialAds;
+  static inline AppLocal<std::vector<std::unique_ptr<IRewardVideoAd>>> rewardAds;
+  static inline AppLocal<CompletionCallback> _OnComplete;
+  static inline AppLocal<CompletionCallback> _OnInComplete;
+  static inline AppLocal<Event<INTERESTIALTYPE>> interestialStatusChange;
+  static inline AppLocal<bool> adInProgress{false};
   // Bumped by every ad shown and every close, so a close can tell whether its callback
   // started the next ad.
-  static inline uint64_t adGeneration = 0;
-  static inline bool started = false;
+  static inline AppLocal<uint64_t> adGeneration{0};
+  static inline AppLocal<bool> started{false};
 };
 
 }  // namespace tsr::ads

@@ -1,7 +1,6 @@
 #include "ads/net_status_service.h"
 
 #include "ads/engine_routine.h"
-#include "engine/core/process_reset.h"
 #include "engine/run/trace.h"
 #include "foundation/tsr_internet.h"
 
@@ -21,7 +20,7 @@ Routine NetStatusService::NetStatusChecker() {
     status = TsrInternet::Status() ? NETSTATUS::AVAILABLE : NETSTATUS::NOT_AVAILABLE;
     if (status != old) {
       Trace::Emit("net_status", {{"status", ToString(status)}});
-      netStatusChange.Invoke(status);
+      netStatusChange->Invoke(status);
     }
     co_await waitForSeconds;
   }
@@ -34,21 +33,13 @@ NETSTATUS NetStatusService::Status() {
 
 void NetStatusService::SubscribeNetStatusChange(Handler handler) {
   EnsureStarted();
-  netStatusChange.Subscribe(handler);
+  netStatusChange->Subscribe(handler);
   if (handler) handler(status);
 }
 
 void NetStatusService::UnsubscribeNetStatusChange(const Handler& handler) {
   EnsureStarted();
-  netStatusChange.Unsubscribe(handler);
-}
-
-void NetStatusService::ResetForTests() {
-  status = NETSTATUS::AVAILABLE;
-  netStatusChecker = {};
-  routineService = nullptr;
-  netStatusChange.Clear();
-  started = false;
+  netStatusChange->Unsubscribe(handler);
 }
 
 const char* ToString(NETSTATUS status) {
@@ -56,7 +47,3 @@ const char* ToString(NETSTATUS status) {
 }
 
 }  // namespace tsr::netStatus
-
-namespace {
-const ProcessReset registeredReset([] { tsr::netStatus::NetStatusService::ResetForTests(); });
-}  // namespace

@@ -3,6 +3,8 @@
 // subscribers when it changes. Starts on first use; the first sample comes 2 seconds later.
 // Main thread.
 
+#include "engine/core/app_scope.h"
+
 #include <cstdint>
 
 #include "ads/routine_service.h"
@@ -23,19 +25,17 @@ class NetStatusService {
   static void SubscribeNetStatusChange(Handler handler);
   static void UnsubscribeNetStatusChange(const Handler& handler);
 
-  static void ResetForTests();
-
  private:
   static void EnsureStarted();
   static Routine NetStatusChecker();
 
-  static inline NETSTATUS status = NETSTATUS::AVAILABLE;
+  static inline AppLocal<NETSTATUS> status{NETSTATUS::AVAILABLE};
   // One wait step reused by every pass of the sampler.
   static inline const WaitForSeconds waitForSeconds{2.0};
-  static inline routines::RoutineHandle netStatusChecker;
-  static inline routines::IRoutineService* routineService = nullptr;
-  static inline Event<NETSTATUS> netStatusChange;
-  static inline bool started = false;
+  static inline AppLocal<routines::RoutineHandle> netStatusChecker;
+  static inline AppLocal<routines::IRoutineService*> routineService{nullptr};
+  static inline AppLocal<Event<NETSTATUS>> netStatusChange;
+  static inline AppLocal<bool> started{false};
 };
 
 const char* ToString(NETSTATUS status);

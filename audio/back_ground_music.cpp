@@ -22,7 +22,7 @@ void BackGroundMusic::Start() {
   } else {
     bgMusicSource->loop = true;
     bgMusicSource->clip = backgroundMusic;
-    auto* settings = usersettings::UserSettings::Instance;
+    auto* settings = usersettings::UserSettings::Instance.Get();
     if (settings && settings->GetBGMusicVal()) {
       bgMusicSource->Play();
       Trace::Emit("music", {{"state", "playing"}});

@@ -5,13 +5,14 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 
 #include <memory>
 
 class BackGroundMusic : public Component {
  public:
-  static inline BackGroundMusic* Instance = nullptr;
+  static inline AppInstance<BackGroundMusic> Instance;
 
   AudioSource* bgMusicSource = nullptr;
   std::shared_ptr<AudioClip> backgroundMusic;

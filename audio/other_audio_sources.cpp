@@ -6,7 +6,7 @@
 #include "foundation/app_random.h"
 
 bool SoundsAllowed() {
-  auto* settings = usersettings::UserSettings::Instance;
+  auto* settings = usersettings::UserSettings::Instance.Get();
   return !settings || settings->isSoundsOn;
 }
 
@@ -56,13 +56,13 @@ std::shared_ptr<AudioClip> OtherAudioSources::GetRandomAudioClip(
 }
 
 void PlaySound::PlayClickSound() {
-  if (auto* audio = OtherAudioSources::Instance) audio->PlayAudio(audio->button);
+  if (auto* audio = OtherAudioSources::Instance.Get()) audio->PlayAudio(audio->button);
 }
 
 void PlaySound::PlaySwooshSound() {
-  if (auto* audio = OtherAudioSources::Instance) audio->PlayAudio(audio->swoosh);
+  if (auto* audio = OtherAudioSources::Instance.Get()) audio->PlayAudio(audio->swoosh);
 }
 
 void PlaySound::PlaySwoosh2Sound() {
-  if (auto* audio = OtherAudioSources::Instance) audio->PlayAudio(audio->swoosh2);
+  if (auto* audio = OtherAudioSources::Instance.Get()) audio->PlayAudio(audio->swoosh2);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 
 #include <memory>
@@ -12,7 +13,7 @@
 
 class OtherAudioSources : public Component {
  public:
-  static inline OtherAudioSources* Instance = nullptr;
+  static inline AppInstance<OtherAudioSources> Instance;
 
   std::shared_ptr<AudioClip> swoosh;
   std::shared_ptr<AudioClip> swoosh2;

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 
 #include <memory>
@@ -74,5 +75,5 @@ class Talker : public Component {
   Routine PlayAudioClip(std::string prompt, std::shared_ptr<AudioClip> clip);
   Routine PlayWordPlayAudioClips(Clips clips);
 
-  static inline Talker* _instance = nullptr;
+  static inline AppInstance<Talker> _instance;
 };

@@ -2,10 +2,10 @@
 
 // The app as the benchmark drivers run it: the real scenes on fake services, the network off,
 // the assets of one folder, silent sound, a virtual clock and a headless 1280 x 720 software
-// renderer that draws every frame. Constructing it loads the start-up scene; Frame() runs one
-// frame of 1/60 s. One at a time: it installs itself into the process-wide services.
+// renderer that draws every frame: the App that the program builds, on these services.
+// Constructing it loads the start-up scene; Frame() runs one frame of 1/60 s. One at a time:
+// it installs itself into the process-wide services.
 
-#include "ads/ad_ids.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/engine.h"
@@ -13,14 +13,13 @@
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/sdl_image_loader.h"
-#include "foundation/app_constants.h"
-#include "foundation/songs_constants.h"
 #include "platform/desktop/curl_web.h"
 #include "platform/desktop/desktop_file_service.h"
 #include "platform/fake/fake_services.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
 #include "scenes/scenes.h"
+#include "shell/app.h"
 
 #include <optional>
 #include <string>
@@ -30,9 +29,6 @@ struct HeadlessApp {
   // service; without it the fakes keep the data in memory.
   explicit HeadlessApp(const std::string& assetsDir, const std::string& dataDir = "") {
     Settings::Get().MergeFile(assetsDir + "/settings.json");
-    AppConstants::ApplySettings();
-    SongsActivity::Constants::ApplySettings();
-    AdIds::ApplySettings();
     fakes.Install();
     web.SetOnline(false);
     Services().web = &web;
@@ -44,13 +40,13 @@ struct HeadlessApp {
     Assets::LoadManifest(assetsDir + "/assets.json");
     Assets::SetImageLoader(&images);
     Audio::SetLoader(&audio);
-    engine.SetBackend(&backend);
-    RegisterScenes();
+    app.emplace(Settings::Get(), clock);
+    app->engine().SetBackend(&backend);
     SceneManager::LoadScene(STARTUP_SCENE);
   }
 
   ~HeadlessApp() {
-    engine.SetBackend(nullptr);
+    app.reset();
     Services().web = nullptr;
     if (files) Services().files = nullptr;
     Audio::SetLoader(nullptr);
@@ -63,7 +59,7 @@ struct HeadlessApp {
 
   void Frame() {
     clock.Advance(1.0 / 60.0);
-    engine.RunFrame();
+    app->engine().RunFrame();
   }
 
   FakeServices fakes;
@@ -72,7 +68,9 @@ struct HeadlessApp {
   SdlImageLoader images;
   SdlAudio audio{true};
   VirtualClock clock;
-  Engine engine{clock};
   SdlBackend backend{
       SdlBackend::Options{.headless = true, .width = 1280, .height = 720, .drawEveryFrame = true}};
+  // Made once the services are in place; destroyed first, before the backend that holds its
+  // pictures.
+  std::optional<App> app;
 };

@@ -28,7 +28,7 @@ void BM_MainSceneFrame(benchmark::State& state) {
   // Settled: the buttons' first appearance and the first texture uploads are behind us.
   for (int i = 0; i < 120; ++i) frame();
   for (auto _ : state) frame();
-  state.counters["videos"] = static_cast<double>(SetVideoButtons::buttons.size());
+  state.counters["videos"] = static_cast<double>(SetVideoButtons::buttons->size());
   state.counters["textures"] = static_cast<double>(app.backend.UI()->TextureCount());
 }
 BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);

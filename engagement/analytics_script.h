@@ -4,6 +4,7 @@
 // flagged EU_USER send nothing. Called on the main thread; the call returns at once.
 
 #include "engagement/worker_pool.h"
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 #include "platform/dependency_status.h"
 
@@ -15,7 +16,7 @@
 
 class AnalyticsScript : public Component {
  public:
-  static inline AnalyticsScript* Instance = nullptr;
+  static inline AppInstance<AnalyticsScript> Instance;
 
   // Completes once the event has been handed to the service (or skipped). Callers need not
   // wait for it.

@@ -44,7 +44,7 @@ void MailUsPanel::Start() {
   std::string product = host ? host->ProductName() : "";
   std::string version = host ? host->Version() : "";
   mailSubject = product + " Ver: " + version + " (" + ToString(AppConstants::TARGET_MARKET) + ")";
-  preUrl = MailLink::Prefix(AppConstants::MAILADDRESS, mailSubject);
+  preUrl = MailLink::Prefix(*AppConstants::MAILADDRESS, mailSubject);
 }
 
 void MailUsPanel::OnSendMail() {

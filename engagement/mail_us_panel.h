@@ -4,6 +4,7 @@
 // mail itself, and the text itself never goes to analytics (only its length does).
 // Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "ui/slide_popup.h"
 
 #include <string>
@@ -17,7 +18,7 @@ class MailUsPanel : public SlidePopup {
   std::string mailSubject;
   // The link up to and including "&body=".
   std::string preUrl;
-  static inline MailUsPanel* Instance = nullptr;
+  static inline AppInstance<MailUsPanel> Instance;
 
   // Hands the mail over and closes; an empty text does nothing and keeps the panel open.
   void OnSendMail();

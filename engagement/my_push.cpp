@@ -1,17 +1,18 @@
 #include "engagement/my_push.h"
 
-#include "foundation/texts.h"
-
+#include "audio/talker.h"
 #include "engagement/push_message_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/run/trace.h"
 #include "foundation/app_constants.h"
 #include "foundation/scene_delegates.h"
-#include "foundation/shell_calls.h"
+#include "foundation/texts.h"
+#include "menus/button_animator_handler.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/url_opener.h"
+#include "ui/questions.h"
 
 #include <nlohmann/json.hpp>
 
@@ -139,20 +140,20 @@ std::string MyPush::PromoQuestion(const std::string& url) {
 }
 
 void MyPush::AskPromo(const std::string& url) {
-  ShellCalls::AskSimpleQuestion(PromoQuestion(url), "Yes", "No", [url](ShellCalls::Answer answer) {
-    if (answer != ShellCalls::Answer::First) return;
-    ShellCalls::ThroughGate([url] {
+  Questions::AskSimpleQuestion(PromoQuestion(url), "Yes", "No", [url](Questions::Answer answer) {
+    if (answer != Questions::Answer::First) return;
+    ButtonAnimatorHandler::ThroughGate([url] {
       if (UrlOpener* opener = Services().urlOpener) opener->OpenURL(url);
     });
   });
 }
 
 void MyPush::AskUpdate() {
-  ShellCalls::PlayOnUpdateAvailable();
-  ShellCalls::AskSimpleQuestion(UPDATE_QUESTION, "Yes", "No", [](ShellCalls::Answer answer) {
-    if (answer != ShellCalls::Answer::First) return;
-    ShellCalls::ThroughGate([] {
-      if (Host* host = Services().host) ShellCalls::OpenStorePage(host->PackageId());
+  if (Talker::Instance()) Talker::Instance()->PlayOnUpdateAvailable();
+  Questions::AskSimpleQuestion(UPDATE_QUESTION, "Yes", "No", [](Questions::Answer answer) {
+    if (answer != Questions::Answer::First) return;
+    ButtonAnimatorHandler::ThroughGate([] {
+      if (Host* host = Services().host) storePageWanted->Invoke(host->PackageId());
     });
   });
 }

@@ -8,6 +8,8 @@
 // installed once per process. Lives on a persistent object. Main thread; the service's completions
 // are posted back to it.
 
+#include "engine/core/app_scope.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "platform/dependency_status.h"
 #include "platform/push.h"
@@ -16,6 +18,9 @@
 
 class MyPush : public Component {
  public:
+  // A parent chose to update: the app opens this store id's page.
+  static inline AppLocal<Event<const std::string&>> storePageWanted;
+
   // The last prerequisite check's result; written on the main thread only.
   DependencyStatus dependencyStatus = DependencyStatus::UnavailableOther;
   std::string topic = "br_all";

@@ -1,13 +1,15 @@
 #include "engagement/rate_us_process.h"
 
+#include "audio/talker.h"
 #include "engagement/mail_us_panel.h"
 #include "engagement/rate_us_panel.h"
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
 #include "foundation/local_storage.h"
-#include "foundation/shell_calls.h"
+#include "menus/main_button.h"
 #include "platform/platform.h"
 #include "platform/review.h"
+#include "ui/questions.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,26 +25,26 @@ void RateUsProcess::OnDestroy() {
 
 void RateUsProcess::Start() {
   bool applicable = LocalStorage::IsRateUsApplicable();
-  ShellCalls::ShowRateUsButton(applicable);
+  MainButton::ShowRateUsButton(applicable);
   allowQuitting = !applicable;
 }
 
 void RateUsProcess::OnStartRatingProcess(std::function<void(bool)> isCompleted) {
   IsCompleted = std::move(isCompleted);
   Trace::Emit("rate_us_started");
-  ShellCalls::PlayOnRateUsShown();
+  if (Talker::Instance()) Talker::Instance()->PlayOnRateUsShown();
   WeakRef<RateUsProcess> self(this);
-  ShellCalls::AskFeedbackQuestion(FIRST_QUESTION, "Yes", "No", [self](ShellCalls::Answer answer) {
+  Questions::AskFeedbackQuestion(FIRST_QUESTION, "Yes", "No", [self](Questions::Answer answer) {
     RateUsProcess* process = self.Get();
     if (!process) return;
     switch (answer) {
-      case ShellCalls::Answer::First:
+      case Questions::Answer::First:
         process->OnRatingApp();
         break;
-      case ShellCalls::Answer::Second:
+      case Questions::Answer::Second:
         process->OnMailingApp();
         break;
-      case ShellCalls::Answer::Close:
+      case Questions::Answer::Close:
         process->OnComplete(true);
         break;
     }
@@ -60,20 +62,20 @@ void RateUsProcess::OnRatingApp() {
 
 void RateUsProcess::OnMailingApp() {
   WeakRef<RateUsProcess> self(this);
-  ShellCalls::AskFeedbackQuestion(SECOND_QUESTION, "Sure", "Later", [self](ShellCalls::Answer a) {
+  Questions::AskFeedbackQuestion(SECOND_QUESTION, "Sure", "Later", [self](Questions::Answer a) {
     RateUsProcess* process = self.Get();
     if (!process) return;
-    if (a == ShellCalls::Answer::First && MailUsPanel::Instance) {
+    if (a == Questions::Answer::First && MailUsPanel::Instance) {
       MailUsPanel::Instance->Open();
       return;
     }
-    if (a == ShellCalls::Answer::First) Debug::LogWarning("no feedback mail panel in this scene");
+    if (a == Questions::Answer::First) Debug::LogWarning("no feedback mail panel in this scene");
     process->OnComplete(true);
   });
 }
 
 void RateUsProcess::OnMailSent() {
-  ShellCalls::ShowRateUsButton(false);
+  MainButton::ShowRateUsButton(false);
   OnComplete(true);
 }
 
@@ -144,6 +146,6 @@ Routine RateUsProcess::InAppReview() {
   }
   // Only a review flow that ran counts: a failed one leaves the offer in place.
   LocalStorage::SetIsAppRated(true);
-  ShellCalls::ShowRateUsButton(false);
+  MainButton::ShowRateUsButton(false);
   Trace::Emit("app_rated");
 }

@@ -4,6 +4,7 @@
 // counts as rated only once the review flow has reported success. Lives in the main scene;
 // the last one created is Instance. Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
@@ -13,7 +14,7 @@ class RateUsProcess : public Component {
  public:
   // False while a rating is due and not yet answered in this run.
   bool allowQuitting = true;
-  static inline RateUsProcess* Instance = nullptr;
+  static inline AppInstance<RateUsProcess> Instance;
   // The completion callback of the flow now running, if its starter gave one.
   std::function<void(bool)> IsCompleted;
 

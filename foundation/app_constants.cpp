@@ -26,6 +26,6 @@ void AppConstants::set_promo_version(float version) {
   Services().prefs->SetFloat(PROMO_VERSION_KEY, version);
 }
 
-void AppConstants::ApplySettings() {
-  MAILADDRESS = Settings::Get().String("support_mail", MAILADDRESS);
+void AppConstants::ApplySettings(const Settings& settings) {
+  MAILADDRESS = settings.String("support_mail", MAILADDRESS);
 }

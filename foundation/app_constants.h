@@ -1,6 +1,8 @@
 #pragma once
 // App-wide fixed values: scene names, preference key names, the build's version and store.
 
+#include "engine/core/app_scope.h"
+
 #include <cstdint>
 #include <string>
 
@@ -8,6 +10,8 @@ enum class MarketInfo : int32_t { Google = 0, Amazon = 1 };
 
 // The value name, used as text ("Google" in the feedback mail, an analytics parameter name).
 const char* ToString(MarketInfo market);
+
+class Settings;
 
 class AppConstants {
  public:
@@ -21,7 +25,7 @@ class AppConstants {
   static inline const std::string SESSIONCOUNTER = "SessionCounter";
   static inline const std::string DAYSSINCEAPPINSTALLED = "DaysSinceInstalled";
   // The support mail address: the setting "support_mail" (ApplySettings).
-  static inline std::string MAILADDRESS = "support@rhymebox.example";
+  static inline AppLocal<std::string> MAILADDRESS{"support@rhymebox.example"};
   static inline const std::string MAILPREFIX = "mailto:";
   static inline const std::string PROMOKEYWORD = "promo";
   static inline const std::string UPDATEAPPKEYWORD = "update";
@@ -37,5 +41,5 @@ class AppConstants {
   static void set_promo_version(float version);
 
   // Takes the values that are settings (the support mail address) from the built-in settings.
-  static void ApplySettings();
+  static void ApplySettings(const Settings& settings);
 };

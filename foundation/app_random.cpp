@@ -1,6 +1,6 @@
 #include "foundation/app_random.h"
 
-#include "engine/core/process_reset.h"
+#include "engine/core/app_scope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +13,10 @@ struct State {
   std::mt19937 generator{std::random_device{}()};
   std::function<double()> source;
 };
+// Each run of the app draws from its own generator.
+AppLocal<State> state;
 State& Get() {
-  static State state;
-  return state;
+  return *state;
 }
 }  // namespace
 
@@ -44,7 +45,3 @@ void Seed(uint32_t seed) {
 }
 
 }  // namespace AppRandom
-
-namespace {
-const ProcessReset registeredReset([] { AppRandom::SetUnitSource(nullptr); });
-}  // namespace

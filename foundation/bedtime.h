@@ -5,6 +5,7 @@
 // settings. Lives on the persistent app object; the last one created is Instance. Main thread
 // only.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 
 class Bedtime : public Component {
  public:
-  static inline Bedtime* Instance = nullptr;
+  static inline AppInstance<Bedtime> Instance;
 
   static constexpr int32_t GRANT_MINUTES = 15;
   static constexpr int32_t MINUTES_PER_DAY = 24 * 60;

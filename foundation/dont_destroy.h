@@ -2,6 +2,7 @@
 // Keep one instance of an object alive across scene loads: the first copy survives, a copy in
 // a scene loaded later destroys its own object.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 
 template <typename Tag>
@@ -23,7 +24,7 @@ class DontDestroy : public Component {
   }
 
  private:
-  static inline DontDestroy* _instance = nullptr;
+  static inline AppInstance<DontDestroy> _instance;
 };
 
 // For the user-interface canvas.

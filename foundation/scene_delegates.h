@@ -2,6 +2,7 @@
 // The scene-load hub: raises AnyScene after every scene load, then MainScene when the loaded
 // scene is "MainScene". Lives on a persistent object; the last one created is Instance.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 
@@ -12,7 +13,7 @@ class Scene;
 class SceneDelegates : public Component {
  public:
   using OnSceneLoad = Delegate<>;
-  static inline SceneDelegates* Instance = nullptr;
+  static inline AppInstance<SceneDelegates> Instance;
 
   void SubscribeMainScene(const OnSceneLoad& handler) { MainScene.Subscribe(handler); }
   void UnsubscribeMainScene(const OnSceneLoad& handler) { MainScene.Unsubscribe(handler); }

@@ -1,6 +1,5 @@
 #include "foundation/songs_constants.h"
 
-#include "engine/core/process_reset.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 #include "platform/remote_config.h"
@@ -39,25 +38,11 @@ void Constants::Initialize() {
   _initialized = true;
 }
 
-void Constants::ApplySettings() {
-  std::string host = Settings::Get().String("cdn_host", DEFAULT_HOST);
+void Constants::ApplySettings(const Settings& settings) {
+  std::string host = settings.String("cdn_host", DEFAULT_HOST);
   while (!host.empty() && host.back() == '/') host.pop_back();
   SONGS_CDN_PREFIX = host + CONTENT_PATH;
   JSON_FILE_LINK = host + CATALOGUE_PATH;
 }
 
-void Constants::ResetForTests() {
-  SONGS_CDN_PREFIX = DEFAULT_HOST + CONTENT_PATH;
-  JSON_FILE_LINK = DEFAULT_HOST + CATALOGUE_PATH;
-  _initialized = false;
-  DISABLE_ADS = false;
-  SHOW_AD_AFTER_ITRRATION = 2;
-  EU_USER = false;
-  autoDownloadEnabled = false;
-}
-
 }  // namespace SongsActivity
-
-namespace {
-const ProcessReset registeredReset([] { SongsActivity::Constants::ResetForTests(); });
-}  // namespace

@@ -1,26 +1,31 @@
 #pragma once
 // The content addresses and the remote switches read once at start-up.
 
+#include "engine/core/app_scope.h"
+
 #include <cstdint>
 #include <string>
+
+class Settings;
 
 namespace SongsActivity {
 
 class Constants {
  public:
   // Prefix of every video address: prefix + "/" + the video's relative path. No trailing slash.
-  static inline std::string SONGS_CDN_PREFIX = "https://cdn.rhymebox.example/tz/rhymes/android";
-  static inline std::string JSON_FILE_LINK =
-      "https://cdn.rhymebox.example/tz/rhymes/android/hindi/moreapps.json";
-  static inline bool _initialized = false;
+  static inline AppLocal<std::string> SONGS_CDN_PREFIX{
+      "https://cdn.rhymebox.example/tz/rhymes/android"};
+  static inline AppLocal<std::string> JSON_FILE_LINK{
+      "https://cdn.rhymebox.example/tz/rhymes/android/hindi/moreapps.json"};
+  static inline AppLocal<bool> _initialized{false};
   // Cross-promotion off (no catalogue, no more-apps button after a video); ads unaffected.
-  static inline bool DISABLE_ADS = false;
+  static inline AppLocal<bool> DISABLE_ADS{false};
   // Videos played between two interstitials.
-  static inline int32_t SHOW_AD_AFTER_ITRRATION = 2;
+  static inline AppLocal<int32_t> SHOW_AD_AFTER_ITRRATION{2};
   // No analytics events at all.
-  static inline bool EU_USER = false;
+  static inline AppLocal<bool> EU_USER{false};
   // Each video start also fetches at most one video not yet on the device.
-  static inline bool autoDownloadEnabled = false;
+  static inline AppLocal<bool> autoDownloadEnabled{false};
   static inline const std::string SONGS_CDN_PREFIX_KEY = "songs_cdn_prefix";
   static inline const std::string DISABLE_ADS_KEY = "disable_ads_ver";
   static inline const std::string SHOW_AD_AFTER_ITRRATION_KEY = "ad_itration";
@@ -35,9 +40,7 @@ class Constants {
 
   // The built-in addresses from the settings' content host ("cdn_host"); called at start
   // before Initialize.
-  static void ApplySettings();
-  // Back to the built-in values (a fresh process, in tests).
-  static void ResetForTests();
+  static void ApplySettings(const Settings& settings);
 };
 
 }  // namespace SongsActivity

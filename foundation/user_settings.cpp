@@ -2,7 +2,6 @@
 
 #include "engine/run/trace.h"
 #include "foundation/app_constants.h"
-#include "foundation/shell_calls.h"
 #include "foundation/texts.h"
 #include "platform/host.h"
 #include "platform/platform.h"
@@ -53,11 +52,7 @@ void UserSettings::Init() {
 
 void UserSettings::SetBGMusicVal(bool isTrue) {
   isBGMuiscOn = isTrue;
-  if (isTrue) {
-    ShellCalls::PlayBackgroundMusic();
-  } else {
-    ShellCalls::PauseBackgroundMusic();
-  }
+  musicSwitched->Invoke(isTrue);
   BGMusic = AsInt(isTrue);
   Store().SetInt(BGMUSIC_KEY, BGMusic);
 }
@@ -106,6 +101,20 @@ void UserSettings::ApplyLanguage() {
   std::string stored = prefs != nullptr ? prefs->GetString(LANGUAGE_KEY, "") : "";
   std::string system = Services().host != nullptr ? Services().host->SystemLanguage() : "";
   Texts::SetLanguage(Texts::Choose(stored, system));
+}
+
+bool UserSettings::AutoPlayOn() {
+  if (Instance) return Instance->GetAutoPlayVal();
+  Prefs* prefs = Services().prefs;
+  return prefs == nullptr ||
+         prefs->GetInt(AUTOPLAY_KEY, AppConstants::BOOL_TRUE) == AppConstants::BOOL_TRUE;
+}
+
+bool UserSettings::BackgroundMusicOn() {
+  if (Instance) return Instance->GetBGMusicVal();
+  Prefs* prefs = Services().prefs;
+  return prefs == nullptr ||
+         prefs->GetInt(BGMUSIC_KEY, AppConstants::BOOL_TRUE) == AppConstants::BOOL_TRUE;
 }
 
 bool UserSettings::GetBGMusicVal() {

@@ -4,6 +4,8 @@
 // public flags that the audio code reads directly. The flags mirror the store from creation
 // on. Writes are not saved explicitly. Main thread only.
 
+#include "engine/core/app_scope.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 
 #include <cstdint>
@@ -13,7 +15,7 @@ namespace usersettings {
 
 class UserSettings : public Component {
  public:
-  static inline UserSettings* Instance = nullptr;
+  static inline AppInstance<UserSettings> Instance;
 
   bool isBGMuiscOn = false;
   bool isAutoPlayOn = false;
@@ -40,6 +42,13 @@ class UserSettings : public Component {
   std::string GetLanguageVal() const;
   // Puts the texts in the stored language, or the device's (the platform's host says which).
   static void ApplyLanguage();
+  // The stored switches, read from the running app's component when there is one (else from
+  // the store; a missing key is the first start's default, on).
+  static bool AutoPlayOn();
+  static bool BackgroundMusicOn();
+
+  // The music switch has changed (true: on); the music listens.
+  static inline AppLocal<Event<bool>> musicSwitched;
 
   static inline const char* const BGMUSIC_KEY = "bgmusic";
   static inline const char* const SOUND_KEY = "sound";

@@ -7,6 +7,7 @@
 // week at a glance. Kept in the preferences store with the other settings.
 // Lives on the persistent app object; the last one created is Instance. Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 
 #include <array>
@@ -15,7 +16,7 @@
 
 class WatchLimit : public Component {
  public:
-  static inline WatchLimit* Instance = nullptr;
+  static inline AppInstance<WatchLimit> Instance;
 
   // The limits a parent can choose, in minutes; 0 is off.
   static inline const std::vector<int32_t> CHOICES = {0, 15, 30, 45, 60};

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlatformServices& services = Services();
   RemoteConfig* previous = services.remoteConfig;
   services.remoteConfig = &config;
-  SongsActivity::Constants::ResetForTests();
+  // A fresh run of the app: the switches are read once per run.
+  AppScope app;
   SongsActivity::Constants::Initialize();
   for (const std::string& list :
        {RemoteService::BANNER_NETWORKS_KEY(), RemoteService::INTERESTIAL_NETWORKS_KEY(),

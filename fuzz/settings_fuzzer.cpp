@@ -63,8 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::Check(described == "<hidden>", "a secret is never described");
     }
   }
-  AppConstants::ApplySettings();
-  SongsActivity::Constants::ApplySettings();
-  AdIds::ApplySettings();
+  // The values the app takes from the settings, each run of it afresh.
+  AppScope app;
+  AppConstants::ApplySettings(settings);
+  SongsActivity::Constants::ApplySettings(settings);
+  AdIds::ApplySettings(settings);
   return 0;
 }

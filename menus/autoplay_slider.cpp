@@ -5,6 +5,6 @@
 
 void AutoplaySlider::OnClickHandle() {
   ButtonSlider::OnClickHandle();
-  auto* settings = usersettings::UserSettings::Instance;
+  auto* settings = usersettings::UserSettings::Instance.Get();
   if (bg && settings) settings->SetAutoPlayVal(bg->IsOn());
 }

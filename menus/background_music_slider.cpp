@@ -5,6 +5,6 @@
 
 void BackgroundMusicSlider::OnClickHandle() {
   ButtonSlider::OnClickHandle();
-  auto* settings = usersettings::UserSettings::Instance;
+  auto* settings = usersettings::UserSettings::Instance.Get();
   if (bg && settings) settings->SetBGMusicVal(bg->IsOn());
 }

@@ -3,6 +3,7 @@
 // Bedtime::STEP_MINUTES. Opened from the settings popup, so it is behind the parental gate
 // too. Created with the persistent canvas; the last one created is Instance. Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "ui/slide_popup.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ class Text;
 
 class BedtimePopup : public SlidePopup {
  public:
-  static inline BedtimePopup* Instance = nullptr;
+  static inline AppInstance<BedtimePopup> Instance;
 
   SpriteSwitch* onSwitch = nullptr;
   // "No videos from 20:00 to 07:00", or that videos play at any time.

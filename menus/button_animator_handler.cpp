@@ -14,6 +14,21 @@ void ButtonAnimatorHandler::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+void ButtonAnimatorHandler::OpenGate(std::function<void(bool completed)> done) {
+  if (!Instance) {
+    Debug::LogWarning("no parental gate in this scene; the guarded action is refused");
+    if (done) done(false);
+    return;
+  }
+  Instance->OpenButtonHandler(std::move(done));
+}
+
+void ButtonAnimatorHandler::ThroughGate(std::function<void()> leave) {
+  OpenGate([leave = std::move(leave)](bool completed) {
+    if (completed && leave) leave();
+  });
+}
+
 void ButtonAnimatorHandler::OpenButtonHandler(std::function<void(bool)> completed) {
   isCompleted = std::move(completed);
   answered_ = false;
@@ -80,7 +95,7 @@ void ButtonAnimatorHandler::ResetAnim() {
 }
 
 void ButtonAnimator::OnPointerDown(const PointerEventData&) {
-  if (auto* audio = OtherAudioSources::Instance) audio->PlayAudio(audio->button);
+  if (auto* audio = OtherAudioSources::Instance.Get()) audio->PlayAudio(audio->button);
   ButtonAnimatorHandler* gate = ButtonAnimatorHandler::Instance;
   if (gate && gate->buttonAnim) gate->buttonAnim->SetBool(ButtonAnimatorHandler::HOLD_FLAG, true);
 }

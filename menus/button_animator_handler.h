@@ -8,6 +8,7 @@
 // The hold button's controller has the bool "OnHold"; while it is true the "Hold" clip fills
 // `fillImage` and calls ButtonAnimatorCallback::OnComplete at its end. Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "engine/ui/event_handlers.h"
 #include "menus/custom_button.h"
 #include "ui/slide_popup.h"
@@ -16,13 +17,20 @@
 
 class ButtonAnimatorHandler : public SlidePopup {
  public:
-  static inline ButtonAnimatorHandler* Instance = nullptr;
+  static inline AppInstance<ButtonAnimatorHandler> Instance;
 
   Animator* buttonAnim = nullptr;
   std::function<void(bool)> isCompleted;
   Image* fillImage = nullptr;
 
-  void OpenButtonHandler(std::function<void(bool)> completed);
+  virtual void OpenButtonHandler(std::function<void(bool)> completed);
+
+  // The gate of the running app: `done` gets true after a completed hold, false on close.
+  // Without a gate in the scene the guarded action is refused: a child must not get through
+  // by its absence.
+  static void OpenGate(std::function<void(bool completed)> done);
+  // Runs `leave` only after a completed hold.
+  static void ThroughGate(std::function<void()> leave);
   void Open() override;
   // The close button: no answer but false.
   void Close(bool removeAll = false) override;

@@ -4,7 +4,7 @@
 #include "engine/ui/button.h"
 
 void CustomButton::OnClickHandle() {
-  if (auto* audio = OtherAudioSources::Instance) audio->PlayAudio(audio->button);
+  if (auto* audio = OtherAudioSources::Instance.Get()) audio->PlayAudio(audio->button);
 }
 
 void CustomButton::BindClick() {

@@ -2,6 +2,7 @@
 // The pointing hand shown once per install over the first video button. Setting Instance
 // hides the previous hand. Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
@@ -29,5 +30,5 @@ class Helper2D : public Component {
 
  private:
   Vector2 initialPos;
-  static inline Helper2D* _Instance = nullptr;
+  static inline AppInstance<Helper2D> _Instance;
 };

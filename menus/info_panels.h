@@ -2,6 +2,7 @@
 // The help button (a fixed text in an info box) and the FAQ and love panels, whose content is
 // laid out in the scene and which the option tray opens.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 #include "ui/slide_popup.h"
 
@@ -19,7 +20,7 @@ class HelpButton : public Component {
 
 class FAQPanel : public SlidePopup {
  public:
-  static inline FAQPanel* Instance = nullptr;
+  static inline AppInstance<FAQPanel> Instance;
 
  protected:
   void Awake() override {
@@ -33,7 +34,7 @@ class FAQPanel : public SlidePopup {
 
 class LovePanel : public SlidePopup {
  public:
-  static inline LovePanel* Instance = nullptr;
+  static inline AppInstance<LovePanel> Instance;
 
  protected:
   void Awake() override {

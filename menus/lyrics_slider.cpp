@@ -6,7 +6,7 @@
 
 void LyricsSlider::OnClickHandle() {
   ButtonSlider::OnClickHandle();
-  auto* settings = usersettings::UserSettings::Instance;
+  auto* settings = usersettings::UserSettings::Instance.Get();
   if (!bg || !settings) return;
   settings->SetLyricsVal(bg->IsOn());
   Trace::Emit("lyrics_switched", {{"on", bg->IsOn()}});

@@ -1,10 +1,15 @@
 #include "menus/main_button.h"
 
+#include "audio/other_audio_sources.h"
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
+#include "engine/run/trace.h"
 #include "foundation/scene_delegates.h"
-#include "foundation/shell_calls.h"
 #include "foundation/songs_constants.h"
+#include "menus/button_animator_handler.h"
+#include "menus/info_panels.h"
 #include "menus/option_panel.h"
+#include "menus/settings_popup.h"
 
 void MainButton::Awake() {
   Instance = this;
@@ -38,7 +43,7 @@ void MainButton::OnMainSceneLoad() {
   if (showRateus) ToggleButton(rateUs, false);
   ToggleButton(options, true);
   if (OptionPanel::Instance) OptionPanel::Instance->HidePanel();
-  ShellCalls::ShowCatalogue();
+  catalogueShown->Invoke();
   ToggleButton(exitButton, true);
   // Last, so that its entry animation plays last.
   if (showRateus) ToggleButton(rateUs, true);
@@ -49,7 +54,7 @@ void MainButton::HideAllButtons() {
   HideRoundPromo();
   ToggleButton(exitButton, false);
   ToggleButton(options, false);
-  ShellCalls::MarkCatalogueHidden();
+  catalogueHidden->Invoke();
   if (OptionPanel::Instance) OptionPanel::Instance->HidePanel();
 }
 
@@ -75,30 +80,39 @@ void MainButton::HideOptionsPanel() {
   ToggleButton(options, false);
 }
 
+void MainButton::ShowRateUsButton(bool shown) {
+  Trace::Emit("rate_us_button", {{"shown", shown}});
+  if (Instance) Instance->ShowRateUs(shown);
+}
+
 void MainButton::OnBackButtonClick() {
-  ShellCalls::PlayButtonClick();
-  ShellCalls::PressBack();
+  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
+  backPressed->Invoke();
 }
 
 void MainButton::OnSettingsButtonClick() {
-  ShellCalls::OpenSettingsPopup();
+  if (SettingsPopup::Instance) {
+    SettingsPopup::Instance->Open();
+  } else {
+    Debug::LogWarning("no settings popup in this scene");
+  }
 }
 
 void MainButton::OnLoveButtonClick() {
-  ShellCalls::OpenLovePanel();
+  if (LovePanel::Instance) LovePanel::Instance->Open();
 }
 
 void MainButton::OnFAQButtonClick() {
-  ShellCalls::OpenFAQPanel();
+  if (FAQPanel::Instance) FAQPanel::Instance->Open();
 }
 
 void MainButton::OnMoreAppsButtonClick() {
-  ShellCalls::OpenMoreAppsPanel();
+  moreAppsWanted->Invoke();
 }
 
 void MainButton::OnRateUsButtonClick() {
   // Rating leads to the store: a grown-up's control, behind the gate.
-  ShellCalls::OpenGate([](bool completed) {
-    if (completed) ShellCalls::StartRatingProcess();
+  ButtonAnimatorHandler::OpenGate([](bool completed) {
+    if (completed) ratingWanted->Invoke();
   });
 }

@@ -4,6 +4,8 @@
 // between the home screen and the player, and holds the click handlers of the buttons that
 // open panels. Lives on the persistent canvas; the last one created is Instance. Main thread.
 
+#include "engine/core/app_scope.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 
 class Animator;
@@ -17,7 +19,7 @@ class MainButton : public Component {
   // Hidden until the more-apps catalogue has loaded apps to show.
   GameObject* MoreAppsButton = nullptr;
   bool moreAppsLoaded = false;
-  static inline MainButton* Instance = nullptr;
+  static inline AppInstance<MainButton> Instance;
   // The rate-us button is wanted.
   bool showRateus = false;
 
@@ -34,6 +36,16 @@ class MainButton : public Component {
   // Hides the rate-us button if it is wanted, keeping showRateus.
   void HideRateUs();
   void HideOptionsPanel();
+
+  // Shows or hides the rate-us button for good until changed again (traced).
+  static void ShowRateUsButton(bool shown);
+
+  // What the home screen tells the parts above the menus; the app subscribes.
+  static inline AppLocal<Event<>> catalogueShown;   // the home screen is back
+  static inline AppLocal<Event<>> catalogueHidden;  // the player covers it
+  static inline AppLocal<Event<>> backPressed;      // the on-screen back button
+  static inline AppLocal<Event<>> moreAppsWanted;   // the more-apps button
+  static inline AppLocal<Event<>> ratingWanted;     // the rate-us button, after the gate
 
   // Click handlers.
   void OnBackButtonClick();

@@ -4,6 +4,7 @@
 // position set when the main scene loads, 4 a further closed position). Lives on the
 // persistent canvas; the last one created is Instance. Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 
 #include <string>
@@ -12,7 +13,7 @@ class Animator;
 
 class OptionPanel : public Component {
  public:
-  static inline OptionPanel* Instance = nullptr;
+  static inline AppInstance<OptionPanel> Instance;
   static inline const std::string PANEL_POS = "PanelPos";
 
   Animator* anim = nullptr;

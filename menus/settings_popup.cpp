@@ -10,7 +10,6 @@
 #include "engine/ui/text.h"
 #include "foundation/app_constants.h"
 #include "foundation/local_storage.h"
-#include "foundation/shell_calls.h"
 #include "foundation/user_settings.h"
 #include "foundation/watch_limit.h"
 #include "menus/option_panel.h"
@@ -63,7 +62,7 @@ void SettingsPopup::Open() {
 }
 
 void SettingsPopup::SetButtonSprites() {
-  auto* settings = usersettings::UserSettings::Instance;
+  auto* settings = usersettings::UserSettings::Instance.Get();
   if (!settings) {
     Debug::LogWarning("settings popup: no user settings to show");
     return;
@@ -104,13 +103,13 @@ void SettingsPopup::ShowWatchLimit() {
 }
 
 void SettingsPopup::SetLanguageChoice(const std::string& choice) {
-  auto* settings = usersettings::UserSettings::Instance;
+  auto* settings = usersettings::UserSettings::Instance.Get();
   if (settings) settings->SetLanguageVal(choice);
   ShowLanguage();
 }
 
 void SettingsPopup::NextLanguageChoice() {
-  auto* settings = usersettings::UserSettings::Instance;
+  auto* settings = usersettings::UserSettings::Instance.Get();
   std::string current = settings ? settings->GetLanguageVal() : "";
   // The device's language, then English, then Hindi, and round again.
   SetLanguageChoice(current == "" ? "en" : current == "en" ? "hi" : "");
@@ -118,7 +117,7 @@ void SettingsPopup::NextLanguageChoice() {
 
 void SettingsPopup::ShowLanguage() {
   if (!languageText) return;
-  auto* settings = usersettings::UserSettings::Instance;
+  auto* settings = usersettings::UserSettings::Instance.Get();
   std::string choice = settings ? settings->GetLanguageVal() : "";
   // A language is named in its own letters, so that a parent finds theirs in either.
   std::string name = choice == "en"   ? "English"
@@ -150,7 +149,7 @@ void SettingsPopup::DeleteAllVideos() {
 
 void SettingsPopup::EraseAllVideos() {
   // Downloads first: none of them may write into the folder once it is gone.
-  int stopped = ShellCalls::StopAllDownloads();
+  int stopped = stopAllDownloads ? stopAllDownloads() : 0;
   LocalStorage::DeleteFolder(path);
   Trace::Emit("videos_erased", {{"downloads_stopped", stopped}});
   SceneManager::LoadScene(AppConstants::MAINSCENE);

@@ -5,9 +5,11 @@
 // canvas and kept for the whole run; the last one created is Instance. Main thread only.
 
 #include "engine/assets/texture.h"
+#include "engine/core/app_scope.h"
 #include "ui/slide_popup.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,10 @@ class Text;
 
 class SettingsPopup : public SlidePopup {
  public:
-  static inline SettingsPopup* Instance = nullptr;
+  static inline AppInstance<SettingsPopup> Instance;
+  // Stops every running video download so that none writes a file after it returns, and
+  // says how many were stopped. The app sets it: the downloads live above the menus.
+  static inline AppLocal<std::function<int()>> stopAllDownloads;
 
   Text* versionText = nullptr;
   SpriteSwitch* _bgmusic = nullptr;

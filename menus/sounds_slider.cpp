@@ -5,6 +5,6 @@
 
 void SoundsSlider::OnClickHandle() {
   ButtonSlider::OnClickHandle();
-  auto* settings = usersettings::UserSettings::Instance;
+  auto* settings = usersettings::UserSettings::Instance.Get();
   if (bg && settings) settings->SetSoundsVal(bg->value() == 1.0f);
 }

@@ -4,6 +4,7 @@
 // settings popup, so it is behind the parental gate too. Created with the persistent canvas;
 // the last one created is Instance. Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "ui/slide_popup.h"
 
 class Text;
@@ -11,7 +12,7 @@ class WeekChart;
 
 class WeekPopup : public SlidePopup {
  public:
-  static inline WeekPopup* Instance = nullptr;
+  static inline AppInstance<WeekPopup> Instance;
 
   WeekChart* chart = nullptr;
   Text* totalText = nullptr;

@@ -6,8 +6,8 @@
 #include "engine/run/trace.h"
 #include "engine/ui/raw_image.h"
 #include "foundation/app_constants.h"
-#include "foundation/shell_calls.h"
 #include "foundation/songs_constants.h"
+#include "menus/main_button.h"
 #include "platform/file_service.h"
 #include "platform/host.h"
 #include "platform/platform.h"
@@ -15,6 +15,7 @@
 #include "promo/catalogue_links.h"
 #include "promo/other_apps_promo_ui_manger.h"
 #include "promo/promo_icon_manger.h"
+#include "video/media_player_ui.h"
 
 #include <algorithm>
 #include <chrono>
@@ -376,9 +377,9 @@ void JsonManager::ShowButton() {
   // A catalogue without an app to show leaves the button hidden: it would open an empty panel.
   if (buttonShown_ || _AllAppsData.AppsData.empty()) return;
   buttonShown_ = true;
-  ShellCalls::SetMoreAppsLoaded();
+  if (MainButton::Instance) MainButton::Instance->moreAppsLoaded = true;
   // The button is the icon's first child; the player shows it again when it closes.
-  if (_PromoIconManger && !ShellCalls::IsVideoPlayerOpen()) {
+  if (_PromoIconManger && !MediaPlayerUI::IsOpen()) {
     GameObject* icon = _PromoIconManger->gameObject();
     if (icon->ChildCount() > 0) icon->GetChild(0)->SetActive(true);
   }

@@ -17,6 +17,7 @@
 // pictures are read a few per frame within a time budget.
 
 #include "engine/assets/texture.h"
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
@@ -35,7 +36,7 @@ class WebRequest;
 
 class JsonManager : public Component {
  public:
-  static inline JsonManager* Instance = nullptr;
+  static inline AppInstance<JsonManager> Instance;
 
   // The catalogue in use.
   AllAppsData _AllAppsData;
@@ -63,7 +64,7 @@ class JsonManager : public Component {
   // Items of the panel's first row: the button shows once their pictures are settled.
   static constexpr size_t FIRST_ROW_ITEMS = 3;
   // Seconds, in real time, that the whole load may take.
-  static inline double LoadDeadlineSeconds = 20.0;
+  static inline AppLocal<double> LoadDeadlineSeconds{20.0};
 
   // Decides between cache and network and starts loading. Runs when the component first runs.
   void InIt();

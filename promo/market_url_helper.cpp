@@ -3,7 +3,7 @@
 #include "engagement/analytics_script.h"
 #include "engine/core/log.h"
 #include "foundation/app_constants.h"
-#include "foundation/shell_calls.h"
+#include "menus/button_animator_handler.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
 #include "platform/url_opener.h"
@@ -52,12 +52,12 @@ void MarketURLHelper::OpenMarketUrl(const std::string& marketUrl, PromotionType 
 
 void GoToURL::OnClickHandle() {
   CustomButton::OnClickHandle();
-  ShellCalls::ThroughGate([link = url] { Open(link); });
+  ButtonAnimatorHandler::ThroughGate([link = url] { Open(link); });
 }
 
 void GoToMarketUrl::OnClickHandle() {
   CustomButton::OnClickHandle();
-  ShellCalls::ThroughGate([id = url, kind = type] {
+  ButtonAnimatorHandler::ThroughGate([id = url, kind = type] {
     if (MarketURLHelper* helper = MarketURLHelper::Instance) {
       helper->OpenMarketUrl(id, kind);
     } else {

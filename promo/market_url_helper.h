@@ -2,6 +2,7 @@
 // The one way out to an app store: turns a store id into the link of the market this build
 // targets, and counts the visit in analytics unless the link's kind is None. Main thread.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 #include "menus/custom_button.h"
 #include "promo/promotion_type.h"
@@ -10,7 +11,7 @@
 
 class MarketURLHelper : public Component {
  public:
-  static inline MarketURLHelper* Instance = nullptr;
+  static inline AppInstance<MarketURLHelper> Instance;
 
   static inline const std::string GOOGLE_MARKET_PREURL = "market://details?id=";
   // The "amazon_store_url" setting: the appstore's web page prefix, followed by the id.

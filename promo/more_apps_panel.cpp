@@ -1,6 +1,5 @@
 #include "promo/more_apps_panel.h"
-
-#include "foundation/shell_calls.h"
+#include "audio/talker.h"
 
 void MoreAppsPanel::Awake() {
   SlidePopup::Awake();
@@ -45,10 +44,10 @@ void MoreAppsPanel::LayOutItems() {
 void MoreAppsPanel::Open() {
   LayOutItems();
   SlidePopup::Open();
-  ShellCalls::PlayMoreAppsAudio();
+  if (Talker::Instance()) Talker::Instance()->PlayMoreAppsAudio();
 }
 
 void MoreAppsPanel::Close(bool removeAll) {
-  ShellCalls::StopVoicePrompt();
+  if (Talker::Instance()) Talker::Instance()->Stop();
   SlidePopup::Close(removeAll);
 }

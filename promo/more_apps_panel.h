@@ -2,11 +2,12 @@
 // The more-apps panel: a sliding popup that the catalogue loader fills with one promo item per
 // app. Opening it plays the more-apps voice prompt; closing it stops the prompt. Main thread.
 
+#include "engine/core/app_scope.h"
 #include "ui/slide_popup.h"
 
 class MoreAppsPanel : public SlidePopup {
  public:
-  static inline MoreAppsPanel* Instance = nullptr;
+  static inline AppInstance<MoreAppsPanel> Instance;
 
   // The scrolled content that holds the promo items; laid out in rows of `columns` items of
   // `itemSize` (canvas units) with `spacing` between them, from the top, when the panel opens.

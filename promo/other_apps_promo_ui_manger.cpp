@@ -1,9 +1,10 @@
 #include "promo/other_apps_promo_ui_manger.h"
 
+#include "audio/other_audio_sources.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/raw_image.h"
-#include "foundation/shell_calls.h"
+#include "menus/button_animator_handler.h"
 #include "platform/platform.h"
 #include "platform/url_opener.h"
 
@@ -12,8 +13,8 @@ void OtherAppsPromoUIManger::LoadPromoImage(std::shared_ptr<Texture> texture,
   if (Button) {
     Button->onClick.RemoveAllListeners();
     Button->onClick.AddListener([storeLink] {
-      ShellCalls::PlayButtonClick();
-      ShellCalls::ThroughGate([storeLink] {
+      if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
+      ButtonAnimatorHandler::ThroughGate([storeLink] {
         if (UrlOpener* opener = Services().urlOpener) {
           opener->OpenURL(storeLink);
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 // A store of promo entries set up in the scene; hands out one at random. Main thread.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 #include "promo/promo_records.h"
 
@@ -8,7 +9,7 @@
 
 class PromoAsset : public Component {
  public:
-  static inline PromoAsset* Instance = nullptr;
+  static inline AppInstance<PromoAsset> Instance;
 
   std::vector<PromoInfo> promoInfo;
 

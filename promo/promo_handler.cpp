@@ -1,7 +1,8 @@
 #include "promo/promo_handler.h"
 
+#include "audio/other_audio_sources.h"
 #include "engine/core/log.h"
-#include "foundation/shell_calls.h"
+#include "menus/button_animator_handler.h"
 #include "promo/market_url_helper.h"
 
 void PromoHandler::Awake() {
@@ -18,8 +19,8 @@ void PromoHandler::OnClickHandle() {
     Debug::LogWarning("the promo popup has no store id");
     return;
   }
-  ShellCalls::PlayButtonClick();
-  ShellCalls::ThroughGate([id = url] {
+  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
+  ButtonAnimatorHandler::ThroughGate([id = url] {
     if (MarketURLHelper::Instance)
       MarketURLHelper::Instance->OpenMarketUrl(id, PromotionType::Promo);
   });

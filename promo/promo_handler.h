@@ -3,13 +3,14 @@
 // Main thread.
 
 #include "engine/assets/texture.h"
+#include "engine/core/app_scope.h"
 #include "ui/slide_popup.h"
 
 #include <string>
 
 class PromoHandler : public SlidePopup {
  public:
-  static inline PromoHandler* Instance = nullptr;
+  static inline AppInstance<PromoHandler> Instance;
 
   Image* image = nullptr;
   // The promoted app's store id.

@@ -4,10 +4,11 @@
 #include "engine/ui/image.h"
 #include "foundation/app_constants.h"
 #include "foundation/app_random.h"
-#include "foundation/shell_calls.h"
 #include "foundation/songs_constants.h"
+#include "menus/button_animator_handler.h"
 #include "promo/market_url_helper.h"
 #include "promo/round_promo_sparkle.h"
+#include "video/media_player_ui.h"
 
 void RoundPromoPanel::Awake() {
   SlidePopup::Awake();
@@ -34,8 +35,8 @@ void RoundPromoPanel::Update() {
   if (!roundPromoImage) return;
   GameObject* icon = roundPromoImage->gameObject()->Parent();
   if (!icon) icon = roundPromoImage->gameObject();
-  bool wanted = !allPromoData.empty() && !SongsActivity::Constants::DISABLE_ADS &&
-                !ShellCalls::IsVideoPlayerOpen();
+  bool wanted =
+      !allPromoData.empty() && !SongsActivity::Constants::DISABLE_ADS && !MediaPlayerUI::IsOpen();
   if (icon->ActiveSelf() != wanted) icon->SetActive(wanted);
 }
 
@@ -84,7 +85,7 @@ void RoundPromoPanel::ScrollPromo() {
 
 void RoundPromoPanel::OnClickHandle() {
   WeakRef<RoundPromoPanel> self(this);
-  ShellCalls::OpenGate([self](bool completed) {
+  ButtonAnimatorHandler::OpenGate([self](bool completed) {
     RoundPromoPanel* panel = self.Get();
     if (!completed || !panel) return;
     if (panel->url.empty()) {

@@ -4,6 +4,7 @@
 // whose store link sits behind the parental gate. An empty rotation list shows nothing.
 // Main thread.
 
+#include "engine/core/app_scope.h"
 #include "promo/round_promo_info.h"
 #include "ui/slide_popup.h"
 
@@ -16,7 +17,7 @@ class RoundPromoSparkle;
 
 class RoundPromoPanel : public SlidePopup {
  public:
-  static inline RoundPromoPanel* Instance = nullptr;
+  static inline AppInstance<RoundPromoPanel> Instance;
 
   Image* roundPromoImage = nullptr;
   Image* mainImage = nullptr;

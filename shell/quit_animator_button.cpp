@@ -1,11 +1,11 @@
 #include "shell/quit_animator_button.h"
 
-#include "foundation/shell_calls.h"
+#include "audio/talker.h"
 #include "shell/user_input.h"
 
 void QuitAnimatorButton::OnClickHandle() {
   OnExecutionSuccess();
-  ShellCalls::PlayOnExitingApp();
+  if (Talker::Instance()) Talker::Instance()->PlayOnExitingApp();
 }
 
 void QuitAnimatorButton::OnExecutionSuccess() {

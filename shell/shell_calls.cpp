@@ -4,29 +4,30 @@
 #include "ads/banner_service.h"
 #include "ads/interestial_service.h"
 #include "audio/back_ground_music.h"
-#include "audio/other_audio_sources.h"
 #include "audio/talker.h"
 #include "engagement/analytics_script.h"
+#include "engagement/my_push.h"
 #include "engagement/rate_us_process.h"
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
 #include "foundation/bedtime.h"
 #include "foundation/texts.h"
+#include "foundation/user_settings.h"
 #include "foundation/watch_limit.h"
 #include "menus/button_animator_handler.h"
-#include "menus/info_panels.h"
 #include "menus/main_button.h"
 #include "menus/settings_popup.h"
 #include "promo/market_url_helper.h"
 #include "promo/more_apps_panel.h"
 #include "shell/user_input.h"
 #include "ui/dialog_box_creator.h"
-#include "ui/panel_counter.h"
 #include "video/categories_panel.h"
 #include "video/download_all.h"
 #include "video/media_player_ui.h"
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
+
+#include <string>
 
 namespace {
 
@@ -39,64 +40,34 @@ std::string GrantLabel(int32_t minutes) {
   return Texts::Format(Texts::Tr(GRANT_PATTERN), {std::to_string(minutes)});
 }
 
-AppShellCalls& TheShellCalls() {
-  static AppShellCalls calls;
-  return calls;
+// The player has closed for the day: a dialog from which a parent can grant more time
+// through the gate.
+void ShowNoMoreVideos(const std::string& text, const std::string& grantLabel,
+                      std::function<void()> grant) {
+  if (!DialogBoxCreator::Instance) {
+    Debug::LogWarning("no dialog box creator; \"{}\" is not shown", text);
+    return;
+  }
+  DialogBoxCreator::Instance->CreateNewDialogBox(
+      text, "OK", grantLabel,
+      [grant](ButtonClickType click) {
+        if (click != ButtonClickType::OPTION2) return;
+        ButtonAnimatorHandler::ThroughGate(grant);
+      },
+      DialogBoxType::Info, false);
 }
 
-}  // namespace
-
-void AppShellCalls::SetBannerActive(bool active) {
-  tsr::ads::BannerService::SetBannerActive(active);
+void OnMusicSwitched(bool on) {
+  if (!BackGroundMusic::Instance) return;
+  if (on) {
+    BackGroundMusic::Instance->ResumeBackGroundMusic();
+  } else {
+    BackGroundMusic::Instance->PauseBackGroundMusic();
+  }
 }
 
-void AppShellCalls::ShowInterstitial(std::function<void()> onClosed) {
-  tsr::ads::InterestialService::ShowAdIfApplicable(std::move(onClosed));
-}
-
-void AppShellCalls::PlayButtonClick() {
-  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
-}
-
-void AppShellCalls::PauseBackgroundMusic() {
-  if (BackGroundMusic::Instance) BackGroundMusic::Instance->PauseBackGroundMusic();
-}
-
-void AppShellCalls::PlayBackgroundMusic() {
-  // Goes on where the video paused it.
-  if (BackGroundMusic::Instance) BackGroundMusic::Instance->ResumeBackGroundMusic();
-}
-
-void AppShellCalls::StopVoicePrompt() {
-  if (Talker::Instance()) Talker::Instance()->Stop();
-}
-
-void AppShellCalls::PlayOnExitingApp() {
-  if (Talker::Instance()) Talker::Instance()->PlayOnExitingApp();
-}
-
-void AppShellCalls::PlayOnRateUsShown() {
-  if (Talker::Instance()) Talker::Instance()->PlayOnRateUsShown();
-}
-
-void AppShellCalls::PlayMoreAppsAudio() {
-  if (Talker::Instance()) Talker::Instance()->PlayMoreAppsAudio();
-}
-
-bool AppShellCalls::IsVideoPlayerOpen() {
-  return MediaPlayerUI::Instance && MediaPlayerUI::Instance->isVideoPlayerOpened;
-}
-
-void AppShellCalls::SetMoreAppsLoaded() {
-  if (MainButton::Instance) MainButton::Instance->moreAppsLoaded = true;
-}
-
-void AppShellCalls::PlayOnUpdateAvailable() {
-  if (Talker::Instance()) Talker::Instance()->PlayOnUpdateAvailable();
-}
-
-void AppShellCalls::SendEvent(const std::string& name, const std::string& parameter,
-                              const std::string& value) {
+void OnAnalyticsEvent(const std::string& name, const std::string& parameter,
+                      const std::string& value) {
   if (AnalyticsScript::Instance) {
     AnalyticsScript::Instance->SendEvent(name, parameter, value);
   } else {
@@ -104,111 +75,48 @@ void AppShellCalls::SendEvent(const std::string& name, const std::string& parame
   }
 }
 
-void AppShellCalls::CloseAllPanels() {
-  if (PanelCounter::Instance) PanelCounter::Instance->CloseAllPanels();
+void OnWatchLimitReached() {
+  if (Talker::Instance()) Talker::Instance()->PlayOnWatchLimitReached();
+  ShowNoMoreVideos(WATCH_LIMIT_TEXT, GrantLabel(WatchLimit::GRANT_MINUTES), [] {
+    if (WatchLimit::Instance) WatchLimit::Instance->Grant();
+  });
 }
 
-void AppShellCalls::AskYesNo(const std::string& body, const std::string& yes, const std::string& no,
-                             std::function<void(bool first)> answer) {
-  if (!DialogBoxCreator::Instance) {
-    // Nowhere to ask: keep the app as it is.
-    Debug::LogWarning("no dialog box creator; \"{}\" answered \"{}\"", body, no);
-    if (answer) answer(false);
-    return;
-  }
-  DialogBoxCreator::Instance->CreateNewDialogBox(
-      body, yes, no,
-      [answer](ButtonClickType click) {
-        if (answer) answer(click == ButtonClickType::OPTION1);
-      },
-      DialogBoxType::Info, false);
+void OnBedtimeReached() {
+  if (Talker::Instance()) Talker::Instance()->PlayOnBedtime();
+  ShowNoMoreVideos(BEDTIME_TEXT, GrantLabel(Bedtime::GRANT_MINUTES), [] {
+    if (Bedtime::Instance) Bedtime::Instance->Grant();
+  });
 }
 
-void AppShellCalls::OpenGate(std::function<void(bool completed)> done) {
-  if (!ButtonAnimatorHandler::Instance) {
-    // No gate, no guarded action: a child must not get through by its absence.
-    Debug::LogWarning("no parental gate in this scene; the guarded action is refused");
-    if (done) done(false);
-    return;
-  }
-  ButtonAnimatorHandler::Instance->OpenButtonHandler(std::move(done));
-}
-
-namespace {
-
-void Ask(const std::string& body, const std::string& first, const std::string& second,
-         bool showClose, DialogBoxType type, std::function<void(ShellCalls::Answer)> answer) {
-  using ShellCalls::Answer;
-  if (!DialogBoxCreator::Instance) {
-    Debug::LogWarning("no dialog box creator; \"{}\" is not asked", body);
-    if (answer) answer(showClose ? Answer::Close : Answer::Second);
-    return;
-  }
-  DialogCallback callback = [answer](ButtonClickType click) {
-    if (!answer) return;
-    switch (click) {
-      case ButtonClickType::OPTION1:
-        answer(Answer::First);
-        break;
-      case ButtonClickType::OPTION2:
-        answer(Answer::Second);
-        break;
-      case ButtonClickType::CLOSE:
-        answer(Answer::Close);
-        break;
-    }
-  };
-  if (showClose) {
-    DialogBoxCreator::Instance->CreateNewDialogBox(body, first, second, true, std::move(callback),
-                                                   type);
-  } else {
-    DialogBoxCreator::Instance->CreateNewDialogBox(body, first, second, std::move(callback), type,
-                                                   false);
-  }
-}
-
-}  // namespace
-
-void AppShellCalls::AskFeedbackQuestion(const std::string& body, const std::string& first,
-                                        const std::string& second,
-                                        std::function<void(ShellCalls::Answer)> answer) {
-  Ask(body, first, second, true, DialogBoxType::Feedback, std::move(answer));
-}
-
-void AppShellCalls::AskSimpleQuestion(const std::string& body, const std::string& first,
-                                      const std::string& second,
-                                      std::function<void(ShellCalls::Answer)> answer) {
-  Ask(body, first, second, false, DialogBoxType::Simple, std::move(answer));
-}
-
-void AppShellCalls::PressBack() {
-  if (UserInput::Instance) UserInput::Instance->OnEscapePress();
-}
-
-void AppShellCalls::ShowCatalogue() {
+void OnCatalogueShown() {
   if (CategoriesPanel::Instance) {
     CategoriesPanel::Instance->isCategoryPanelShowing = true;
     CategoriesPanel::Instance->ShowPanel();
   }
 }
 
-void AppShellCalls::MarkCatalogueHidden() {
+void OnCatalogueHidden() {
   if (CategoriesPanel::Instance) CategoriesPanel::Instance->isCategoryPanelShowing = false;
 }
 
-void AppShellCalls::OpenSettingsPopup() {
-  if (SettingsPopup::Instance) {
-    SettingsPopup::Instance->Open();
+void OnRatingWanted() {
+  if (RateUsProcess::Instance) {
+    RateUsProcess::Instance->OnStartRatingProcess(nullptr);
   } else {
-    Debug::LogWarning("no settings popup in this scene");
+    Trace::Emit("panel_unavailable", {{"panel", "rate_us"}});
   }
 }
 
-void AppShellCalls::OnStoredVideosChanged() {
-  if (SettingsPopup::Instance) SettingsPopup::Instance->RefreshStorageLine();
+void OnStorePageWanted(const std::string& storeId) {
+  if (MarketURLHelper::Instance) {
+    MarketURLHelper::Instance->OpenMarketUrl(storeId, PromotionType::None);
+  } else {
+    Debug::LogWarning("no store link helper; the store page of {} is not opened", storeId);
+  }
 }
 
-int AppShellCalls::StopAllDownloads() {
+int StopAllDownloads() {
   // First, or it would start the next video as soon as one stops.
   if (DownloadAll::Instance) DownloadAll::Instance->Cancel();
   int stopped = 0;
@@ -218,79 +126,38 @@ int AppShellCalls::StopAllDownloads() {
   return stopped;
 }
 
-void AppShellCalls::ShowNoMoreVideos(const std::string& text, const std::string& grantLabel,
-                                     std::function<void()> grant) {
-  if (!DialogBoxCreator::Instance) {
-    Debug::LogWarning("no dialog box creator; \"{}\" is not shown", text);
-    return;
-  }
-  DialogBoxCreator::Instance->CreateNewDialogBox(
-      text, "OK", grantLabel,
-      [this, grant](ButtonClickType click) {
-        if (click != ButtonClickType::OPTION2) return;
-        OpenGate([grant](bool completed) {
-          if (completed) grant();
-        });
-      },
-      DialogBoxType::Info, false);
+template <typename... Args>
+void On(const AppLocal<Event<Args...>>& event, void (*handler)(Args...)) {
+  event->Subscribe(Delegate<Args...>::Function(handler));
 }
 
-void AppShellCalls::ShowWatchLimitReached() {
-  if (Talker::Instance()) Talker::Instance()->PlayOnWatchLimitReached();
-  ShowNoMoreVideos(WATCH_LIMIT_TEXT, GrantLabel(WatchLimit::GRANT_MINUTES), [] {
-    if (WatchLimit::Instance) WatchLimit::Instance->Grant();
-  });
-}
+}  // namespace
 
-void AppShellCalls::ShowBedtimeReached() {
-  if (Talker::Instance()) Talker::Instance()->PlayOnBedtime();
-  ShowNoMoreVideos(BEDTIME_TEXT, GrantLabel(Bedtime::GRANT_MINUTES), [] {
-    if (Bedtime::Instance) Bedtime::Instance->Grant();
-  });
-}
+void WireShellCalls() {
+  On(usersettings::UserSettings::musicSwitched, OnMusicSwitched);
 
-void AppShellCalls::OpenLovePanel() {
-  if (LovePanel::Instance) LovePanel::Instance->Open();
-}
+  On(MediaPlayerUI::bannerWanted, tsr::ads::BannerService::SetBannerActive);
+  MediaPlayerUI::showInterstitial = tsr::ads::InterestialService::ShowAdIfApplicable;
+  On(MediaPlayerUI::analyticsEvent, OnAnalyticsEvent);
+  On(MediaPlayerUI::watchLimitReached, OnWatchLimitReached);
+  On(MediaPlayerUI::bedtimeReached, OnBedtimeReached);
 
-void AppShellCalls::OpenFAQPanel() {
-  if (FAQPanel::Instance) FAQPanel::Instance->Open();
-}
+  On(MainButton::catalogueShown, OnCatalogueShown);
+  On(MainButton::catalogueHidden, OnCatalogueHidden);
+  On(
+      MainButton::backPressed, +[] {
+        if (UserInput::Instance) UserInput::Instance->OnEscapePress();
+      });
+  On(
+      MainButton::moreAppsWanted, +[] {
+        if (MoreAppsPanel::Instance) MoreAppsPanel::Instance->Open();
+      });
+  On(MainButton::ratingWanted, OnRatingWanted);
 
-void AppShellCalls::OpenMoreAppsPanel() {
-  if (MoreAppsPanel::Instance) MoreAppsPanel::Instance->Open();
-}
-void AppShellCalls::StartRatingProcess() {
-  if (RateUsProcess::Instance) {
-    RateUsProcess::Instance->OnStartRatingProcess(nullptr);
-  } else {
-    Trace::Emit("panel_unavailable", {{"panel", "rate_us"}});
-  }
-}
+  SettingsPopup::stopAllDownloads = StopAllDownloads;
+  On(MyPush::storePageWanted, OnStorePageWanted);
 
-bool AppShellCalls::IsRatingInProgress() {
-  return RateUsProcess::Instance && RateUsProcess::Instance->IsRatingInProgress();
-}
-
-void AppShellCalls::CompleteRatingProcess() {
-  if (RateUsProcess::Instance) RateUsProcess::Instance->OnComplete(true);
-}
-
-void AppShellCalls::ShowRateUsButton(bool shown) {
-  Trace::Emit("rate_us_button", {{"shown", shown}});
-  if (MainButton::Instance) MainButton::Instance->ShowRateUs(shown);
-}
-
-void AppShellCalls::OpenStorePage(const std::string& storeId) {
-  if (MarketURLHelper::Instance) {
-    MarketURLHelper::Instance->OpenMarketUrl(storeId, PromotionType::None);
-  } else {
-    Debug::LogWarning("no store link helper; the store page of {} is not opened", storeId);
-  }
-}
-
-void InstallShellCalls() {
-  ShellCalls::Install(&TheShellCalls());
+  // The ad layer's analytics events and store links.
   tsr::ads::AdOutlets::sendEvent = [](const std::string& name, const std::string& parameter,
                                       const std::string& value) {
     if (AnalyticsScript* analytics = AnalyticsScript::Instance) {

@@ -2,16 +2,19 @@
 
 #include "ads/interestial_service.h"
 #include "ads/networks/internal_ad.h"
+#include "audio/other_audio_sources.h"
+#include "audio/talker.h"
+#include "engagement/rate_us_process.h"
 #include "engine/core/engine.h"
 #include "engine/run/trace.h"
 #include "engine/ui/input.h"
 #include "foundation/local_storage.h"
-#include "foundation/shell_calls.h"
 #include "menus/button_animator_handler.h"
 #include "menus/option_panel.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "ui/panel_counter.h"
+#include "ui/questions.h"
 #include "video/media_player_ui.h"
 #include "video/playlist_handler.h"
 
@@ -33,7 +36,7 @@ void UserInput::OnApplicationPause(bool paused) {
 }
 
 void UserInput::OnEscapePress() {
-  ShellCalls::PlayButtonClick();
+  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
   // One press does one thing, so that a child mashing the key never gets further than the
   // gate: it closes an open gate (the app stays), or ends the ad on screen and goes home, or
   // closes the open popups, or closes the player, or asks the way out.
@@ -46,7 +49,7 @@ void UserInput::OnEscapePress() {
     return;
   }
   if (PanelCounter::Instance && PanelCounter::Instance->Count() > 0) {
-    ShellCalls::CloseAllPanels();
+    if (PanelCounter::Instance) PanelCounter::Instance->CloseAllPanels();
     return;
   }
   MediaPlayerUI* player = MediaPlayerUI::Instance;
@@ -60,7 +63,7 @@ void UserInput::OnEscapePress() {
     return;
   }
   WeakRef<UserInput> self(this);
-  ShellCalls::AskYesNo(DOWNLOAD_QUESTION, "Yes", "No", [self](bool yes) {
+  Questions::AskYesNo(DOWNLOAD_QUESTION, "Yes", "No", [self](bool yes) {
     if (UserInput* input = self.Get(); input && yes) input->OnExit();
   });
 }
@@ -77,18 +80,19 @@ void UserInput::OnExit() {
   if (OptionPanel::Instance) OptionPanel::Instance->HidePanel();
   // The gate for leaving is open already: only a completed hold leaves.
   if (isQuitting) return;
-  ShellCalls::PlayOnExitingApp();
+  if (Talker::Instance()) Talker::Instance()->PlayOnExitingApp();
   isQuitting = true;
   Trace::Emit("exit_gate");
   WeakRef<UserInput> self(this);
-  ShellCalls::OpenGate([self](bool completed) {
+  ButtonAnimatorHandler::OpenGate([self](bool completed) {
     UserInput* input = self.Get();
     if (!input) return;
     input->isQuitting = false;
     Trace::Emit("exit_gate_answered", {{"completed", completed}});
     if (!completed) return;
     // Whoever waits for the rating flow hears its end before the app goes.
-    if (ShellCalls::IsRatingInProgress()) ShellCalls::CompleteRatingProcess();
+    if ((RateUsProcess::Instance && RateUsProcess::Instance->IsRatingInProgress()))
+      RateUsProcess::Instance->OnComplete(true);
     input->ExitApplication();
   });
 }

@@ -6,13 +6,14 @@
 // sends the app to the background after the first session. Lives on a persistent object; the last
 // one created is Instance. Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 
 #include <string>
 
 class UserInput : public Component {
  public:
-  static inline UserInput* Instance = nullptr;
+  static inline AppInstance<UserInput> Instance;
   static inline const std::string DOWNLOAD_QUESTION =
       "Video downloading. Do you want to continue? ";
 

@@ -8,6 +8,7 @@
 //
 // The showClose overloads take a real bool only, so a label or a callback never picks them.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "ui/dialog_box.h"
@@ -20,7 +21,7 @@
 
 class DialogBoxCreator : public Component {
  public:
-  static inline DialogBoxCreator* Instance = nullptr;
+  static inline AppInstance<DialogBoxCreator> Instance;
 
   Prefab dialogBoxModel;
   Prefab infoBoxModel;

@@ -2,6 +2,7 @@
 // The popups that are open, in order of opening, so that the back key can close them all
 // with one press. Holds references only; a popup that has been destroyed drops out.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 
 #include <vector>
@@ -10,7 +11,7 @@ class SlidePopup;
 
 class PanelCounter : public Component {
  public:
-  static inline PanelCounter* Instance = nullptr;
+  static inline AppInstance<PanelCounter> Instance;
 
   std::vector<WeakRef<SlidePopup>> allPopUps;
 

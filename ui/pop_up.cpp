@@ -2,7 +2,6 @@
 #include "engine/core/engine.h"
 
 #include "audio/other_audio_sources.h"
-#include "engine/core/process_reset.h"
 #include "engine/core/time.h"
 #include "engine/run/trace.h"
 #include "foundation/texts.h"
@@ -10,8 +9,8 @@
 #include <algorithm>
 
 void PopUp::PopIn(const std::string& text) {
-  if (std::find(messages.begin(), messages.end(), text) != messages.end()) return;
-  messages.push_back(text);
+  if (std::find(messages->begin(), messages->end(), text) != messages->end()) return;
+  messages->push_back(text);
 }
 
 void PopUp::Start() {
@@ -20,7 +19,7 @@ void PopUp::Start() {
 }
 
 void PopUp::FixedUpdate() {
-  if (messages.empty()) return;
+  if (messages->empty()) return;
   Engine::Get().RequestFrameIn(0.0);  // the next message waits for this one's clip
   if (starting_) {
     // The trigger takes effect in the frame's animation step, after the fixed steps: until
@@ -30,8 +29,8 @@ void PopUp::FixedUpdate() {
   }
   if (anim && anim->IsClipPlaying("PopIn")) return;
   // In the language of the moment it shows.
-  std::string next = Texts::Tr(messages.front());
-  messages.pop_front();
+  std::string next = Texts::Tr(messages->front());
+  messages->pop_front();
   if (message) message->text = next;
   if (anim) anim->SetTrigger("PopIn");
   starting_ = true;
@@ -40,7 +39,3 @@ void PopUp::FixedUpdate() {
     OtherAudioSources::Instance->PlayAudio(OtherAudioSources::Instance->plop);
   Trace::Emit("toast", {{"text", next}});
 }
-
-namespace {
-const ProcessReset registeredReset([] { PopUp::ClearForTests(); });
-}  // namespace

@@ -4,6 +4,7 @@
 // the toast's animator plays. Main thread only.
 
 #include "engine/anim/animator.h"
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
 
@@ -19,14 +20,13 @@ class PopUp : public Component {
   static void PopIn(const std::string& text);
   // The messages waiting, oldest first.
   static const std::deque<std::string>& Waiting() { return messages; }
-  static void ClearForTests() { messages.clear(); }
 
  protected:
   void Start() override;
   void FixedUpdate() override;
 
  private:
-  static inline std::deque<std::string> messages;
+  static inline AppLocal<std::deque<std::string>> messages;
   // A message was shown in frame `shownFrame_` and its animation has not been seen yet.
   bool starting_ = false;
   uint64_t shownFrame_ = 0;

@@ -1,6 +1,6 @@
 #include "video/buttons.h"
 
-#include "foundation/shell_calls.h"
+#include "audio/other_audio_sources.h"
 #include "video/media_player_ui.h"
 
 void Buttons::Awake() {
@@ -12,21 +12,21 @@ void Buttons::OnDestroy() {
 }
 
 void Buttons::OnHomeButtonClicked() {
-  ShellCalls::PlayButtonClick();
+  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
   if (MediaPlayerUI::Instance) MediaPlayerUI::Instance->Home();
 }
 
 void Buttons::OnLeftArrowClicked() {
-  ShellCalls::PlayButtonClick();
+  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
   if (MediaPlayerUI::Instance) MediaPlayerUI::Instance->PlayPreviousVideo();
 }
 
 void Buttons::OnRightArrowClicked() {
-  ShellCalls::PlayButtonClick();
+  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
   if (MediaPlayerUI::Instance) MediaPlayerUI::Instance->PlayNextVideo();
 }
 
 void Buttons::OnRandomVideoButtonClicked() {
-  ShellCalls::PlayButtonClick();
+  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
   if (MediaPlayerUI::Instance) MediaPlayerUI::Instance->OnRandomVideoObjectClicked();
 }

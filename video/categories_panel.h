@@ -2,6 +2,7 @@
 // The catalogue area of the main screen, shown and hidden with an animation when the player
 // opens and closes. The animation flag "ShowPanel" tells whether it is shown.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 
 #include <vector>
@@ -10,7 +11,7 @@ class Animator;
 
 class CategoriesPanel : public Component {
  public:
-  static inline CategoriesPanel* Instance = nullptr;
+  static inline AppInstance<CategoriesPanel> Instance;
 
   // The animation controller of the catalogue area; its object is what is shown and hidden.
   Animator* animator = nullptr;

@@ -8,6 +8,7 @@
 // and a child's taps go on beside it. Lives on the persistent canvas; the last one created is
 // Instance. Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 
 #include <cstdint>
@@ -22,7 +23,7 @@ class WebRequest;
 
 class DownloadAll : public Component {
  public:
-  static inline DownloadAll* Instance = nullptr;
+  static inline AppInstance<DownloadAll> Instance;
 
   enum class State { Idle, Measuring, Running };
 

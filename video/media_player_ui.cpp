@@ -1,5 +1,9 @@
 #include "video/media_player_ui.h"
+#include "audio/back_ground_music.h"
+#include "audio/other_audio_sources.h"
+#include "audio/talker.h"
 #include "engine/core/engine.h"
+#include "foundation/user_settings.h"
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
@@ -10,7 +14,6 @@
 #include "foundation/app_random.h"
 #include "foundation/bedtime.h"
 #include "foundation/local_storage.h"
-#include "foundation/shell_calls.h"
 #include "foundation/songs_constants.h"
 #include "foundation/watch_limit.h"
 #include "menus/main_button.h"
@@ -120,7 +123,7 @@ void MediaPlayerUI::StopForBedtime(const char* at) {
                                   {"from", Bedtime::ClockText(bedtime->FromMinute())},
                                   {"to", Bedtime::ClockText(bedtime->ToMinute())}});
   if (isVideoPlayerOpened) ResetVideoPlayer();
-  ShellCalls::ShowBedtimeReached();
+  bedtimeReached->Invoke();
 }
 
 void MediaPlayerUI::StopForToday(const char* at) {
@@ -130,7 +133,7 @@ void MediaPlayerUI::StopForToday(const char* at) {
                {"limit_min", WatchLimit::Instance ? WatchLimit::Instance->LimitMinutes() : 0}});
   if (WatchLimit::Instance) WatchLimit::Instance->Save();
   if (isVideoPlayerOpened) ResetVideoPlayer();
-  ShellCalls::ShowWatchLimitReached();
+  watchLimitReached->Invoke();
 }
 
 void MediaPlayerUI::PlayVideo(VideoButton* caller) {
@@ -151,14 +154,19 @@ void MediaPlayerUI::PlayVideo(VideoButton* caller) {
 }
 
 void MediaPlayerUI::RequestInterstitial(const char* at) {
-  ShellCalls::SetBannerActive(false);
+  bannerWanted->Invoke(false);
   // Reset before asking: an immediate answer (no ad ready) then leads to a plain play.
   currentIterationCount = 0.0f;
   Trace::Emit("interstitial_due", {{"at", at}});
   WeakRef<MediaPlayerUI> self(this);
-  ShellCalls::ShowInterstitial([self] {
+  std::function<void()> closed = [self] {
     if (MediaPlayerUI* screen = self.Get()) screen->OnAdClosed();
-  });
+  };
+  if (showInterstitial) {
+    showInterstitial(std::move(closed));
+  } else {
+    closed();
+  }
 }
 
 void MediaPlayerUI::PlayTheVideo(VideoButton* caller) {
@@ -171,21 +179,21 @@ void MediaPlayerUI::PlayTheVideo(VideoButton* caller) {
   if (projector) projector->SetEnabled(true);
   if (backGroundImage) backGroundImage->SetEnabled(true);
   SetImagesEnabled(allVideoPlayerSprites, true);
-  ShellCalls::PauseBackgroundMusic();
+  if (BackGroundMusic::Instance) BackGroundMusic::Instance->PauseBackGroundMusic();
   if (buttons) buttons->SetActive(true);
   currentIterationCount += 1.0f;
-  ShellCalls::SendEvent("video_start", "Playing", caller->identicalFileName);
+  analyticsEvent->Invoke("video_start", "Playing", caller->identicalFileName);
   Trace::Emit("video_started", {{"name", caller->identicalFileName}});
   player->Pause();
   // No voice prompt talks over the video.
-  ShellCalls::StopVoicePrompt();
+  if (Talker::Instance()) Talker::Instance()->Stop();
   DropPendingFrame();
   firstFrameTraced_ = false;
   SetPath(caller->GetVideoFilePath());
   if (lyricsLine) lyricsLine->Show(caller);
   Invoke("PlayPlayer", PLAY_DELAY, [this] { PlayPlayer(); });
   if (!isVideoPlayerOpened) {
-    ShellCalls::SetBannerActive(true);
+    bannerWanted->Invoke(true);
     isVideoPlayerOpened = true;
     Trace::Emit("player_opened", {{"name", caller->identicalFileName}});
   }
@@ -206,7 +214,7 @@ void MediaPlayerUI::OnLyricsArrived(VideoButton* video) {
 
 void MediaPlayerUI::OnAdClosed() {
   isVideoDonePlaying = true;
-  ShellCalls::SetBannerActive(true);
+  bannerWanted->Invoke(true);
   if (closeAfterAd_) {
     closeAfterAd_ = false;
     ResetVideoPlayer();
@@ -238,7 +246,7 @@ int MediaPlayerUI::ChooseRandomVideo(int count, int r, int currentIndex) {
 }
 
 void MediaPlayerUI::OnRandomVideoObjectClicked() {
-  ShellCalls::PlayButtonClick();
+  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
   PlaylistHandler* playlist = PlaylistHandler::Instance;
   if (!playlist) return;
   int count = playlist->Count();
@@ -288,7 +296,7 @@ void MediaPlayerUI::HandleVideoEnd() {
   VideoButton* next =
       PlaylistHandler::Instance ? PlaylistHandler::Instance->GetNextVideo(currentVideo) : nullptr;
   if (!next) return;
-  ShellCalls::SendEvent("video_end", "Video", next->identicalFileName);
+  analyticsEvent->Invoke("video_end", "Video", next->identicalFileName);
   Trace::Emit("video_ended", {{"name", NameOf(currentVideo)}, {"next", next->identicalFileName}});
   try {
     // The video that was playing has played to its end; bedtime or the day's limit ends it here.
@@ -296,18 +304,18 @@ void MediaPlayerUI::HandleVideoEnd() {
     if (CanShowInterestial()) {
       player->EmptyPath();
       // After the ad: the next video with autoplay, else the screen closes as it would have.
-      bool autoPlay = ShellCalls::GetAutoPlayVal();
+      bool autoPlay = usersettings::UserSettings::AutoPlayOn();
       videoButtonBeforeAdShown = autoPlay ? next : nullptr;
       closeAfterAd_ = !autoPlay;
       RequestInterstitial("end");
-    } else if (ShellCalls::GetAutoPlayVal()) {
+    } else if (usersettings::UserSettings::AutoPlayOn()) {
       PlayNextVideo();
     } else {
       ResetVideoPlayer();
     }
   } catch (const std::exception& error) {
     Debug::LogError("autoplay failed: {}", error.what());
-    ShellCalls::SendEvent("Error_in_AutoPlay", "Video", next->identicalFileName);
+    analyticsEvent->Invoke("Error_in_AutoPlay", "Video", next->identicalFileName);
   }
 }
 
@@ -328,7 +336,7 @@ void MediaPlayerUI::ResetVideoPlayer() {
   DropPendingFrame();
   if (lyricsLine) lyricsLine->Clear();
   DestroyChildren(NextvideoDisplay);
-  ShellCalls::SetBannerActive(false);
+  bannerWanted->Invoke(false);
   HideControls();
   currentVideo = nullptr;
   isVideoPlayerOpened = false;
@@ -344,7 +352,8 @@ void MediaPlayerUI::ResetVideoPlayer() {
   }
   if (buttons) buttons->SetActive(false);
   if (CategoriesPanel::Instance) CategoriesPanel::Instance->ShowPanel();
-  if (ShellCalls::GetBGMusicVal()) ShellCalls::PlayBackgroundMusic();
+  if (usersettings::UserSettings::BackgroundMusicOn() && BackGroundMusic::Instance)
+    BackGroundMusic::Instance->ResumeBackGroundMusic();
   if (wasOpen) Trace::Emit("player_closed", {{"name", name}});
 }
 
@@ -364,7 +373,7 @@ void MediaPlayerUI::PausePlayer() {
 }
 
 void MediaPlayerUI::OnPausePlayClicked() {
-  ShellCalls::PlayButtonClick();
+  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
   if (player && player->IsVideoPlaying()) {
     PausePlayer();
   } else {

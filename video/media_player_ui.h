@@ -6,10 +6,13 @@
 // closes back to the main screen. Taps on the picture come through the gesture receiver. One
 // component in the main scene, reached through Instance. Main thread only.
 
+#include "engine/core/app_scope.h"
+#include "engine/core/event.h"
 #include "engine/ui/event_handlers.h"
 #include "menus/gesture_receiver.h"
 #include "platform/video_player.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +54,22 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   // Plays started since the last interstitial.
   float currentIterationCount = 0.0f;
 
-  static inline MediaPlayerUI* Instance = nullptr;
+  static inline AppInstance<MediaPlayerUI> Instance;
+  // The running app's player screen is open.
+  static bool IsOpen() { return Instance && Instance->isVideoPlayerOpened; }
+
+  // What the player screen tells the parts of the app above it; the app subscribes.
+  // The banner may show (true) or must go (false).
+  static inline AppLocal<Event<bool>> bannerWanted;
+  // An analytics event: name, parameter, value.
+  static inline AppLocal<Event<const std::string&, const std::string&, const std::string&>>
+      analyticsEvent;
+  // The day's watch time is used up, or bedtime has begun: the player has closed.
+  static inline AppLocal<Event<>> watchLimitReached;
+  static inline AppLocal<Event<>> bedtimeReached;
+  // Shows an interstitial if one is ready; the callback runs once, after the ad has closed,
+  // or at once when none is shown. Unset: no ads.
+  static inline AppLocal<std::function<void(std::function<void()>)>> showInterstitial;
 
   bool isVideoPlayerOpened = false;
   // The button whose video plays; null while closed. Buttons live in the same scene.

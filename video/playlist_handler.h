@@ -3,6 +3,7 @@
 // row order. Answers the player screen's next / previous questions (both wrap around) and
 // whether any download is running. One component in the main scene. Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 
 #include <optional>
@@ -13,7 +14,7 @@ class VideoButton;
 class PlaylistHandler : public Component {
  public:
   // The component created last; cleared when it is destroyed.
-  static inline PlaylistHandler* Instance = nullptr;
+  static inline AppInstance<PlaylistHandler> Instance;
 
   // The playable videos, in the order of the shared button list; absent until the first
   // refresh. Rebuilt as a new list by every refresh; it owns nothing.

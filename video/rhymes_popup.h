@@ -5,6 +5,7 @@
 // settings popup, so it is behind the parental gate too. Created with the persistent canvas;
 // the last one created is Instance. Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "menus/button_slider.h"
 #include "ui/slide_popup.h"
 #include "video/video_catalogue.h"
@@ -17,7 +18,7 @@ class Text;
 
 class RhymesPopup : public SlidePopup {
  public:
-  static inline RhymesPopup* Instance = nullptr;
+  static inline AppInstance<RhymesPopup> Instance;
 
   static constexpr int ROWS = 6;
   struct Row {

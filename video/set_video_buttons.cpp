@@ -27,7 +27,7 @@ void SetLocalPosition(RectTransform& transform, Vector2 position) {
 
 std::vector<VideoButton*> SetVideoButtons::LiveButtons() {
   std::vector<VideoButton*> live;
-  live.reserve(buttons.size());
+  live.reserve(buttons->size());
   for (const auto& button : buttons) {
     if (VideoButton* b = button.Get()) live.push_back(b);
   }
@@ -53,9 +53,9 @@ VideoButton* SetVideoButtons::Find(const std::string& base) {
 void SetVideoButtons::Awake() {
   Instance = this;
   if (!gameObject()->GetComponentsInChildren<VideoButton>(true).empty()) {
-    buttons.clear();
+    buttons->clear();
     for (VideoButton* button : gameObject()->GetComponentsInChildren<VideoButton>(false)) {
-      buttons.emplace_back(button);
+      buttons->emplace_back(button);
     }
   }
 }
@@ -82,7 +82,7 @@ void SetVideoButtons::Initiate() {
 }
 
 void SetVideoButtons::GetPlaceHolders() {
-  size_t n = buttons.size();
+  size_t n = buttons->size();
   float width = panel != nullptr ? panel->Size().x : 0.0f;
   float w = buttonsSize.x;
   float s = space;
@@ -104,7 +104,7 @@ void SetVideoButtons::MoveTo(SetVideoButtons* setButtons) {
   if (setButtons == nullptr || setButtons->panel == nullptr) return;
   std::set<std::string> hidden = HiddenVideos::Names();
   size_t slot = 0;
-  for (size_t i = 0; i < buttons.size(); ++i) {
+  for (size_t i = 0; i < buttons->size(); ++i) {
     VideoButton* button = buttons[i].Get();
     if (button == nullptr) continue;
     GameObject* object = button->gameObject();

@@ -4,6 +4,7 @@
 // and slot positions, can move all buttons into another row with another layout, highlights
 // the playing video and starts the automatic download. Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "video/video_button.h"
@@ -19,7 +20,7 @@ class SetVideoButtons : public Component {
   // The row's content panel, which the buttons are children of.
   RectTransform* panel = nullptr;
   // Every video button of the catalogue, in row order (a destroyed button reads as null).
-  static inline std::vector<WeakRef<VideoButton>> buttons;
+  static inline AppLocal<std::vector<WeakRef<VideoButton>>> buttons;
   // Centre of each slot, one per button.
   std::vector<Vector2> placeHolders;
   float buttonHeight = 0.0f;
@@ -28,7 +29,7 @@ class SetVideoButtons : public Component {
   float space = 0.0f;
   // The gap as a percentage of the button width.
   float spacePercent = 0.0f;
-  static inline SetVideoButtons* Instance = nullptr;
+  static inline AppInstance<SetVideoButtons> Instance;
   ButtonType type = ButtonType::Big;
   float yPos = 0.0f;
 

@@ -4,6 +4,7 @@
 // so it is behind the parental gate too. Created with the persistent canvas; the last one
 // created is Instance. Main thread only.
 
+#include "engine/core/app_scope.h"
 #include "ui/slide_popup.h"
 
 #include <string>
@@ -12,7 +13,7 @@ class Text;
 
 class TripPopup : public SlidePopup {
  public:
-  static inline TripPopup* Instance = nullptr;
+  static inline AppInstance<TripPopup> Instance;
 
   Text* missingText = nullptr;
   Text* progressText = nullptr;

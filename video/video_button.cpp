@@ -5,9 +5,9 @@
 #include "engine/run/trace.h"
 #include "engine/ui/image.h"
 #include "foundation/local_storage.h"
-#include "foundation/shell_calls.h"
 #include "foundation/songs_constants.h"
 #include "menus/helper_2d.h"
+#include "menus/settings_popup.h"
 #include "platform/host.h"
 #include "platform/permissions.h"
 #include "platform/platform.h"
@@ -251,7 +251,7 @@ uint64_t VideoButton::RemoveFile() {
   if (PlaylistHandler::Instance != nullptr) PlaylistHandler::Instance->RefreshList();
   Trace::Emit("video_removed",
               {{"name", identicalFileName}, {"bytes", bytes}, {"download_stopped", stopped}});
-  ShellCalls::OnStoredVideosChanged();
+  if (SettingsPopup::Instance) SettingsPopup::Instance->RefreshStorageLine();
   return bytes;
 }
 
@@ -273,7 +273,7 @@ Routine VideoButton::StartVideoDownload() {
   }
   isDownloading = true;
   SetAction(CurrentAction::Play);
-  const std::string url = SongsActivity::Constants::SONGS_CDN_PREFIX + "/" + videoUrl;
+  const std::string url = *SongsActivity::Constants::SONGS_CDN_PREFIX + "/" + videoUrl;
   Trace::Emit("download_started", {{"name", identicalFileName}, {"url", url}});
   const std::string file = GetVideoFilePath();
   Web* web = Services().web;
@@ -341,7 +341,7 @@ Routine VideoButton::StartVideoDownload() {
                                 {"bytes", bytes},
                                 {"resumed_from", resumedFrom},
                                 {"file", file}});
-  ShellCalls::OnStoredVideosChanged();
+  if (SettingsPopup::Instance) SettingsPopup::Instance->RefreshStorageLine();
   // The video is complete whatever becomes of its lyrics.
   lyricsTried_ = false;
   FetchLyricsIfMissing();

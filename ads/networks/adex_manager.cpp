@@ -2,7 +2,6 @@
 
 #include "ads/ad_ids.h"
 #include "ads/remote_service.h"
-#include "engine/core/process_reset.h"
 
 namespace tsr::ads::adex {
 
@@ -29,22 +28,15 @@ const std::string& Manager::REWARDID() {
   return rewardId;
 }
 
-void Manager::ResetForTests() {
-  initialized = false;
-  bannerId.clear();
-  interestialId.clear();
-  rewardId.clear();
-}
-
 const MobileAdsNetwork& Network() {
   static const MobileAdsNetwork network = [] {
     MobileAdsNetwork n;
     n.name = "adex";
     n.typePrefix = "tsr.ads.adex";
-    n.enabled = [] { return AdIds::adexEnabled; };
+    n.enabled = [] { return *AdIds::adexEnabled; };
     n.bannerId = [] { return Manager::BANNERID(); };
     n.interstitialId = [] { return Manager::INTERESTIALID(); };
-    n.childDirected = [] { return AdIds::childAdsAllowed; };
+    n.childDirected = [] { return *AdIds::childAdsAllowed; };
     n.contentRatingExtra = true;
     n.bannerHandlesFailure = false;
     n.bannerShowsExplicitly = false;
@@ -55,7 +47,3 @@ const MobileAdsNetwork& Network() {
 }
 
 }  // namespace tsr::ads::adex
-
-namespace {
-const ProcessReset registeredReset([] { tsr::ads::adex::Manager::ResetForTests(); });
-}  // namespace

@@ -2,6 +2,8 @@
 // The ad-unit ids of the "adex" network, read from remote settings on first use (its
 // network's first banner show or interstitial request). The first read does not initialise the SDK.
 
+#include "engine/core/app_scope.h"
+
 #include <string>
 
 #include "ads/networks/mobile_ads_network.h"
@@ -15,15 +17,13 @@ class Manager {
   // This network has no rewarded unit.
   static const std::string& REWARDID();
 
-  static void ResetForTests();
-
  private:
   static void EnsureInitialized();
 
-  static inline bool initialized = false;
-  static inline std::string bannerId;
-  static inline std::string interestialId;
-  static inline std::string rewardId;
+  static inline AppLocal<bool> initialized{false};
+  static inline AppLocal<std::string> bannerId;
+  static inline AppLocal<std::string> interestialId;
+  static inline AppLocal<std::string> rewardId;
 };
 
 // What sets "adex" apart from the other mobile-ads networks.

@@ -1,7 +1,6 @@
 #include "ads/networks/admob_manager.h"
 
 #include "ads/remote_service.h"
-#include "engine/core/process_reset.h"
 #include "platform/platform.h"
 
 namespace tsr::ads::admob {
@@ -36,14 +35,6 @@ const std::string& Manager::ADMOB_ID() {
   return admobId;
 }
 
-void Manager::ResetForTests() {
-  initialized = false;
-  bannerId.clear();
-  interestialId.clear();
-  rewardId.clear();
-  admobId.clear();
-}
-
 const MobileAdsNetwork& Network() {
   static const MobileAdsNetwork network = [] {
     MobileAdsNetwork n;
@@ -67,7 +58,3 @@ const MobileAdsNetwork& Network() {
 }
 
 }  // namespace tsr::ads::admob
-
-namespace {
-const ProcessReset registeredReset([] { tsr::ads::admob::Manager::ResetForTests(); });
-}  // namespace

@@ -3,6 +3,8 @@
 // network's first banner show or interstitial request). The first read initialises the
 // mobile-ads SDK with the app id.
 
+#include "engine/core/app_scope.h"
+
 #include <string>
 
 #include "ads/networks/mobile_ads_network.h"
@@ -18,16 +20,14 @@ class Manager {
   // The mobile-ads app id; the SDK is initialised with it when the ids are first read.
   static const std::string& ADMOB_ID();
 
-  static void ResetForTests();
-
  private:
   static void EnsureInitialized();
 
-  static inline bool initialized = false;
-  static inline std::string bannerId;
-  static inline std::string interestialId;
-  static inline std::string rewardId;
-  static inline std::string admobId;
+  static inline AppLocal<bool> initialized{false};
+  static inline AppLocal<std::string> bannerId;
+  static inline AppLocal<std::string> interestialId;
+  static inline AppLocal<std::string> rewardId;
+  static inline AppLocal<std::string> admobId;
 };
 
 // What sets "admob" apart from the other mobile-ads networks.

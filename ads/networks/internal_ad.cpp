@@ -2,11 +2,11 @@
 
 #include "ads/ad_outlets.h"
 #include "ads/ad_trace.h"
+#include "audio/other_audio_sources.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
-#include "engine/core/process_reset.h"
 #include "foundation/app_random.h"
-#include "foundation/shell_calls.h"
+#include "menus/button_animator_handler.h"
 
 void InternalAd::Awake() {
   if (m_background) m_background->SetEnabled(false);
@@ -36,8 +36,8 @@ void InternalAd::ShowAd() {
 
 void InternalAd::OnClicked() {
   if (currentElement < 0 || currentElement >= static_cast<int32_t>(promos.size())) return;
-  ShellCalls::PlayButtonClick();
-  ShellCalls::ThroughGate([id = promos[static_cast<size_t>(currentElement)].marketId] {
+  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
+  ButtonAnimatorHandler::ThroughGate([id = promos[static_cast<size_t>(currentElement)].marketId] {
     tsr::ads::AdOutlets::OpenMarketUrl(id, PromotionType::Promo);
   });
 }
@@ -48,7 +48,3 @@ void InternalAd::OnClose() {
   tsr::ads::AdTrace::Emit("ad_closed", "local", "interstitial");
   onClose.Invoke();
 }
-
-namespace {
-const ProcessReset registeredReset([] { InternalAd::ResetForTests(); });
-}  // namespace

@@ -5,6 +5,8 @@
 // leaves the view open; closing the
 // view ends the ad. Survives scene loads. Main thread.
 
+#include "engine/core/app_scope.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +20,7 @@
 class InternalAd : public SlidePopup {
  public:
   // The last view created.
-  static inline InternalAd* Instance = nullptr;
+  static inline AppInstance<InternalAd> Instance;
 
   // Activates the view with a promo picked at random.
   void ShowAd();
@@ -35,8 +37,6 @@ class InternalAd : public SlidePopup {
   int32_t currentElement = -1;
   // The full-screen picture; the first picture of the promo on screen.
   Image* whiteImage = nullptr;
-
-  static void ResetForTests() { Instance = nullptr; }
 
  protected:
   // Replaces the popup's own creation step: hides the popup backdrop, records Instance.

@@ -5,7 +5,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "foundation/app_random.h"
-#include "foundation/shell_calls.h"
+#include "menus/button_animator_handler.h"
 #include "platform/settings.h"
 
 void InternalAdManager::LoadData() {
@@ -37,9 +37,10 @@ void InternalAdManager::Show() {
 void InternalAdManager::OnClick() {
   if (currentElement < 0 || currentElement >= static_cast<int32_t>(promoData.size())) return;
   // The entries hold store ids: open the store page through the store-link path.
-  ShellCalls::ThroughGate([id = promoData[static_cast<size_t>(currentElement)].marketUrl] {
-    tsr::ads::AdOutlets::OpenMarketUrl(id, PromotionType::Promo);
-  });
+  ButtonAnimatorHandler::ThroughGate(
+      [id = promoData[static_cast<size_t>(currentElement)].marketUrl] {
+        tsr::ads::AdOutlets::OpenMarketUrl(id, PromotionType::Promo);
+      });
 }
 
 void InternalAdManager::OnClose() {

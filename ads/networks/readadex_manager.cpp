@@ -2,7 +2,6 @@
 
 #include "ads/ad_ids.h"
 #include "ads/remote_service.h"
-#include "engine/core/process_reset.h"
 
 namespace tsr::ads::readadex {
 
@@ -23,18 +22,12 @@ const std::string& Manager::INTERESTIALID() {
   return interestialId;
 }
 
-void Manager::ResetForTests() {
-  initialized = false;
-  bannerId.clear();
-  interestialId.clear();
-}
-
 const MobileAdsNetwork& Network() {
   static const MobileAdsNetwork network = [] {
     MobileAdsNetwork n;
     n.name = "readadex";
     n.typePrefix = "tsr.ads.readadex";
-    n.enabled = [] { return AdIds::readAdexEnabled; };
+    n.enabled = [] { return *AdIds::readAdexEnabled; };
     n.bannerId = [] { return Manager::BANNERID(); };
     n.interstitialId = [] { return Manager::INTERESTIALID(); };
     n.childDirected = nullptr;
@@ -50,7 +43,3 @@ const MobileAdsNetwork& Network() {
 }
 
 }  // namespace tsr::ads::readadex
-
-namespace {
-const ProcessReset registeredReset([] { tsr::ads::readadex::Manager::ResetForTests(); });
-}  // namespace

@@ -2,6 +2,8 @@
 // The ad-unit ids of the "readadex" network, read from remote settings on first use (its
 // network's first banner show or interstitial request). The first read does not initialise the SDK.
 
+#include "engine/core/app_scope.h"
+
 #include <string>
 
 #include "ads/networks/mobile_ads_network.h"
@@ -13,14 +15,12 @@ class Manager {
   static const std::string& BANNERID();
   static const std::string& INTERESTIALID();
 
-  static void ResetForTests();
-
  private:
   static void EnsureInitialized();
 
-  static inline bool initialized = false;
-  static inline std::string bannerId;
-  static inline std::string interestialId;
+  static inline AppLocal<bool> initialized{false};
+  static inline AppLocal<std::string> bannerId;
+  static inline AppLocal<std::string> interestialId;
 };
 
 // What sets "readadex" apart from the other mobile-ads networks.

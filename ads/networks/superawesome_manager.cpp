@@ -1,7 +1,5 @@
 #include "ads/networks/superawesome_manager.h"
 
-#include "engine/core/process_reset.h"
-
 #include <charconv>
 #include <cmath>
 
@@ -59,13 +57,9 @@ int32_t Manager::PlacementId(const std::string& id) {
 
 void Manager::ResetForTests() {
   initialized = false;
-  saBanId.clear();
-  saIntId.clear();
-  saVideoId.clear();
+  saBanId->clear();
+  saIntId->clear();
+  saVideoId->clear();
 }
 
 }  // namespace tsr::ads::SuperawesomeAds
-
-namespace {
-const ProcessReset registeredReset([] { tsr::ads::SuperawesomeAds::Manager::ResetForTests(); });
-}  // namespace

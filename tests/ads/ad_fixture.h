@@ -17,7 +17,7 @@ class AdTest : public ::testing::Test {
   AdTest() {
     Settings::Get().Clear();
     Settings::Get().MergeFile(std::string(RHYMEBOX_SOURCE_DIR) + "/assets/settings.json");
-    AdIds::ApplySettings();
+    AdIds::ApplySettings(Settings::Get());
     SetSession(2);
   }
   ~AdTest() override { Settings::Get().Clear(); }

@@ -9,7 +9,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/blank_image_loader.h"
 #include "engine/ui/button.h"
-#include "foundation/shell_calls.h"
+#include "menus/button_animator_handler.h"
 #include "promo/promo_records.h"
 #include "tests/ads/ad_fixture.h"
 
@@ -35,16 +35,23 @@ class InternalAdTest : public AdTest {
 };
 
 // The gate as a test answers it: every opening is counted and answered with `completed`.
-struct AnsweredGate : ShellCalls::Handler {
-  explicit AnsweredGate(bool completed) : completed(completed) { ShellCalls::Install(this); }
-  ~AnsweredGate() override { ShellCalls::Install(nullptr); }
-  void OpenGate(std::function<void(bool)> done) override {
+class TestGate : public ButtonAnimatorHandler {
+ public:
+  explicit TestGate(bool completed) : completed(completed) {}
+  void OpenButtonHandler(std::function<void(bool)> done) override {
     ++opened;
     if (done) done(completed);
   }
   bool completed;
   int opened = 0;
 };
+
+// The running app's gate, for as long as the test runs.
+TestGate& AnsweredGate(TestWorld& world, bool completed) {
+  return *world.engine()
+              .AddToActiveScene(GameObject::Create("Gate"))
+              ->AddComponent<TestGate>(completed);
+}
 
 TEST(PromoRecordsTest, ReadsFieldsByExactNameAndSkipsWhatItCannotUse) {
   auto datas = PromoJsonDatas::FromJson(R"({"promoJsonDatas": [
@@ -78,7 +85,7 @@ TEST_F(InternalAdTest, TheBuiltInViewWaitsHiddenWithThreePromosOfStoreIdsAndPict
 }
 
 TEST_F(InternalAdTest, EachShowEndsOnceAtItsCloseAndATapOpensTheStoreThroughTheGate) {
-  AnsweredGate gate(true);
+  TestGate& gate = AnsweredGate(world, true);
   int completions = 0;
   InterstitialAd ad([&] { ++completions; });
   InternalAd* view = ad.View();
@@ -101,7 +108,7 @@ TEST_F(InternalAdTest, EachShowEndsOnceAtItsCloseAndATapOpensTheStoreThroughTheG
 }
 
 TEST_F(InternalAdTest, ATapOnThePictureWithTheGateClosedOpensNothing) {
-  AnsweredGate gate(false);
+  TestGate& gate = AnsweredGate(world, false);
   InterstitialAd ad({});
   ad.ShowAd();
   world.Find("InternalAd/Picture")->GetComponent<Button>()->Press();
@@ -125,7 +132,7 @@ TEST_F(InternalAdTest, ADestroyedViewIsRebuiltAtTheNextShow) {
 }
 
 TEST_F(InternalAdTest, StoreLinksGoThroughTheStoreHelperOnceItIsPluggedIn) {
-  AnsweredGate gate(true);
+  AnsweredGate(world, true);
   std::vector<std::string> opened;
   tsr::ads::AdOutlets::openMarketUrl = [&](const std::string& id, PromotionType type) {
     opened.push_back(id + "|" + ToString(type));

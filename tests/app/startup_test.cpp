@@ -272,8 +272,8 @@ TEST(AdConfigurationTest, AccountValuesComeFromTheBuiltInSettingsInTheirForms) {
   EXPECT_EQ(RemoteService::ADMOB_BANNER_ADS_KEY().find('/') != std::string::npos, true);
   EXPECT_EQ(RemoteService::READ_ADEX_BANNER_ADS_KEY().front(), '/');
   for (const std::string* id :
-       {&AdIds::saTabBannerId, &AdIds::saMobBannerId, &AdIds::saTabInterstitialId,
-        &AdIds::saMobInterstitialId, &AdIds::saVideoId}) {
+       {&*AdIds::saTabBannerId, &*AdIds::saMobBannerId, &*AdIds::saTabInterstitialId,
+        &*AdIds::saMobInterstitialId, &*AdIds::saVideoId}) {
     EXPECT_EQ(id->size(), 5u);
   }
   EXPECT_NE(AdIds::saTabBannerId, AdIds::saMobBannerId);

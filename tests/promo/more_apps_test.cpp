@@ -117,7 +117,7 @@ TEST_F(PromoWorld, WithCrossPromotionOffNothingIsFetchedOrShown) {
   ServeApps(2);
   Launch();
   EXPECT_THAT(web.Requested(),
-              ::testing::Not(::testing::Contains(SongsActivity::Constants::JSON_FILE_LINK)));
+              ::testing::Not(::testing::Contains(*SongsActivity::Constants::JSON_FILE_LINK)));
   EXPECT_FALSE(ButtonShown());
   EXPECT_EQ(ItemCount(), 0u);
   MainButton::Instance->ShowMoreAppsButton();

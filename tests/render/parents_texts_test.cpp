@@ -11,9 +11,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
-#include "foundation/shell_calls.h"
 #include "foundation/texts.h"
 #include "menus/bedtime_popup.h"
+#include "menus/button_animator_handler.h"
 #include "menus/settings_popup.h"
 #include "menus/week_popup.h"
 #include "shell/user_input.h"
@@ -22,7 +22,9 @@
 #include "ui/dialog_box.h"
 #include "ui/dialog_box_creator.h"
 #include "ui/pop_up.h"
+#include "ui/questions.h"
 #include "ui/slide_popup.h"
+#include "video/media_player_ui.h"
 #include "video/rhymes_popup.h"
 #include "video/trip_popup.h"
 #include "video/video_button.h"
@@ -113,10 +115,10 @@ class ParentsTexts : public ::testing::TestWithParam<std::tuple<Language, Size>>
 
 TEST_P(ParentsTexts, EveryTextIsInTheAppsLanguageAndFitsItsBox) {
   Check("home");
-  ShellCalls::OpenGate([](bool) {});
+  ButtonAnimatorHandler::Instance->OpenButtonHandler([](bool) {});
   Check("gate");
   Close("ParentalGate");
-  ShellCalls::OpenSettingsPopup();
+  SettingsPopup::Instance->Open();
   Check("settings");
   SettingsPopup::Instance->DeleteAllVideos();
   Check("erase question");
@@ -134,10 +136,10 @@ TEST_P(ParentsTexts, EveryTextIsInTheAppsLanguageAndFitsItsBox) {
   Check("trip");
   TripPopup::Instance->Close(false);
   SettingsPopup::Instance->Close(false);
-  ShellCalls::OpenFAQPanel();
+  world.Find("FAQPanel")->GetComponent<SlidePopup>()->Open();
   Check("questions");
   Close("FAQPanel");
-  ShellCalls::OpenLovePanel();
+  world.Find("LovePanel")->GetComponent<SlidePopup>()->Open();
   Check("made with love");
   Close("LovePanel");
   for (const char* panel : {"RateUsPanel", "MailUsPanel"}) {
@@ -146,16 +148,16 @@ TEST_P(ParentsTexts, EveryTextIsInTheAppsLanguageAndFitsItsBox) {
     Close(panel);
   }
 
-  auto none = [](ShellCalls::Answer) {};
-  ShellCalls::AskYesNo(UserInput::DOWNLOAD_QUESTION, "Yes", "No", [](bool) {});
-  ShellCalls::AskFeedbackQuestion(RateUsProcess::FIRST_QUESTION, "Yes", "No", none);
-  ShellCalls::AskFeedbackQuestion(RateUsProcess::SECOND_QUESTION, "Sure", "Later", none);
-  ShellCalls::AskSimpleQuestion(MyPush::UPDATE_QUESTION, "Yes", "No", none);
-  ShellCalls::AskSimpleQuestion(MyPush::PromoQuestion("market://details?id=x"), "Yes", "No", none);
+  auto none = [](Questions::Answer) {};
+  Questions::AskYesNo(UserInput::DOWNLOAD_QUESTION, "Yes", "No", [](bool) {});
+  Questions::AskFeedbackQuestion(RateUsProcess::FIRST_QUESTION, "Yes", "No", none);
+  Questions::AskFeedbackQuestion(RateUsProcess::SECOND_QUESTION, "Sure", "Later", none);
+  Questions::AskSimpleQuestion(MyPush::UPDATE_QUESTION, "Yes", "No", none);
+  Questions::AskSimpleQuestion(MyPush::PromoQuestion("market://details?id=x"), "Yes", "No", none);
   DialogBoxCreator::Instance->CreateNewDialogBox(VideoButton::VIDEO_PERM_NOT_GRANTED, nullptr,
                                                  DialogBoxType::Info);
-  ShellCalls::ShowWatchLimitReached();
-  ShellCalls::ShowBedtimeReached();
+  MediaPlayerUI::watchLimitReached->Invoke();
+  MediaPlayerUI::bedtimeReached->Invoke();
   DialogBoxCreator::Instance->CreateNewInfoBox("Info", "Info");
   for (int i = 0; i < 9; ++i) {
     Check("box " + std::to_string(i));
@@ -215,7 +217,7 @@ TEST(LanguageChoiceTest, TheButtonStepsThroughAutoEnglishAndHindiAndEveryLabelFo
   world.fakes.host.systemLanguage = "en_IN.UTF-8";
   world.Launch();
   world.Step(1.0);
-  ShellCalls::OpenSettingsPopup();
+  SettingsPopup::Instance->Open();
   world.Step(0.8);
   auto label = [&world](const char* path) {
     return world.Find(std::string("Canvas/Popups/SettingsPopup/Panel/") + path)
@@ -247,7 +249,7 @@ TEST(LanguageChoiceTest, TheButtonStepsThroughAutoEnglishAndHindiAndEveryLabelFo
   world.Launch();
   world.Step(1.0);
   EXPECT_EQ(Texts::Current(), Language::Hindi) << "the choice outlives the session";
-  ShellCalls::OpenSettingsPopup();
+  SettingsPopup::Instance->Open();
   world.Step(0.8);
   press();
   EXPECT_EQ(Texts::Current(), Language::English) << "Auto follows the English locale";

@@ -15,7 +15,7 @@ TEST_F(ShellTest, FreshInstallTurnsAllThreeSwitchesOn) {
   EXPECT_EQ(prefs.GetInt("bgmusic", -1), 1);
   EXPECT_EQ(prefs.GetInt("sound", -1), 1);
   EXPECT_EQ(prefs.GetInt("autoplay", -1), 1);
-  auto* settings = UserSettings::Instance;
+  auto* settings = UserSettings::Instance.Get();
   ASSERT_NE(settings, nullptr);
   EXPECT_TRUE(settings->isBGMuiscOn && settings->isSoundsOn && settings->isAutoPlayOn);
 }
@@ -41,7 +41,7 @@ TEST_F(ShellTest, StoredSwitchesApplyFromTheStartOfALaterSession) {
     world->fakes.prefs.SetInt("sound", c.sound);
     world->fakes.prefs.SetInt("autoplay", c.autoplay);
     world->Launch();
-    auto* settings = UserSettings::Instance;
+    auto* settings = UserSettings::Instance.Get();
     EXPECT_EQ(settings->isBGMuiscOn, c.music == 1);
     EXPECT_EQ(settings->isSoundsOn, c.sound == 1);  // 7 counts as off
     EXPECT_EQ(settings->isAutoPlayOn, c.autoplay == 1);
@@ -82,7 +82,7 @@ TEST_F(ShellTest, MusicOffAtStartSetsTheTrackAndStartsItFromTheBeginningWhenTurn
 
 TEST_F(ShellTest, TheSameEffectRestartsOnItsSourceAndAnotherGoesToAnIdleOrNewOne) {
   world->Launch();
-  auto* effects = OtherAudioSources::Instance;
+  auto* effects = OtherAudioSources::Instance.Get();
   ASSERT_EQ(effects->PoolSize(), 1u);
   effects->PlayAudio(effects->button);
   world->Step(0.3);
@@ -110,7 +110,7 @@ TEST_F(ShellTest, SoundsOffPlaysNoEffectAndNoPromptAndTheSourcesKeepTheirClips) 
   UserSettings::Instance->SetSoundsVal(false);
   EXPECT_EQ(world->fakes.prefs.GetInt("sound", -1), 0);
   world->ClearEvents();
-  auto* effects = OtherAudioSources::Instance;
+  auto* effects = OtherAudioSources::Instance.Get();
   effects->PlayAudio(effects->button);
   effects->PlayAudio(effects->swoosh);
   talker->PlayOnVideoDownload();

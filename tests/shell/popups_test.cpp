@@ -312,8 +312,8 @@ TEST_F(ShellTest, AScriptedSessionGreetsShowsHelpAnswersADialogAndPassesTheGate)
   world->Step(0.5);
   ASSERT_FALSE(Prompts().empty());  // the greeting
   EXPECT_EQ(Prompts()[0]["prompt"], "onAppOpenedFirstTime");
-  ASSERT_FALSE(SetVideoButtons::buttons.empty());
-  VideoButton* first = SetVideoButtons::buttons.front().Get();
+  ASSERT_FALSE(SetVideoButtons::buttons->empty());
+  VideoButton* first = SetVideoButtons::buttons->front().Get();
   ASSERT_NE(first, nullptr);
   first->isDownloading = true;  // a download under way: the back key asks first
 

@@ -73,7 +73,7 @@ TEST_F(SettingsTest, EachSwitchStoresWhatTheUserMovedItTo) {
   Launch();
   OpenSettings();
   SettingsPopup* popup = SettingsPopup::Instance;
-  auto* settings = usersettings::UserSettings::Instance;
+  auto* settings = usersettings::UserSettings::Instance.Get();
   struct Case {
     SpriteSwitch* sprite;
     const char* key;

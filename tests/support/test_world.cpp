@@ -1,26 +1,15 @@
 #include "tests/support/test_world.h"
 
 #include "engine/core/log.h"
-#include "engine/core/process_reset.h"
 #include "engine/run/script.h"
 #include "engine/run/trace.h"
 #include "foundation/date_utils.h"
 #include "menus/button_animator_handler.h"
 #include "platform/settings.h"
 #include "scenes/scenes.h"
-#include "shell/shell_calls.h"
+#include "shell/app.h"
 
 #include <functional>
-
-void ResetAppStatics() {
-  Settings::Get().Clear();
-  Settings::Get().MergeFile(std::string(RHYMEBOX_SOURCE_DIR) + "/assets/settings.json");
-  // Every holder of process-wide state registered its reset (after the settings: some read
-  // them).
-  ProcessReset::RunAll();
-  Debug::SetEnabled(false);  // quiet tests; a test that checks lines switches it on
-  InstallShellCalls();
-}
 
 TestWorld::TestWorld() {
   wallStart_ = Utc(2026, 12, 23, 9, 0, 0);
@@ -35,10 +24,12 @@ TestWorld::~TestWorld() {
 }
 
 void TestWorld::StartEngine() {
-  ResetAppStatics();
-  engine_ = std::make_unique<Engine>(clock);
+  Settings::Get().Clear();
+  Settings::Get().MergeFile(std::string(RHYMEBOX_SOURCE_DIR) + "/assets/settings.json");
+  Debug::SetEnabled(false);  // quiet tests; a test that checks lines switches it on
+  app_ = std::make_unique<App>(Settings::Get(), clock);
+  engine_ = &app_->engine();
   engine_->SetBackgroundLoadFrames(3);
-  RegisterScenes();
   RegisterCoreScriptCommands();
   engine_->AddPlatformPump([this] {
     videoMs_ += Time::unscaledDeltaTime() * 1000.0;
@@ -52,7 +43,8 @@ void TestWorld::StartEngine() {
 void TestWorld::StopEngine() {
   Trace::RemoveListener(traceListener_);
   if (engine_) engine_->NotifyQuit();
-  engine_.reset();
+  engine_ = nullptr;
+  app_.reset();
 }
 
 void TestWorld::Restart() {

@@ -1,6 +1,6 @@
 #pragma once
-// A world for tests: the engine on a virtual clock, every outside service faked, the app's
-// static state reset, and the trace captured. Step() runs frames of 1/60 s.
+// A world for tests: the engine on a virtual clock, every outside service faked, a new App,
+// and the trace captured. Step() runs frames of 1/60 s.
 
 #include "engine/core/engine.h"
 #include "platform/fake/fake_services.h"
@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class App;
 
 class TestWorld {
  public:
@@ -60,13 +62,12 @@ class TestWorld {
   void StartEngine();
   void StopEngine();
 
-  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<App> app_;
+  Engine* engine_ = nullptr;  // the app's
+
   std::vector<nlohmann::json> events_;
   int traceListener_ = 0;
   int64_t wallStart_ = 0;
   int64_t wallOffset_ = 0;
   double videoMs_ = 0.0;
 };
-
-// Puts the app's process-wide state back to what a fresh process has.
-void ResetAppStatics();

@@ -49,7 +49,7 @@ class AppDownloadTest : public VideoWorld {
 
 TEST_F(AppDownloadTest, EveryVideoOfTheCatalogueIsAButtonNamedAfterIt) {
   Launch(true);
-  ASSERT_EQ(SetVideoButtons::buttons.size(), 12u);
+  ASSERT_EQ(SetVideoButtons::buttons->size(), 12u);
   for (VideoButton* button : SetVideoButtons::LiveButtons()) {
     EXPECT_EQ(button->gameObject()->name, button->identicalFileName);
     EXPECT_EQ(button->action, CurrentAction::Download);

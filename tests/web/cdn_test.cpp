@@ -295,6 +295,7 @@ TEST_F(CdnTest, OtherMethodsAndOversizedHeadsAreRefusedWithoutBeingRead) {
       {"a GET with a body", "GET /list.json HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", "400"},
       {"not HTTP", "HELLO\r\n\r\n", "400"},
       {"an encoded NUL", "GET /list%00.json HTTP/1.1\r\n\r\n", "400"},
+      {"a raw NUL", std::string("GET /list\0.json HTTP/1.1\r\n\r\n", 28), "400"},
       {"DELETE", "DELETE /list.json HTTP/1.1\r\n\r\n", "405"},
   };
   for (const Case& c : cases) {

@@ -219,6 +219,9 @@ HeadStatus ParseRequestHead(std::string_view buffer, HttpRequest& request, size_
         return HeadStatus::Bad;
       }
       if (target.empty() || target.front() != '/') return HeadStatus::Bad;
+      if (std::any_of(target.begin(), target.end(),
+                      [](unsigned char c) { return c < 0x21 || c == 0x7f; }))
+        return HeadStatus::Bad;
       target = target.substr(0, target.find_first_of("?#"));
       if (!DecodePath(target, request.path)) return HeadStatus::Bad;
       continue;

@@ -1,0 +1,22 @@
+#include "shell/app.h"
+
+#include "ads/ad_ids.h"
+#include "engine/core/engine.h"
+#include "foundation/app_constants.h"
+#include "foundation/songs_constants.h"
+#include "platform/settings.h"
+#include "scenes/scenes.h"
+#include "shell/shell_calls.h"
+
+App::App(const Settings& settings, Clock& clock) {
+  AppConstants::ApplySettings(settings);
+  SongsActivity::Constants::ApplySettings(settings);
+  AdIds::ApplySettings(settings);
+  WireShellCalls();
+  engine_ = std::make_unique<Engine>(clock);
+  RegisterScenes();
+}
+
+App::~App() {
+  engine_.reset();
+}
