@@ -11,6 +11,7 @@
 #include "foundation/app_constants.h"
 #include "foundation/local_storage.h"
 #include "foundation/user_settings.h"
+#include "foundation/video_library.h"
 #include "foundation/watch_limit.h"
 #include "menus/option_panel.h"
 #include "menus/stored_videos.h"
@@ -37,11 +38,13 @@ void SettingsPopup::Awake() {
   Instance = this;
   std::string data = Services().host ? Services().host->PersistentDataPath() : ".";
   path = data + "/" + LOCAL_FOLDER;
+  VideoLibrary::storedChanged->Subscribe(this, &SettingsPopup::RefreshStorageLine);
 }
 
 void SettingsPopup::OnDestroy() {
   Texts::Changed().Unsubscribe(this, &SettingsPopup::OnLanguageChanged);
   if (Instance == this) Instance = nullptr;
+  VideoLibrary::storedChanged->Unsubscribe(this, &SettingsPopup::RefreshStorageLine);
 }
 
 void SettingsPopup::Start() {
@@ -149,7 +152,7 @@ void SettingsPopup::DeleteAllVideos() {
 
 void SettingsPopup::EraseAllVideos() {
   // Downloads first: none of them may write into the folder once it is gone.
-  int stopped = stopAllDownloads ? stopAllDownloads() : 0;
+  int stopped = VideoLibrary::StopAllDownloads();
   LocalStorage::DeleteFolder(path);
   Trace::Emit("videos_erased", {{"downloads_stopped", stopped}});
   SceneManager::LoadScene(AppConstants::MAINSCENE);

@@ -9,7 +9,6 @@
 #include "ui/slide_popup.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +18,6 @@ class Text;
 class SettingsPopup : public SlidePopup {
  public:
   static inline AppInstance<SettingsPopup> Instance;
-  // Stops every running video download so that none writes a file after it returns, and
-  // says how many were stopped. The app sets it: the downloads live above the menus.
-  static inline AppLocal<std::function<int()>> stopAllDownloads;
 
   Text* versionText = nullptr;
   SpriteSwitch* _bgmusic = nullptr;

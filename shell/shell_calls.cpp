@@ -16,16 +16,12 @@
 #include "foundation/watch_limit.h"
 #include "menus/button_animator_handler.h"
 #include "menus/main_button.h"
-#include "menus/settings_popup.h"
 #include "promo/market_url_helper.h"
 #include "promo/more_apps_panel.h"
 #include "shell/user_input.h"
 #include "ui/dialog_box_creator.h"
 #include "video/categories_panel.h"
-#include "video/download_all.h"
 #include "video/media_player_ui.h"
-#include "video/set_video_buttons.h"
-#include "video/video_button.h"
 
 #include <string>
 
@@ -116,16 +112,6 @@ void OnStorePageWanted(const std::string& storeId) {
   }
 }
 
-int StopAllDownloads() {
-  // First, or it would start the next video as soon as one stops.
-  if (DownloadAll::Instance) DownloadAll::Instance->Cancel();
-  int stopped = 0;
-  for (const WeakRef<VideoButton>& button : SetVideoButtons::buttons) {
-    if (VideoButton* video = button.Get(); video && video->CancelDownload()) ++stopped;
-  }
-  return stopped;
-}
-
 template <typename... Args>
 void On(const AppLocal<Event<Args...>>& event, void (*handler)(Args...)) {
   event->Subscribe(Delegate<Args...>::Function(handler));
@@ -154,7 +140,6 @@ void WireShellCalls() {
       });
   On(MainButton::ratingWanted, OnRatingWanted);
 
-  SettingsPopup::stopAllDownloads = StopAllDownloads;
   On(MyPush::storePageWanted, OnStorePageWanted);
 
   // The ad layer's analytics events and store links.

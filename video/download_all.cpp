@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/run/trace.h"
 #include "foundation/songs_constants.h"
+#include "foundation/video_library.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
@@ -40,6 +41,8 @@ bool Stored(VideoButton* button) {
 
 void DownloadAll::Awake() {
   Instance = this;
+  // First when every download stops, or it would start the next video as soon as one stops.
+  VideoLibrary::stopping->Subscribe(this, &DownloadAll::Cancel);
   // A run cut off by the end of the program goes on.
   Prefs* prefs = Services().prefs;
   if (!prefs || !prefs->HasKey(KEY)) return;
@@ -55,6 +58,7 @@ void DownloadAll::Awake() {
 
 void DownloadAll::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  VideoLibrary::stopping->Unsubscribe(this, &DownloadAll::Cancel);
 }
 
 std::optional<uint64_t> DownloadAll::FreeBytes() {

@@ -6,8 +6,8 @@
 #include "engine/ui/image.h"
 #include "foundation/local_storage.h"
 #include "foundation/songs_constants.h"
+#include "foundation/video_library.h"
 #include "menus/helper_2d.h"
-#include "menus/settings_popup.h"
 #include "platform/host.h"
 #include "platform/permissions.h"
 #include "platform/platform.h"
@@ -251,7 +251,7 @@ uint64_t VideoButton::RemoveFile() {
   if (PlaylistHandler::Instance != nullptr) PlaylistHandler::Instance->RefreshList();
   Trace::Emit("video_removed",
               {{"name", identicalFileName}, {"bytes", bytes}, {"download_stopped", stopped}});
-  if (SettingsPopup::Instance) SettingsPopup::Instance->RefreshStorageLine();
+  VideoLibrary::StoredVideosChanged();
   return bytes;
 }
 
@@ -272,6 +272,11 @@ Routine VideoButton::StartVideoDownload() {
     if (Talker* talker = Talker::Instance()) talker->PlayOnVideoDownload();
   }
   isDownloading = true;
+  WeakRef<VideoButton> self(this);
+  VideoLibrary::DownloadStarted(identicalFileName, [self] {
+    VideoButton* button = self.Get();
+    return button != nullptr && button->CancelDownload();
+  });
   SetAction(CurrentAction::Play);
   const std::string url = *SongsActivity::Constants::SONGS_CDN_PREFIX + "/" + videoUrl;
   Trace::Emit("download_started", {{"name", identicalFileName}, {"url", url}});
@@ -341,7 +346,7 @@ Routine VideoButton::StartVideoDownload() {
                                 {"bytes", bytes},
                                 {"resumed_from", resumedFrom},
                                 {"file", file}});
-  if (SettingsPopup::Instance) SettingsPopup::Instance->RefreshStorageLine();
+  VideoLibrary::StoredVideosChanged();
   // The video is complete whatever becomes of its lyrics.
   lyricsTried_ = false;
   FetchLyricsIfMissing();
