@@ -10,6 +10,7 @@
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/url_opener.h"
+#include "ui/pop_up.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,15 +52,15 @@ void MailUsPanel::OnSendMail() {
   std::string text = field ? field->text() : "";
   if (Blank(text)) return;
   UrlOpener* opener = Services().urlOpener;
-  if (!opener) {
+  if (!opener || !opener->OpenURL(preUrl + MailLink::Encode(text))) {
     // Nothing was handed over: the panel stays with the text, and the offer stays.
-    Debug::LogWarning("no link handler: the feedback mail cannot be handed over");
+    Debug::LogWarning("the feedback mail could not be handed to a mail program");
+    PopUp::PopIn(MAIL_FAILED);
     return;
   }
   if (AnalyticsScript::Instance) {
     AnalyticsScript::Instance->SendEvent("Feedback", "Mail", std::to_string(CharacterCount(text)));
   }
-  opener->OpenURL(preUrl + MailLink::Encode(text));
   if (RateUsProcess::Instance) RateUsProcess::Instance->OnMailSent();
   Close(false);
 }

@@ -19,8 +19,10 @@ class MailUsPanel : public SlidePopup {
   // The link up to and including "&body=".
   std::string preUrl;
   static inline AppInstance<MailUsPanel> Instance;
+  static constexpr const char* MAIL_FAILED = "No mail app could be started. Your text is kept.";
 
-  // Hands the mail over and closes; an empty text does nothing and keeps the panel open.
+  // Hands the mail over and closes; an empty text does nothing and keeps the panel open. A mail
+  // that no mail program took says so in a toast and keeps the panel, its text and the offer.
   void OnSendMail();
   // Ends the rating flow without a mail.
   void OnLater();

@@ -9,6 +9,7 @@
 #include "menus/main_button.h"
 #include "platform/platform.h"
 #include "platform/review.h"
+#include "ui/pop_up.h"
 #include "ui/questions.h"
 
 #include <nlohmann/json.hpp>
@@ -130,6 +131,7 @@ Routine RateUsProcess::InAppReview() {
     Debug::Log("the in-app review could not be requested: {}", ReviewErrorCodeName(state->error));
     Trace::Emit("review_failed",
                 {{"step", "request"}, {"error", ReviewErrorCodeName(state->error)}});
+    PopUp::PopIn(REVIEW_FAILED);
     co_return;
   }
   review->LaunchReviewFlow(state->info, [state](ReviewErrorCode error) {
@@ -142,6 +144,7 @@ Routine RateUsProcess::InAppReview() {
     Debug::Log("no problem with the rateus {}", ReviewErrorCodeName(state->error));
     Trace::Emit("review_failed",
                 {{"step", "launch"}, {"error", ReviewErrorCodeName(state->error)}});
+    PopUp::PopIn(REVIEW_FAILED);
     co_return;
   }
   // Only a review flow that ran counts: a failed one leaves the offer in place.

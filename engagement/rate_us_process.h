@@ -37,6 +37,9 @@ class RateUsProcess : public Component {
   bool IsRatingInProgress() const { return static_cast<bool>(IsCompleted); }
 
   static constexpr const char* FIRST_QUESTION = "Do you like our app?";
+  // A toast when the review could not be started: the offer stays for another time.
+  static constexpr const char* REVIEW_FAILED =
+      "The store could not be opened. Please try again later.";
   static constexpr const char* SECOND_QUESTION = "Please help us improve?";
 
  protected:

@@ -29,6 +29,9 @@ constexpr Entry ENTRIES[] = {
     {"Grown-ups", "बड़ों के लिए"},
     {"Feedback", "सुझाव"},
     {"Update", "अपडेट"},
+    {"Warning", "चेतावनी"},
+    {"About us", "हमारे बारे में"},
+    {"Help", "मदद"},
 
     // The settings.
     {"Music", "संगीत"},
@@ -85,6 +88,10 @@ constexpr Entry ENTRIES[] = {
     {"Tell us what we could do better. Your mail app opens with your message.",
      "बताइए हम क्या बेहतर कर सकते हैं। आपका मेल ऐप आपके संदेश के साथ खुलेगा।"},
     {"Type your message here", "अपना संदेश यहाँ लिखें"},
+    {"No mail app could be started. Your text is kept.",
+     "कोई मेल ऐप नहीं खुल सका। आपका लिखा संदेश रखा हुआ है।"},
+    {"The store could not be opened. Please try again later.",
+     "स्टोर नहीं खुल सका। कृपया बाद में फिर कोशिश करें।"},
     {"New Update is available.\nUpdate Now?", "नया अपडेट उपलब्ध है।\nअभी अपडेट करें?"},
     {"A message for grown-ups has arrived.\nOpen its link to {0}?",
      "बड़ों के लिए एक संदेश आया है।\nक्या इसका लिंक {0} पर खोलें?"},

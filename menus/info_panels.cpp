@@ -1,5 +1,6 @@
 #include "menus/info_panels.h"
 
+#include "audio/other_audio_sources.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "ui/dialog_box_creator.h"
@@ -14,6 +15,7 @@ void HelpButton::Awake() {
 }
 
 void HelpButton::OnClickHandle() {
+  if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
   if (DialogBoxCreator* creator = DialogBoxCreator::Instance) {
     creator->CreateNewInfoBox(message, "Info");
   } else {

@@ -147,7 +147,7 @@ void SettingsPopup::DeleteAllVideos() {
         if (click != ButtonClickType::OPTION1) return;
         if (SettingsPopup* popup = self.Get()) popup->EraseAllVideos();
       },
-      DialogBoxType::Info, false);
+      DialogBoxType::Warning, false);
 }
 
 void SettingsPopup::EraseAllVideos() {

@@ -8,6 +8,7 @@ class UrlOpener {
  public:
   virtual ~UrlOpener() = default;
 
-  // Hands the link over and returns at once; whether an app took it is not reported.
-  virtual void OpenURL(const std::string& url) = 0;
+  // Hands the link over and returns at once: true when it was handed over, false when it was
+  // refused or no program could be started for it. Whether an app then took it is not known.
+  virtual bool OpenURL(const std::string& url) = 0;
 };

@@ -69,6 +69,7 @@ void RoundPromoPanel::ShowPromo() {
     mainImage->sprite = splashes[static_cast<size_t>(pick)];
   }
   url = chosenPromo->marketId;
+  if (nextPicture) nextPicture->SetActive(splashes.size() > 1);
   Open();
 }
 

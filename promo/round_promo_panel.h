@@ -29,6 +29,8 @@ class RoundPromoPanel : public SlidePopup {
   // Index of the next promo to show.
   int32_t currentElement = 0;
   RoundPromoSparkle* sparkleGO = nullptr;
+  // The control that shows the next splash picture; shown only when there is more than one.
+  GameObject* nextPicture = nullptr;
 
   // Opens the panel on a random splash picture of the promo the icon shows.
   void ShowPromo();

@@ -23,6 +23,7 @@ std::vector<DialogBoxTemplate> DialogTemplates() {
       {DialogBoxType::ParentalControls, "Grown-ups", Assets::Sprite("dialog.parental")},
       {DialogBoxType::Feedback, "Feedback", Assets::Sprite("dialog.feedback")},
       {DialogBoxType::Update, "Update", Assets::Sprite("dialog.update")},
+      {DialogBoxType::Warning, "Warning", Assets::Sprite("dialog.warning")},
   };
 }
 

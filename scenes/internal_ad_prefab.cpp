@@ -1,4 +1,5 @@
 #include "ads/networks/internal_ad.h"
+#include "audio/other_audio_sources.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/resources.h"
 #include "engine/ui/button.h"
@@ -57,6 +58,9 @@ std::unique_ptr<GameObject> BuildInternalAd() {
   close->transform.anchoredPosition = {-MARGIN, -MARGIN};
   close->transform.sizeDelta = {CLOSE_SIZE, CLOSE_SIZE};
   close->AddComponent<Image>()->sprite = Assets::Sprite("button.close");
-  close->AddComponent<Button>()->onClick.AddListener([view] { view->OnClose(); });
+  close->AddComponent<Button>()->onClick.AddListener([view] {
+    if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
+    view->OnClose();
+  });
   return root;
 }

@@ -1,9 +1,13 @@
 #include "scenes/main_buttons.h"
 
+#include "foundation/localized_text.h"
+
+#include "audio/other_audio_sources.h"
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "menus/main_button.h"
 #include "menus/option_panel.h"
 #include "menus/settings_animator_button.h"
@@ -87,16 +91,55 @@ void BuildMainButtons(GameObject* canvas) {
   tray->transform.anchorMax = {0.5f, 0.0f};
   tray->transform.pivot = {0.5f, 1.0f};
   tray->transform.anchoredPosition = {0.0f, -10.0f};
-  tray->transform.sizeDelta = {170.0f, 520.0f};
+  tray->transform.sizeDelta = {190.0f, 640.0f};
   auto* trayImage = tray->AddComponent<Image>();
   trayImage->color = {1.0f, 1.0f, 1.0f, 0.85f};
   optionPanel->mainPanel = tray;
-  UiBuilders::PictureButton(tray, "SettingsButton", "button.settings", {0.5f, 1.0f}, {0.0f, -95.0f},
-                            {140.0f, 140.0f},
-                            [mainButton] { mainButton->OnSettingsButtonClick(); });
-  UiBuilders::PictureButton(tray, "LoveButton", "button.rate_us", {0.5f, 1.0f}, {0.0f, -260.0f},
-                            {140.0f, 140.0f}, [mainButton] { mainButton->OnLoveButtonClick(); });
-  UiBuilders::PictureButton(tray, "FAQButton", "button.background", {0.5f, 1.0f}, {0.0f, -425.0f},
-                            {140.0f, 140.0f}, [mainButton] { mainButton->OnFAQButtonClick(); });
+  // Each button with its picture and, under it, what it opens.
+  struct TrayButton {
+    const char* name;
+    const char* sprite;
+    const char* label;
+    void (MainButton::*open)();
+  };
+  const TrayButton buttons[] = {
+      {"SettingsButton", "button.settings", "Settings", &MainButton::OnSettingsButtonClick},
+      {"LoveButton", "button.rate_us", "About us", &MainButton::OnLoveButtonClick},
+      {"FAQButton", "button.background", "Help", &MainButton::OnFAQButtonClick},
+  };
+  float y = -90.0f;
+  for (const TrayButton& b : buttons) {
+    auto open = b.open;
+    Button* button = UiBuilders::PictureButton(tray, b.name, b.sprite, {0.5f, 1.0f}, {0.0f, y},
+                                               {140.0f, 140.0f}, [mainButton, open] {
+                                                 if (OtherAudioSources::Instance)
+                                                   OtherAudioSources::Instance->PlayButtonClick();
+                                                 (mainButton->*open)();
+                                               });
+    GameObject* label = tray->CreateChild(std::string(b.name) + "Label");
+    label->transform.anchorMin = label->transform.anchorMax = {0.5f, 1.0f};
+    label->transform.anchoredPosition = {0.0f, y - 95.0f};
+    label->transform.sizeDelta = {190.0f, 44.0f};
+    Text* text = label->AddComponent<Text>();
+    Localize(text, b.label);
+    text->fontSize = 34;
+    text->bold = true;
+    text->color = {0.2f, 0.2f, 0.35f, 1.0f};
+    text->alignment = TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    if (std::string(b.name) == "FAQButton") {
+      // The plain pill carries a question mark as its picture.
+      GameObject* mark = button->gameObject()->CreateChild("Mark");
+      mark->transform.Stretch();
+      Text* glyph = mark->AddComponent<Text>();
+      glyph->text = "?";
+      glyph->fontSize = 96;
+      glyph->bold = true;
+      glyph->color = {1.0f, 1.0f, 1.0f, 1.0f};
+      glyph->alignment = TextAnchor::MiddleCenter;
+      glyph->raycastTarget = false;
+    }
+    y -= 200.0f;
+  }
   tray->SetActive(false);
 }

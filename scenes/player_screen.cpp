@@ -80,8 +80,11 @@ void BuildControls(GameObject* screenObject, MediaPlayerUI* screen) {
   next->transform.sizeDelta = {280.0f, 158.0f};
   auto* nextImage = next->AddComponent<Image>();
   nextImage->preserveAspect = true;
-  nextImage->raycastTarget = false;
   nextImage->SetEnabled(false);
+  // The next video's picture looks like a card: a tap plays that video, as the arrow does.
+  auto* nextCard = next->AddComponent<Button>();
+  nextCard->targetGraphic = nextImage;
+  nextCard->onClick.AddListener([handlers] { handlers->OnRightArrowClicked(); });
   screen->NextvideoDisplay = next;
 
   GameObject* label = panel->CreateChild("NextVideoText");

@@ -49,7 +49,7 @@ GameObject* Stretched(GameObject* parent, const std::string& name) {
 
 Image* AddBackdrop(GameObject* root) {
   return AddImage(Stretched(root, "Backdrop"), "",
-                  {10.0f / 255.0f, 10.0f / 255.0f, 10.0f / 255.0f, 0.6f});
+                  {10.0f / 255.0f, 10.0f / 255.0f, 10.0f / 255.0f, 0.78f});
 }
 
 GameObject* Placed(GameObject* parent, const std::string& name, Vector2 position, Vector2 size,

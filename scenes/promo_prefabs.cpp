@@ -1,5 +1,6 @@
 #include "scenes/promo_prefabs.h"
 
+#include "audio/other_audio_sources.h"
 #include "engine/anim/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/resources.h"
@@ -108,8 +109,10 @@ void BuildRoundPromo(GameObject* popups, GameObject* buttons) {
   auto* nextButton = next->AddComponent<Button>();
   nextButton->targetGraphic = AddImage(next, "button.next");
   nextButton->onClick.AddListener([self] {
+    if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
     if (RoundPromoPanel* p = self.Get()) p->ScrollPromo();
   });
+  popup->nextPicture = next;
 
   // The round icon: bottom left, beside the more-apps button.
   GameObject* icon =

@@ -1,5 +1,6 @@
 #include "scenes/popup_prefabs.h"
 
+#include "audio/other_audio_sources.h"
 #include "engine/assets/assets.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
@@ -64,6 +65,7 @@ void BuildSettingsPopup(GameObject* parent) {
       });
     }
     choice->onClick.AddListener([self, minutes] {
+      if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
       if (SettingsPopup* p = self.Get()) p->SetWatchLimit(minutes);
     });
     popup->watchLimitButtons.push_back({minutes, choice->GetComponent<Image>()});
@@ -84,20 +86,24 @@ void BuildSettingsPopup(GameObject* parent) {
       });
   AddLabelledButton(panel, "BedtimeButton", "Bedtime", {CORNER_X, ROWS[2]}, cornerSize)
       ->onClick.AddListener([] {
+        if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
         if (BedtimePopup::Instance) BedtimePopup::Instance->Open();
       });
   AddLabelledButton(panel, "WeekButton", "This week", {CORNER_X, ROWS[3]}, cornerSize)
       ->onClick.AddListener([] {
+        if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
         if (WeekPopup::Instance) WeekPopup::Instance->Open();
       });
 
   AddLabelledButton(panel, "EraseVideosButton", "Erase all videos", {-280.0f, -390.0f},
                     {500.0f, 120.0f}, "button.background_alt")
       ->onClick.AddListener([self] {
+        if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
         if (SettingsPopup* p = self.Get()) p->DeleteAllVideos();
       });
   AddLabelledButton(panel, "PrivacyButton", "Privacy policy", {280.0f, -390.0f}, {500.0f, 120.0f})
       ->onClick.AddListener([self] {
+        if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
         if (SettingsPopup* p = self.Get()) p->Privacy();
       });
   // The language of these texts, in the top corner across from the close button.
@@ -113,6 +119,7 @@ void BuildSettingsPopup(GameObject* parent) {
   Button* close =
       AddLabelledButton(panel, "CloseBtn", "", {640.0f, 460.0f}, {120.0f, 120.0f}, "button.close");
   close->onClick.AddListener([self] {
+    if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
     if (SettingsPopup* p = self.Get()) p->Close(false);
   });
 }

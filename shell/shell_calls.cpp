@@ -48,7 +48,11 @@ void ShowNoMoreVideos(const std::string& text, const std::string& grantLabel,
       text, "OK", grantLabel,
       [grant](ButtonClickType click) {
         if (click != ButtonClickType::OPTION2) return;
-        ButtonAnimatorHandler::ThroughGate(grant);
+        ButtonAnimatorHandler::ThroughGate([grant] {
+          grant();
+          // The video tapped when no time was left starts now.
+          if (MediaPlayerUI::Instance) MediaPlayerUI::Instance->PlayWaitingVideo();
+        });
       },
       DialogBoxType::Info, false);
 }

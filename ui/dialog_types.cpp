@@ -26,6 +26,8 @@ const char* ToString(DialogBoxType type) {
       return "Feedback";
     case DialogBoxType::Update:
       return "Update";
+    case DialogBoxType::Warning:
+      return "Warning";
   }
   return "Simple";
 }

@@ -16,6 +16,8 @@ enum class DialogBoxType : int32_t {
   ParentalControls = 4,
   Feedback = 5,
   Update = 7,
+  // A question whose answer cannot be undone (erasing every video).
+  Warning = 8,
 };
 
 const char* ToString(ButtonClickType type);

@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/run/trace.h"
 #include "foundation/texts.h"
+#include "ui/panel_counter.h"
 
 #include <algorithm>
 
@@ -16,6 +17,15 @@ void PopUp::PopIn(const std::string& text) {
 void PopUp::Start() {
   anim = GetComponent<Animator>();
   message = gameObject()->GetComponentInChildren<Text>(true);
+}
+
+void PopUp::Place() {
+  // Over the home screen near the bottom; with a popup open (whose buttons sit low) at the top
+  // edge, where a panel has only its headline.
+  bool popupOpen = PanelCounter::Instance && PanelCounter::Instance->Count() > 0;
+  RectTransform& rect = gameObject()->transform;
+  rect.anchorMin = rect.anchorMax = {0.5f, popupOpen ? 1.0f : 0.0f};
+  rect.anchoredPosition = {0.0f, popupOpen ? -TOP_MARGIN : BOTTOM_MARGIN};
 }
 
 void PopUp::FixedUpdate() {
@@ -32,6 +42,7 @@ void PopUp::FixedUpdate() {
   std::string next = Texts::Tr(messages->front());
   messages->pop_front();
   if (message) message->text = next;
+  Place();
   if (anim) anim->SetTrigger("PopIn");
   starting_ = true;
   shownFrame_ = Time::frameCount();

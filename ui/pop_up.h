@@ -21,9 +21,16 @@ class PopUp : public Component {
   // The messages waiting, oldest first.
   static const std::deque<std::string>& Waiting() { return messages; }
 
+  // Canvas units from the bottom edge to the toast's centre, or from the top edge while a
+  // popup is open.
+  static constexpr float BOTTOM_MARGIN = 170.0f;
+  static constexpr float TOP_MARGIN = 75.0f;
+
  protected:
   void Start() override;
   void FixedUpdate() override;
+  // Puts the toast where it covers no popup's buttons.
+  void Place();
 
  private:
   static inline AppLocal<std::deque<std::string>> messages;

@@ -15,7 +15,7 @@
 class SlidePopup : public Component {
  public:
   // The backdrop's colour when fully shown.
-  Color backgroundColor{10.0f / 255.0f, 10.0f / 255.0f, 10.0f / 255.0f, 0.6f};
+  Color backgroundColor{10.0f / 255.0f, 10.0f / 255.0f, 10.0f / 255.0f, 0.78f};
   // The full-screen backdrop behind the panel; may be absent.
   Image* m_background = nullptr;
   // The sliding panel's controller; its object is shown and hidden with the popup.

@@ -140,7 +140,12 @@ void MediaPlayerUI::PlayVideo(VideoButton* caller) {
   if (!player || !isVideoDonePlaying || !caller) return;
   // At bedtime or with the day's watch time used up no video opens, and no ad is shown in
   // front of one.
-  if (StopIfNoMoreVideos("play")) return;
+  if (StopIfNoMoreVideos("play")) {
+    // A grown-up may give more time through the gate: then the tapped video starts.
+    waitingForTime_ = WeakRef<VideoButton>(caller);
+    return;
+  }
+  waitingForTime_ = {};
   isVideoDonePlaying = false;
   if (CanShowInterestial()) {
     videoButtonBeforeAdShown = caller;
@@ -221,6 +226,12 @@ void MediaPlayerUI::OnAdClosed() {
     return;
   }
   if (videoButtonBeforeAdShown) PlayVideo(videoButtonBeforeAdShown);
+}
+
+void MediaPlayerUI::PlayWaitingVideo() {
+  VideoButton* waiting = waitingForTime_.Get();
+  waitingForTime_ = {};
+  if (waiting) PlayVideo(waiting);
 }
 
 void MediaPlayerUI::GoHomeAfterAd() {

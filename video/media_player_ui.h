@@ -98,6 +98,8 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   void ResetVideoPlayer();
   // The end of an interstitial this screen asked for.
   void OnAdClosed();
+  // More time was given after a tap that found none left: that video starts now.
+  void PlayWaitingVideo();
   // The back key ended the interstitial on screen: once it has closed, the screen closes and
   // gives the main screen back instead of playing on.
   void GoHomeAfterAd();
@@ -165,6 +167,8 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   // The end of the current video has been handled (by the time report or the end of the
   // media); cleared when a video starts. One end, one handling.
   bool endHandled_ = false;
+  // The video tapped when no more time was left today (or at bedtime).
+  WeakRef<VideoButton> waitingForTime_;
   // An interstitial after a video's end with autoplay off: close once it is over.
   bool closeAfterAd_ = false;
   // The current video's first picture has been shown (traced once per video).

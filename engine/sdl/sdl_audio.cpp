@@ -134,7 +134,8 @@ SdlAudio::Device SdlAudio::OpenDevice(bool silent, const std::function<void()>& 
     if (!device.open) reason = Mix_GetError();
   }
   if (!device.open && started && !silent) {
-    Debug::LogWarning("no sound device ({}): sounds play silently", reason);
+    // A desktop without a sound device is silent and says nothing of it.
+    Debug::Log("no sound device ({}): sounds play silently", reason);
     device.silent = true;
     // Leaving the driver that found no device joins its device watcher (ALSA's wakes every
     // 100 ms). That touches the audio driver's own state only, so it runs without the lock

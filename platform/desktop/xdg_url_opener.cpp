@@ -126,8 +126,8 @@ std::string XdgUrlOpener::Translate(const std::string& url) const {
   return "";
 }
 
-void XdgUrlOpener::OpenURL(const std::string& url) {
-  Open(url);
+bool XdgUrlOpener::OpenURL(const std::string& url) {
+  return Open(url);
 }
 
 bool XdgUrlOpener::Open(const std::string& url) {

@@ -15,7 +15,7 @@ class XdgUrlOpener : public UrlOpener {
   // `storeWebPrefix` is followed directly by the store id.
   explicit XdgUrlOpener(std::string storeWebPrefix);
 
-  void OpenURL(const std::string& url) override;
+  bool OpenURL(const std::string& url) override;
   // As OpenURL; false when the link was refused or the program could not be started.
   bool Open(const std::string& url);
 

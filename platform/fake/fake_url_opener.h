@@ -9,10 +9,17 @@
 
 class FakeUrlOpener : public UrlOpener {
  public:
-  void OpenURL(const std::string& url) override {
+  bool OpenURL(const std::string& url) override {
+    if (refuse) {
+      Trace::Emit("url_refused", {{"url", url}});
+      return false;
+    }
     openedUrls.push_back(url);
     Trace::Emit("url_opened", {{"url", url}});
+    return true;
   }
 
   std::vector<std::string> openedUrls;
+  // Every link is refused, as on a desktop without a browser or mail program.
+  bool refuse = false;
 };

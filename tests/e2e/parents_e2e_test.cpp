@@ -255,10 +255,10 @@ TEST_F(ParentsEndToEnd, BedtimeThroughANightWithAShortenedMinute) {
                  "tap Button2\n"
                  "wait 0.8\n"
                  "hold HoldButton 2.5\n"
-                 "wait 0.5\n"
-                 "tap " +
+                 // The grant starts the video that was tapped.
+                 "wait-for video_started name=" +
                  FIRST +
-                 "\n"
+                 " 5\n"
                  "wait-for bedtime_reached at=end 60\n"
                  "wait 1\n"
                  "tap Button1\n"

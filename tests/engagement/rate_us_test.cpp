@@ -10,6 +10,8 @@
 #include "tests/engagement/engagement_fixture.h"
 #include "ui/panel_counter.h"
 
+#include <algorithm>
+
 namespace {
 
 struct OfferCase {
@@ -93,6 +95,11 @@ TEST_P(RateUsReview, TheAppCountsAsRatedOnlyWhenTheReviewFlowSucceeds) {
   EXPECT_EQ(LocalStorage::HasEverRated(), c.rated);
   EXPECT_EQ(RateUsButtonShown(), !c.rated);
   EXPECT_TRUE(RateUsProcess::Instance->AllowQuitting());
+  // A review that could not start says so.
+  std::vector<std::string> toasts;
+  for (const auto& e : world->Events("toast")) toasts.push_back(e.value("text", ""));
+  EXPECT_EQ(std::count(toasts.begin(), toasts.end(), RateUsProcess::REVIEW_FAILED),
+            c.rated ? 0 : 1);
   // The offer's state survives a restart.
   world->Restart();
   world->Launch();
@@ -163,6 +170,28 @@ TEST_F(RateUsFlow, AMailThatWasHandedOverEndsTheOfferWithItsTextEncoded) {
   EXPECT_FALSE(Open(MailUsPanel::Instance));
   EXPECT_FALSE(RateUsButtonShown());
   EXPECT_FALSE(LocalStorage::HasEverRated());
+}
+
+TEST_F(RateUsFlow, AMailNoProgramTookSaysSoAndKeepsTheTextThePanelAndTheOffer) {
+  StartFromHomeButton();
+  Answer("Button2");
+  Answer("Button1");
+  ASSERT_TRUE(Open(MailUsPanel::Instance));
+  world->fakes.urlOpener.refuse = true;
+  MailUsPanel::Instance->field->SetText("More songs please");
+  Press("Canvas/Popups/MailUsPanel/Panel/SendButton");
+  ASSERT_FALSE(world->Events("toast").empty());
+  EXPECT_EQ(world->Events("toast").back().value("text", ""), MailUsPanel::MAIL_FAILED);
+  EXPECT_TRUE(Open(MailUsPanel::Instance));
+  EXPECT_EQ(MailUsPanel::Instance->field->text(), "More songs please");
+  EXPECT_TRUE(AnalyticsEvents("Feedback").empty());
+  EXPECT_TRUE(RateUsButtonShown());
+  // Once a mail program takes it, it is sent.
+  world->fakes.urlOpener.refuse = false;
+  Press("Canvas/Popups/MailUsPanel/Panel/SendButton");
+  EXPECT_EQ(OpenedUrls().size(), 1u);
+  EXPECT_FALSE(Open(MailUsPanel::Instance));
+  EXPECT_FALSE(RateUsButtonShown());
 }
 
 TEST_F(RateUsFlow, MailLaterEndsTheFlowAndAStrayPanelLaterDoesNothing) {

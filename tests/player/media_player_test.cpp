@@ -4,6 +4,7 @@
 #include "ads/banner_service.h"
 #include "ads/networks/internal_ad.h"
 #include "engine/anim/animator.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "foundation/songs_constants.h"
@@ -224,6 +225,19 @@ TEST_P(BackDuringAd, ClosesTheAdAndReturnsToTheHomeScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, BackDuringAd, ::testing::Bool());
+
+TEST_F(PlayerWorld, TheNextVideosPictureIsACardThatPlaysIt) {
+  LaunchWith(3);
+  Tap(VIDEOS[0]);
+  world.Step(3.0);
+  GameObject* card = world.Find("NextVideoDisplay");
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(card->GetComponent<Image>()->enabled());
+  EXPECT_TRUE(card->GetComponent<Image>()->raycastTarget);
+  card->GetComponent<::Button>()->Press();
+  world.Step(0.5);
+  EXPECT_EQ(PlayingName(), VIDEOS[1]);
+}
 
 TEST_F(PlayerWorld, NextAndPreviousStepThroughThePlaylistWithWrapAround) {
   LaunchWith(3);

@@ -158,6 +158,24 @@ TEST_F(WatchLimitTest, AParentGrantsMoreTimeThroughTheGateFromTheDialog) {
   EXPECT_EQ(PlayingName(), VIDEOS[1]);
 }
 
+TEST_F(WatchLimitTest, AfterMoreTimeIsGivenTheVideoTheChildTappedStarts) {
+  LaunchWith(2, 20000);
+  Limit().SetLimitMinutes(15);
+  Tap(VIDEOS[0]);
+  world.Step(23.0);  // used up at the end of the first video
+  ASSERT_NE(Dialog(), nullptr);
+  Dialog()->Button1->Press();  // "OK"
+  world.Step(0.6);
+  Tap(VIDEOS[1]);  // no time left: the dialog again
+  EXPECT_EQ(PlayingName(), "");
+  ASSERT_NE(Dialog(), nullptr);
+  Dialog()->Button2->Press();  // "+15 minutes"
+  world.Step(0.6);
+  ASSERT_TRUE(world.PassGate());
+  EXPECT_TRUE(world.Saw("watch_time_granted"));
+  EXPECT_EQ(PlayingName(), VIDEOS[1]);
+}
+
 TEST_F(WatchLimitTest, NoInterstitialIsShownForAVideoThatWillNotPlay) {
   LaunchWith(3, 20000);
   Relaunch();  // the second session: interstitials are due after two plays

@@ -79,12 +79,17 @@ TEST_F(PromoPanels, TheRoundPromoShowsEachAppInTurnEveryFiveSeconds) {
 
 TEST_F(PromoPanels, ScrollingShowsTheNextSplashAndWrapsAround) {
   RoundPromoPanel* one = BuildRoundPromo(1, 1);
+  one->nextPicture = one->gameObject()->CreateChild("Next");
   one->ShowPromo();
+  EXPECT_FALSE(one->nextPicture->ActiveSelf()) << "a next control with nothing after it";
   Sprite only = one->mainImage->sprite;
   one->ScrollPromo();
   EXPECT_EQ(one->mainImage->sprite, only);
 
   RoundPromoPanel* three = BuildRoundPromo(1, 3);
+  three->nextPicture = three->gameObject()->CreateChild("Next");
+  three->ShowPromo();
+  EXPECT_TRUE(three->nextPicture->ActiveSelf());
   const std::vector<Sprite>& splashes = three->allPromoData[0].splashImage;
   three->mainImage->sprite = splashes[1];
   three->ScrollPromo();

@@ -3,10 +3,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/input.h"
+#include "engine/ui/text.h"
 #include "foundation/app_random.h"
 #include "menus/delay_animation.h"
 #include "menus/gesture_receiver.h"
 #include "menus/helper_2d.h"
+#include "menus/info_panels.h"
 #include "menus/sparke_effects.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -194,3 +196,32 @@ TEST_F(DecorationTest, AReleaseOverAPlainButtonClicksSoftlyAndOverNothingStaysQu
 }
 
 }  // namespace
+
+// The option tray: each button shows what it is for, and the "Made with love" panel's rating
+// button reaches the rating flow only through the gate.
+TEST_F(ShellTest, TrayButtonsAreLabelledAndTheLovePanelRatesThroughTheGate) {
+  world->Launch();
+  world->Step(1.0);
+  for (const char* name : {"SettingsButtonLabel", "LoveButtonLabel", "FAQButtonLabel"}) {
+    GameObject* label = world->Find(name);
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_FALSE(label->GetComponent<Text>()->text.empty()) << name;
+  }
+  GameObject* faq = world->Find("FAQButton");
+  ASSERT_NE(faq, nullptr);
+  GameObject* mark = faq->Find("Mark");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->GetComponent<Text>()->text, "?");
+
+  LovePanel::Instance->Open();
+  world->Step(1.0);
+  world->ClearEvents();
+  world->Find("LoveRateButton")->GetComponent<Button>()->Press();
+  world->Step(0.6);
+  EXPECT_TRUE(world->Events("dialog_shown").empty()) << "the rating asked before the gate";
+  EXPECT_EQ(Sounds().front(), "sound.click");
+  ASSERT_TRUE(world->PassGate());
+  auto shown = world->Events("dialog_shown");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]["text"], "Do you like our app?");
+}

@@ -187,7 +187,8 @@ TEST_F(PopupTest, HelpButtonShowsTheHelpTextInAnInfoBox) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0]["headline"], "Info");
   EXPECT_NE(shown[0]["text"].get<std::string>().find("offline"), std::string::npos);
-  EXPECT_TRUE(Sounds() == std::vector<std::string>{"sound.plop"});  // no click of its own
+  // Its own click, then the box's sound.
+  EXPECT_TRUE((Sounds() == std::vector<std::string>{"sound.click", "sound.plop"}));
   ASSERT_EQ(PanelCounter::Instance->Count(), 1u);
   world->Step(0.5);
   world->Find("OkBtn")->GetComponent<Button>()->Press();

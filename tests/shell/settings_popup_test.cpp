@@ -25,6 +25,8 @@
 #include "tests/platform/temp_dir.h"
 #include "tests/shell/settings_fixture.h"
 #include "ui/dialog_box.h"
+#include "ui/panel_counter.h"
+#include "ui/pop_up.h"
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
 
@@ -196,6 +198,39 @@ TEST_F(SettingsTest, PrivacyOpensThePageOfTheSetting) {
             std::vector<std::string>{"https://rhymebox.example/privacy.html"});
 }
 
+TEST_F(SettingsTest, EveryControlOfTheSettingsAnswersWithItsClick) {
+  const char* controls[] = {"WatchLimit15",  "BedtimeButton",
+                            "WeekButton",    "EraseVideosButton",
+                            "PrivacyButton", "Canvas/Popups/SettingsPopup/Panel/CloseBtn"};
+  Launch();
+  for (const char* control : controls) {
+    OpenSettings();
+    world->ClearEvents();
+    Press(control);
+    ASSERT_FALSE(Sounds().empty()) << control;
+    EXPECT_EQ(Sounds().front(), "sound.click") << control;
+    PanelCounter::Instance->CloseAllPanels();
+    world->Step(1.0);
+    Press("OptionsButton");  // the tray closes again
+    world->Step(0.5);
+  }
+}
+
+TEST_F(SettingsTest, AToastWithAPopupOpenShowsAtTheTopOverNoneOfItsButtons) {
+  Launch();
+  PopUp::PopIn("first");
+  world->Step(0.2);
+  GameObject* toast = world->Find("Toast");
+  ASSERT_NE(toast, nullptr);
+  EXPECT_EQ(toast->transform.anchorMin.y, 0.0f);
+  world->Step(3.0);
+  OpenSettings();
+  PopUp::PopIn("second");
+  world->Step(0.2);
+  EXPECT_EQ(toast->transform.anchorMin.y, 1.0f);
+  EXPECT_LT(toast->transform.anchoredPosition.y, 0.0f);
+}
+
 TEST_F(SettingsTest, NoToTheEraseQuestionKeepsEveryVideo) {
   PlaceFile(FIRST, 10);
   Launch();
@@ -205,6 +240,8 @@ TEST_F(SettingsTest, NoToTheEraseQuestionKeepsEveryVideo) {
   auto shown = world->Events("dialog_shown");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0]["text"], "Erase all Videos?");
+  // Asked as the warning it is, not as information.
+  EXPECT_EQ(shown[0]["type"], "Warning");
   AnswerQuestion(false);
   EXPECT_TRUE(fs::exists(FileOf(FIRST)));
   EXPECT_FALSE(world->Saw("videos_erased"));
