@@ -17,6 +17,7 @@
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/sdl_image_loader.h"
+#include "foundation/songs_constants.h"
 #include "platform/desktop/atomic_file.h"
 #include "platform/desktop/curl_web.h"
 #include "platform/desktop/desktop_file_service.h"
@@ -236,7 +237,7 @@ struct DesktopServices {
     services.kidoz = &kidoz;
 
     // Fetched now for the next start: this run keeps the values it was started with.
-    remoteConfigFetch.Start(web, Settings::Get().String("remote_config_url"),
+    remoteConfigFetch.Start(web, SongsActivity::Constants::RemoteConfigLink(Settings::Get()),
                             host.PersistentDataPath(), RemoteConfigMaxBytes());
 
     // Pictures and sounds by logical name, through the asset manifest.
@@ -486,6 +487,9 @@ int main(int argc, char** argv) {
   services.Install(options);
 
   Program program(services);
+  // A package started on its placeholder content host tells a parent so.
+  SongsActivity::Constants::tellMissingContentHost.Get() = true;
+  SongsActivity::Constants::userSettingsFile.Get() = ProgramOptions::UserSettingsPath();
   if (auto failed = program.BuildBackend(options)) return *failed;
   int exitCode = program.Run(options, std::move(script));
   program.ShutDown(exitCode);

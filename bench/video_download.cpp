@@ -2,9 +2,11 @@
 // loop (60 frames a second, a spinning picture updated every frame), through CurlWeb's file
 // download into the data dir. Prints the transfer time (until the file is synced and in
 // place), the time until the button is playable, the resident memory before the tap and at its
-// peak, and the longest frame. Run by bench/video_download.sh.
+// peak, and the longest frame. With SIZE and SHA256 the content list names the file's size and
+// digest, so the download hashes the body as it arrives and checks it before the file counts.
+// Run by bench/video_download.sh.
 //
-//   bench_video_download CDN_PREFIX VIDEO_PATH DATA_DIR
+//   bench_video_download CDN_PREFIX VIDEO_PATH DATA_DIR [SIZE SHA256]
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -49,10 +52,12 @@ class Spinner : public Component {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: %s CDN_PREFIX VIDEO_PATH DATA_DIR\n", argv[0]);
+  if (argc != 4 && argc != 6) {
+    std::fprintf(stderr, "usage: %s CDN_PREFIX VIDEO_PATH DATA_DIR [SIZE SHA256]\n", argv[0]);
     return 2;
   }
+  const int64_t expectedSize = argc == 6 ? std::atoll(argv[4]) : -1;
+  const std::string expectedSha256 = argc == 6 ? argv[5] : "";
   FakeServices fakes;
   fakes.Install();
   fakes.permissions.SetGranted(VideoButton::STORAGE_PERMISSION, true);
@@ -75,7 +80,8 @@ int main(int argc, char** argv) {
   engine.AddPlatformPump([&web] { web.Poll(); });
   GameObject* root = engine.AddToActiveScene(GameObject::Create("Catalogue"));
   root->AddComponent<PlaylistHandler>();
-  BuildVideoRow(root, {{"bench", "bench", "", argv[2]}}, ButtonType::Big);
+  BuildVideoRow(root, {{"bench", "bench", "", argv[2], "", expectedSize, expectedSha256}},
+                ButtonType::Big);
   root->CreateChild("Sun")->AddComponent<Spinner>();
   for (int i = 0; i < 10; ++i) engine.RunFrame();
   const long idleKb = ResidentKb();

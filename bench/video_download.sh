@@ -8,7 +8,10 @@
 # CurlWeb streaming into the .part file on a worker, synced and renamed into place). Prints
 # per size: the app's transfer time against curl's (target: within 5 % at 200 MB), the peak
 # RSS above the idle RSS before the tap (target: under 30 MB, flat across sizes) and the
-# longest frame while the download runs and finishes (target: under 33 ms). Then a resume: the
+# longest frame while the download runs and finishes (target: under 33 ms). The same runs also
+# fetch each file with its size and SHA-256 named, as a content list with hashes does: the body
+# is hashed as it arrives and checked before the file counts (target: at most 5 % more transfer
+# time than the plain download, best against best). Then a resume: the
 # CDN cuts the 200 MB file at half, the app tries again, and the CDN's log gives the bytes sent
 # the second time (target: at most 51 % of the file).
 set -euo pipefail
@@ -30,11 +33,13 @@ PREFIX="http://127.0.0.1:$PORT"
 
 faster() { awk -v a="$1" -v b="$2" 'BEGIN{exit !(a<b)}'; }
 
-printf "%-7s %9s %11s %9s %8s %10s %10s %9s %12s\n" size curl "curl+fsync" app "of curl" "idle RSS" "peak RSS" "above" "longest frame"
+printf "%-7s %9s %11s %9s %8s %9s %9s %10s %10s %9s %12s\n" size curl "curl+fsync" app "of curl" hashed "hash cost" "idle RSS" "peak RSS" "above" "longest frame"
 for mb in $SIZES; do
   file=$WORK/root/videos/bench.mp4
   head -c "$((mb * 1024 * 1024))" /dev/urandom >"$file"
-  best_curl="" best_sync="" best_app="" peak_above=0 idle="" peak="" longest=0
+  best_curl="" best_sync="" best_app="" best_hashed="" peak_above=0 idle="" peak="" longest=0
+  digest=$(sha256sum "$file" | cut -d' ' -f1)
+  bytes=$(stat -c %s "$file")
   for _ in $(seq "$RUNS"); do
     rm -f "$WORK/curl.out"
     s=$(curl -s -o "$WORK/curl.out" -w '%{time_total}' "$PREFIX/videos/bench.mp4")
@@ -57,12 +62,17 @@ for mb in $SIZES; do
     above=$(awk -v p="$p" -v i="$i" 'BEGIN{printf "%.1f", p - i}')
     if faster "$peak_above" "$above"; then peak_above=$above; idle=$i; peak=$p; fi
     if faster "$longest" "$f"; then longest=$f; fi
+    rm -rf "$WORK/data"
+    "$BIN/bench_video_download" "$PREFIX" videos/bench.mp4 "$WORK/data" "$bytes" "$digest" >"$WORK/hashed.out"
+    cmp -s "$file" "$WORK/data/PlayLocalFolder/bench/bench.mp4" || { echo "the checked file differs from the served one" >&2; exit 1; }
+    t=$(sed -n 's/.*transfer \([0-9.]*\) s.*/\1/p' "$WORK/hashed.out")
+    if [ -z "$best_hashed" ] || faster "$t" "$best_hashed"; then best_hashed=$t; fi
   done
   rm -rf "$WORK/data"
-  awk -v mb="$mb" -v c="$best_curl" -v cs="$best_sync" -v a="$best_app" -v i="$idle" -v p="$peak" -v d="$peak_above" -v f="$longest" 'BEGIN{
-    printf "%4d MB %8.3fs %10.3fs %8.3fs %7.1f%% %7.1f MB %7.1f MB %6.1f MB %9.1f ms%s%s%s\n", mb, c, cs, a, 100 * a / c, i, p, d, f,
-      (mb == 200 ? (a <= 1.05 * c ? "  time ok" : "  time OVER") : ""), (d <= 30 ? "  memory ok" : "  memory OVER"),
-      (f <= 33 ? "  frames ok" : "  frames OVER")}'
+  awk -v mb="$mb" -v c="$best_curl" -v cs="$best_sync" -v a="$best_app" -v h="$best_hashed" -v i="$idle" -v p="$peak" -v d="$peak_above" -v f="$longest" 'BEGIN{
+    printf "%4d MB %8.3fs %10.3fs %8.3fs %7.1f%% %8.3fs %8.1f%% %7.1f MB %7.1f MB %6.1f MB %9.1f ms%s%s%s%s\n", mb, c, cs, a, 100 * a / c, h, 100 * (h - a) / a, i, p, d, f,
+      (mb == 200 ? (a <= 1.05 * c ? "  time ok" : "  time OVER") : ""), (h <= 1.05 * a ? "  hash ok" : "  hash OVER"),
+      (d <= 30 ? "  memory ok" : "  memory OVER"), (f <= 33 ? "  frames ok" : "  frames OVER")}'
 done
 
 # Resume after a cut at half of 200 MB: the second run asks only for the rest.

@@ -1,13 +1,16 @@
 # Install rules and the Debian package. The program finds its assets at ../share/rhymebox from
 # its own folder, so the two destinations below move together.
 #
-# Only the program and what a desktop needs to show it are installed: the CDN server, the
-# generators, the tests and the benchmarks stay in the build folder.
+# Only the program, the publishers' tool and what a desktop needs to show them are installed:
+# the CDN server, the generators, the tests and the benchmarks stay in the build folder.
 
 set(RHYMEBOX_APP_ID com.rhymebox.hindirhymes)
 set(RHYMEBOX_DIST ${CMAKE_SOURCE_DIR}/dist)
 
 install(TARGETS rhymebox RUNTIME DESTINATION bin)
+# Finds the installed assets at ../share/rhymebox from its own folder, as the program does.
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/tools/rhymebox-publish DESTINATION bin)
+install(FILES ${RHYMEBOX_DIST}/nginx/rhymebox-content.conf DESTINATION share/doc/rhymebox/examples)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/rhymebox)
 install(FILES ${RHYMEBOX_DIST}/rhymebox.desktop DESTINATION share/applications)
 install(FILES ${RHYMEBOX_DIST}/${RHYMEBOX_APP_ID}.metainfo.xml DESTINATION share/metainfo)
@@ -15,15 +18,19 @@ install(DIRECTORY ${RHYMEBOX_DIST}/icons/ DESTINATION share/icons)
 
 # Man pages are installed compressed; -n keeps the file free of a time stamp.
 find_program(GZIP_PROGRAM gzip REQUIRED)
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/rhymebox.1.gz
-  COMMAND ${GZIP_PROGRAM} -9n -c ${RHYMEBOX_DIST}/rhymebox.1 > ${CMAKE_BINARY_DIR}/rhymebox.1.gz
-  DEPENDS ${RHYMEBOX_DIST}/rhymebox.1
-  VERBATIM)
-add_custom_target(rhymebox_man DEPENDS ${CMAKE_BINARY_DIR}/rhymebox.1.gz)
+set(RHYMEBOX_MAN_PAGES)
+foreach(page rhymebox rhymebox-publish)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/${page}.1.gz
+    COMMAND ${GZIP_PROGRAM} -9n -c ${RHYMEBOX_DIST}/${page}.1 > ${CMAKE_BINARY_DIR}/${page}.1.gz
+    DEPENDS ${RHYMEBOX_DIST}/${page}.1
+    VERBATIM)
+  list(APPEND RHYMEBOX_MAN_PAGES ${CMAKE_BINARY_DIR}/${page}.1.gz)
+endforeach()
+add_custom_target(rhymebox_man DEPENDS ${RHYMEBOX_MAN_PAGES})
 # Building the program is enough to install it.
 add_dependencies(rhymebox rhymebox_man)
-install(FILES ${CMAKE_BINARY_DIR}/rhymebox.1.gz DESTINATION share/man/man1)
+install(FILES ${RHYMEBOX_MAN_PAGES} DESTINATION share/man/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME rhymebox)
@@ -46,5 +53,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libVLC finds no demuxer or decoder without its base plugins; the fonts are those of
 # assets/fonts.txt (Hindi text, then all other text); links open through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "vlc-plugin-base, fonts-noto-core, fonts-dejavu-core, xdg-utils")
+# rhymebox-publish is a Python 3 script that encodes with ffmpeg; only publishers need it.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3, ffmpeg, nginx")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

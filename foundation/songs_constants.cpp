@@ -6,6 +6,7 @@
 #include "platform/settings.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace SongsActivity {
 namespace {
@@ -13,6 +14,18 @@ const std::string PROMO_SERVER_VERSION_KEY = "promo_version_key";
 const std::string CONTENT_PATH = "/tz/rhymes/android";
 const std::string CATALOGUE_PATH = "/tz/rhymes/android/hindi/moreapps.json";
 const std::string DEFAULT_HOST = "https://cdn.rhymebox.example";
+const std::string REMOTE_CONFIG_PATH = "/tz/rhymes/android/hindi/remote-config.json";
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string HostOf(const Settings& settings) {
+  std::string host = settings.String("cdn_host", DEFAULT_HOST);
+  while (!host.empty() && host.back() == '/') host.pop_back();
+  return host;
+}
 }  // namespace
 
 float Constants::promo_server_version() {
@@ -39,10 +52,31 @@ void Constants::Initialize() {
 }
 
 void Constants::ApplySettings(const Settings& settings) {
-  std::string host = settings.String("cdn_host", DEFAULT_HOST);
-  while (!host.empty() && host.back() == '/') host.pop_back();
+  std::string host = HostOf(settings);
   SONGS_CDN_PREFIX = host + CONTENT_PATH;
   JSON_FILE_LINK = host + CATALOGUE_PATH;
+}
+
+std::string Constants::RemoteConfigLink(const Settings& settings) {
+  std::string link = settings.String("remote_config_url", "");
+  return link.empty() ? HostOf(settings) + REMOTE_CONFIG_PATH : link;
+}
+
+bool Constants::HasContentHost() {
+  return !tellMissingContentHost.Get() || !IsPlaceholderAddress(SONGS_CDN_PREFIX.Get());
+}
+
+bool Constants::IsPlaceholderAddress(const std::string& url) {
+  size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  size_t end = url.find_first_of(":/?#", start);
+  std::string host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  if (size_t at = host.rfind('@'); at != std::string::npos) host.erase(0, at + 1);
+  std::transform(host.begin(), host.end(), host.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  while (!host.empty() && host.back() == '.') host.pop_back();
+  return host.empty() || host == "example" || host == "invalid" || EndsWith(host, ".example") ||
+         EndsWith(host, ".invalid");
 }
 
 }  // namespace SongsActivity

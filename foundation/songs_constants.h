@@ -41,6 +41,21 @@ class Constants {
   // The built-in addresses from the settings' content host ("cdn_host"); called at start
   // before Initialize.
   static void ApplySettings(const Settings& settings);
+  // The remote settings' address: the setting "remote_config_url", else the content host's
+  // tz/rhymes/android/hindi/remote-config.json.
+  static std::string RemoteConfigLink(const Settings& settings);
+
+  // Whether the app tells a parent that there is no content host (the package's placeholder):
+  // the program turns it on; tests that serve the placeholder host from a fake web leave it off.
+  static inline AppLocal<bool> tellMissingContentHost{false};
+  // Where the user's settings file is, to tell a parent where the content host is set.
+  static inline AppLocal<std::string> userSettingsFile{};
+  // Whether videos have somewhere to come from: false while tellMissingContentHost is on and
+  // the content prefix (from the settings, or a remote setting) is on a placeholder host.
+  static bool HasContentHost();
+  // Whether the host of `url` is a placeholder that no server answers for: empty, or a name
+  // under the reserved ".example" or ".invalid" domains.
+  static bool IsPlaceholderAddress(const std::string& url);
 };
 
 }  // namespace SongsActivity

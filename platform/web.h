@@ -41,6 +41,11 @@ struct FileDownloadTarget {
   std::string path;
   std::string partialPath;
   std::string resumePath;
+  // What the whole file must be, when the content list says: its size in bytes (-1: not
+  // known) and its SHA-256 as 64 hex digits ("": not known). The body is hashed as it
+  // arrives; a file that differs fails with DownloadFailure::Mismatch and is removed.
+  int64_t expectedSize = -1;
+  std::string expectedSha256{};
 };
 
 // Why a FileDownload failed.
@@ -54,6 +59,7 @@ enum class DownloadFailure {
   Refused,         // not a video: a URL that is not http(s), an empty body, an unasked range
   UnsafeRedirect,  // a redirect to anything but http(s)
   TooLarge,        // announced or grown past the size cap
+  Mismatch,        // not the size or SHA-256 the content list gives; the partial file is removed
   Network,         // no connection, a lost connection, a timeout
   Aborted,         // Abort(), or the program shutting down
 };

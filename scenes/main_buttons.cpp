@@ -105,17 +105,17 @@ void BuildMainButtons(GameObject* canvas) {
   const TrayButton buttons[] = {
       {"SettingsButton", "button.settings", "Settings", &MainButton::OnSettingsButtonClick},
       {"LoveButton", "button.rate_us", "About us", &MainButton::OnLoveButtonClick},
-      {"FAQButton", "button.background", "Help", &MainButton::OnFAQButtonClick},
+      {"FAQButton", "dialog.info", "Help", &MainButton::OnFAQButtonClick},
   };
   float y = -90.0f;
   for (const TrayButton& b : buttons) {
     auto open = b.open;
-    Button* button = UiBuilders::PictureButton(tray, b.name, b.sprite, {0.5f, 1.0f}, {0.0f, y},
-                                               {140.0f, 140.0f}, [mainButton, open] {
-                                                 if (OtherAudioSources::Instance)
-                                                   OtherAudioSources::Instance->PlayButtonClick();
-                                                 (mainButton->*open)();
-                                               });
+    UiBuilders::PictureButton(tray, b.name, b.sprite, {0.5f, 1.0f}, {0.0f, y}, {140.0f, 140.0f},
+                              [mainButton, open] {
+                                if (OtherAudioSources::Instance)
+                                  OtherAudioSources::Instance->PlayButtonClick();
+                                (mainButton->*open)();
+                              });
     GameObject* label = tray->CreateChild(std::string(b.name) + "Label");
     label->transform.anchorMin = label->transform.anchorMax = {0.5f, 1.0f};
     label->transform.anchoredPosition = {0.0f, y - 95.0f};
@@ -127,18 +127,6 @@ void BuildMainButtons(GameObject* canvas) {
     text->color = {0.2f, 0.2f, 0.35f, 1.0f};
     text->alignment = TextAnchor::MiddleCenter;
     text->raycastTarget = false;
-    if (std::string(b.name) == "FAQButton") {
-      // The plain pill carries a question mark as its picture.
-      GameObject* mark = button->gameObject()->CreateChild("Mark");
-      mark->transform.Stretch();
-      Text* glyph = mark->AddComponent<Text>();
-      glyph->text = "?";
-      glyph->fontSize = 96;
-      glyph->bold = true;
-      glyph->color = {1.0f, 1.0f, 1.0f, 1.0f};
-      glyph->alignment = TextAnchor::MiddleCenter;
-      glyph->raycastTarget = false;
-    }
     y -= 200.0f;
   }
   tray->SetActive(false);

@@ -6,6 +6,7 @@
 #include "scenes/scenes.h"
 #include "scenes/ui_prefabs.h"
 #include "scenes/video_prefabs.h"
+#include "video/content_host_notice.h"
 
 void BuildMainScene(Scene& scene) {
   GameObject* screen = scene.CreateRoot("MainScreen");
@@ -16,6 +17,8 @@ void BuildMainScene(Scene& scene) {
   BuildVideoCatalogue(screen);
   // Decides at every load of the main scene whether the rate-us button shows.
   screen->CreateChild("RateUsProcess")->AddComponent<RateUsProcess>();
+  // Says so when videos have nowhere to come from.
+  screen->CreateChild("ContentHostCheck")->AddComponent<ContentHostCheck>();
   // Over the home screen; the persistent canvas (popups, main buttons) stays above both.
   GameObject* player = scene.CreateRoot("PlayerCanvas");
   player->AddComponent<Canvas>();

@@ -78,10 +78,12 @@ void BuildSettingsPopup(GameObject* parent) {
   const Vector2 cornerSize{550.0f, 100.0f};
   AddLabelledButton(panel, "RhymesButton", "Choose the rhymes", {CORNER_X, ROWS[0]}, cornerSize)
       ->onClick.AddListener([] {
+        if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
         if (RhymesPopup::Instance) RhymesPopup::Instance->Open();
       });
   AddLabelledButton(panel, "TripButton", "Ready for a trip", {CORNER_X, ROWS[1]}, cornerSize)
       ->onClick.AddListener([] {
+        if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
         if (TripPopup::Instance) TripPopup::Instance->Open();
       });
   AddLabelledButton(panel, "BedtimeButton", "Bedtime", {CORNER_X, ROWS[2]}, cornerSize)

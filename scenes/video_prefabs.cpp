@@ -92,6 +92,8 @@ GameObject* BuildVideoButton(GameObject* parent, const VideoEntry& entry) {
   auto* button = object->AddComponent<VideoButton>();
   button->videoUrl = entry.path;
   button->lyricsFile = entry.lyrics;
+  button->videoSize = entry.size;
+  button->videoSha256 = entry.sha256;
   button->image = picture;
   button->slider = slider;
   button->download_btn = badge;

@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -112,7 +113,10 @@ void DownloadAll::OnSizes() {
   uint64_t needed = 0;
   for (VideoButton* button : SetVideoButtons::ShownButtons()) {
     if (Stored(button)) continue;
-    uint64_t bytes = sizes.count(button->videoUrl) ? sizes[button->videoUrl] : 0;
+    // The CDN's list, else the content list's own size of the video.
+    uint64_t bytes = sizes.count(button->videoUrl)
+                         ? sizes[button->videoUrl]
+                         : static_cast<uint64_t>(std::max<int64_t>(button->videoSize, 0));
     videos_[button->identicalFileName] = bytes;
     needed += bytes;
   }

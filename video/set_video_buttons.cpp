@@ -2,6 +2,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "foundation/songs_constants.h"
 #include "menus/helper_2d.h"
 #include "video/hidden_videos.h"
 #include "video/media_player_ui.h"
@@ -157,6 +158,7 @@ void SetVideoButtons::ShowHelperOrHideHelper(bool show) {
 }
 
 void SetVideoButtons::AutoDownloadNextVideo() {
+  if (!SongsActivity::Constants::HasContentHost()) return;
   for (VideoButton* button : ShownButtons()) {
     if (button->action != CurrentAction::Download || button->isDownloading) continue;
     if (button->CheckIfExist(button->GetVideoFilePath())) continue;

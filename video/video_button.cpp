@@ -15,6 +15,7 @@
 #include "ui/dialog_box_creator.h"
 #include "ui/pop_up.h"
 #include "video/categories_panel.h"
+#include "video/content_host_notice.h"
 #include "video/media_player_ui.h"
 #include "video/playlist_handler.h"
 #include "video/set_video_buttons.h"
@@ -29,6 +30,7 @@ namespace {
 const std::string TOAST_NO_INTERNET = "No Internet Connection";
 const std::string TOAST_DOWNLOADED = "successfully downloaded";
 const std::string TOAST_NO_SPACE = "there is not enough space on the disk";
+const std::string TOAST_DAMAGED = "the video arrived damaged, please tap it again";
 
 // The storage-permission text in an information box with one "OK" button; `onOk` runs when
 // it is pressed.
@@ -112,7 +114,12 @@ void VideoButton::OnClickHandle() {
                                {"action", action == CurrentAction::Play ? "play" : "download"},
                                {"downloading", isDownloading}});
   if (action == CurrentAction::Download) {
-    if (!isDownloading) StoragePermissionFlow();
+    if (isDownloading) return;
+    if (!SongsActivity::Constants::HasContentHost()) {
+      ContentHostNotice::Show();
+      return;
+    }
+    StoragePermissionFlow();
     return;
   }
   if (CheckIfExist(GetVideoFilePath())) {
@@ -283,8 +290,8 @@ Routine VideoButton::StartVideoDownload() {
   const std::string file = GetVideoFilePath();
   Web* web = Services().web;
   if (web != nullptr) {
-    request_ =
-        web->Download(url, {file, file + PARTIAL_SUFFIX, file + PARTIAL_SUFFIX + RESUME_SUFFIX});
+    request_ = web->Download(url, {file, file + PARTIAL_SUFFIX,
+                                   file + PARTIAL_SUFFIX + RESUME_SUFFIX, videoSize, videoSha256});
   }
   if (slider != nullptr) {
     slider->fillAmount = 1.0f;
@@ -302,10 +309,12 @@ Routine VideoButton::StartVideoDownload() {
 
   std::string error = request_ == nullptr ? "no web client" : request_->Error();
   DownloadFailure failure = request_ == nullptr ? DownloadFailure::Network : request_->Failure();
-  if (failure == DownloadFailure::NoSpace || failure == DownloadFailure::Disk) {
-    // The body could not be kept: the download has removed what it had written.
+  if (failure == DownloadFailure::NoSpace || failure == DownloadFailure::Disk ||
+      failure == DownloadFailure::Mismatch) {
+    // The body could not be kept, or is not the video the list names: the download has
+    // removed what it had written, so the next tap fetches it whole.
     request_.reset();
-    PopUp::PopIn(TOAST_NO_SPACE);
+    PopUp::PopIn(failure == DownloadFailure::Mismatch ? TOAST_DAMAGED : TOAST_NO_SPACE);
     HideOverlay();
     isDownloading = false;
     SetAction(CurrentAction::Download);

@@ -47,6 +47,10 @@ class VideoButton : public CustomButton {
   // Name of the video's lyrics file (WebVTT) in the same CDN folder as the video; empty when
   // it has none. Always a plain file name (the content list drops anything else).
   std::string lyricsFile;
+  // What the downloaded file must be (from the content list): bytes (-1 unknown) and SHA-256
+  // in hex ("" unknown).
+  int64_t videoSize = -1;
+  std::string videoSha256;
   CurrentAction action = CurrentAction::Download;
   GameObject* download_btn = nullptr;
   // Shown only on big buttons still to be downloaded.

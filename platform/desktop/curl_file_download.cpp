@@ -4,6 +4,7 @@
 #include "platform/desktop/atomic_file.h"
 #include "platform/desktop/curl_transfer_options.h"
 #include "platform/desktop/data_dir.h"
+#include "platform/desktop/sha256.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -69,6 +71,24 @@ std::string DescribeBytes(int64_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
+// Feeds the first `size` bytes of the file at `path` to `hash`; false when they cannot be read.
+bool HashPrefix(const std::string& path, int64_t size, Sha256& hash) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  std::vector<char> buffer(1 << 20);
+  int64_t left = size;
+  while (left > 0) {
+    ssize_t n =
+        read(fd, buffer.data(), static_cast<size_t>(std::min<int64_t>(left, buffer.size())));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    hash.Update(buffer.data(), static_cast<size_t>(n));
+    left -= n;
+  }
+  close(fd);
+  return left == 0;
+}
+
 }  // namespace
 
 // What one HTTP exchange has seen so far. Worker only.
@@ -83,6 +103,8 @@ struct CurlFileDownload::Attempt {
   std::string contentRange;
   bool started = false;  // the body of the final response has begun
   int64_t writePos = 0;
+  // Of every byte of the file so far, kept ones included; only when a digest is expected.
+  Sha256* hash = nullptr;
   Outcome outcome = Outcome::Failed;
   bool startOver = false;
   DownloadFailure failure = DownloadFailure::None;
@@ -121,6 +143,7 @@ size_t CurlFileDownloadWrite(char* data, size_t size, size_t count, void* user) 
   auto* self = static_cast<CurlFileDownload*>(user);
   CurlFileDownload::Attempt& a = *self->attempt_;
   const size_t length = size * count;
+  const int64_t expected = self->target_.expectedSize;
   if (self->Stopping()) return 0;
   if (!a.started) {
     a.started = true;
@@ -153,6 +176,11 @@ size_t CurlFileDownloadWrite(char* data, size_t size, size_t count, void* user) 
         a.startOver = true;
         return 0;
       }
+      if (a.hash != nullptr && !HashPrefix(self->target_.partialPath, a.offset, *a.hash)) {
+        // The kept bytes cannot be checked: fetch the whole file again.
+        a.startOver = true;
+        return 0;
+      }
       a.writePos = a.offset;
       total = whole;
       self->resumedFrom_.store(a.offset, std::memory_order_relaxed);
@@ -181,6 +209,11 @@ size_t CurlFileDownloadWrite(char* data, size_t size, size_t count, void* user) 
                "refused: HTTP status " + std::to_string(status) + " is not a video");
       return 0;
     }
+    if (expected >= 0 && total >= 0 && total != expected) {
+      a.Refuse(DownloadFailure::Mismatch, "mismatch: the server has " + DescribeBytes(total) +
+                                              ", the content list says " + DescribeBytes(expected));
+      return 0;
+    }
     if (total > self->limits_.maxBytes) {
       a.Refuse(DownloadFailure::TooLarge, "too large: " + DescribeBytes(total) + ", the cap is " +
                                               DescribeBytes(self->limits_.maxBytes));
@@ -188,6 +221,11 @@ size_t CurlFileDownloadWrite(char* data, size_t size, size_t count, void* user) 
     }
     self->total_.store(total, std::memory_order_relaxed);
     self->received_.store(a.writePos, std::memory_order_relaxed);
+  }
+  if (expected >= 0 && a.writePos + static_cast<int64_t>(length) > expected) {
+    a.Refuse(DownloadFailure::Mismatch,
+             "mismatch: more than the " + DescribeBytes(expected) + " the content list says");
+    return 0;
   }
   if (a.writePos + static_cast<int64_t>(length) > self->limits_.maxBytes) {
     a.Refuse(DownloadFailure::TooLarge,
@@ -208,6 +246,7 @@ size_t CurlFileDownloadWrite(char* data, size_t size, size_t count, void* user) 
     done += static_cast<size_t>(n);
     a.writePos += n;
   }
+  if (a.hash != nullptr) a.hash->Update(data, length);
   self->received_.store(a.writePos, std::memory_order_relaxed);
   return length;
 }
@@ -270,7 +309,8 @@ DownloadFailure CurlFileDownload::Failure() const {
 void CurlFileDownload::Fail(DownloadFailure failure, std::string reason) {
   if (Stopping()) return;  // Cut has the last word
   if (failure == DownloadFailure::NoSpace || failure == DownloadFailure::Disk ||
-      failure == DownloadFailure::Refused || failure == DownloadFailure::TooLarge) {
+      failure == DownloadFailure::Refused || failure == DownloadFailure::TooLarge ||
+      failure == DownloadFailure::Mismatch) {
     // Nothing of this body is worth keeping.
     RemovePartial();
   } else {
@@ -326,6 +366,8 @@ CurlFileDownload::Outcome CurlFileDownload::Transfer(int64_t offset, const std::
   Attempt a;
   a.offset = offset;
   a.validator = validator;
+  Sha256 hash;
+  if (!target_.expectedSha256.empty()) a.hash = &hash;
   a.fd = AtomicFile::OpenPrivate(target_.partialPath,
                                  O_WRONLY | O_CREAT | (offset == 0 ? O_TRUNC : 0));
   if (a.fd < 0) {
@@ -432,6 +474,7 @@ CurlFileDownload::Outcome CurlFileDownload::Transfer(int64_t offset, const std::
       a.Refuse(DownloadFailure::Refused, "refused: HTTP status " + std::to_string(status));
     }
   }
+  if (a.failure == DownloadFailure::None) CheckWholeFile(a);
   if (a.failure != DownloadFailure::None) {
     close(a.fd);
     Fail(a.failure, a.reason);
@@ -441,6 +484,22 @@ CurlFileDownload::Outcome CurlFileDownload::Transfer(int64_t offset, const std::
   if (!FinishFile(a.fd)) return Outcome::Failed;
   done_.store(true, std::memory_order_release);
   return Outcome::Complete;
+}
+
+// A file counts only when it is what the content list says it is.
+void CurlFileDownload::CheckWholeFile(Attempt& a) const {
+  if (target_.expectedSize >= 0 && a.writePos != target_.expectedSize) {
+    a.Refuse(DownloadFailure::Mismatch, "mismatch: " + DescribeBytes(a.writePos) +
+                                            " arrived, the content list says " +
+                                            DescribeBytes(target_.expectedSize));
+    return;
+  }
+  if (a.hash == nullptr) return;
+  std::string digest = a.hash->HexDigest();
+  if (digest != Lower(target_.expectedSha256)) {
+    a.Refuse(DownloadFailure::Mismatch, "mismatch: the SHA-256 of the file is " + digest +
+                                            ", the content list says " + target_.expectedSha256);
+  }
 }
 
 // Syncs the partial file and moves it into place, in two attempts; closes `fd`.

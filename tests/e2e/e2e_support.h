@@ -33,6 +33,12 @@ inline std::string ProgramEnv() {
          RHYMEBOX_SOURCE_DIR + "/tests/lsan.supp ";
 }
 
+// Options that set a content host no server answers on (the discard port of loopback): a run
+// that downloads nothing gets no "no content server" notice, and a download fails at once.
+inline std::string RefusingContentHost() {
+  return " --set cdn_host=http://127.0.0.1:9";
+}
+
 // The whole file, or "" when it cannot be read.
 inline std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -76,7 +76,7 @@ class EngagementProgram : public ::testing::Test {
     run.exitCode =
         Shell(ProgramEnv() + Program() + " --headless --virtual-clock --data-dir " + Data() +
               " --trace " + trace.string() + " --script " + (dir / "script.txt").string() + size +
-              " 2>" + (dir / "stderr.txt").string());
+              RefusingContentHost() + " 2>" + (dir / "stderr.txt").string());
     run.trace = ReadTrace(trace);
     run.errors = ReadAll(dir / "stderr.txt");
     return run;

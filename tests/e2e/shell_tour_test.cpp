@@ -27,7 +27,7 @@ TEST(ShellTourTest, ThePopupsTourGreetsShowsHelpAndFaqAndLeavesThroughTheGate) {
       " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" +
       RHYMEBOX_SOURCE_DIR + "/tests/lsan.supp " + RHYMEBOX_BINARY_DIR +
       "/rhymebox --headless --virtual-clock --data-dir data --trace trace.jsonl --script " +
-      RHYMEBOX_SOURCE_DIR + "/tools/popups.script 2>stderr.txt";
+      RHYMEBOX_SOURCE_DIR + "/tools/popups.script" + RefusingContentHost() + " 2>stderr.txt";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   std::string errorText = ReadAll(dir / "stderr.txt");

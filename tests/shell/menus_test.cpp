@@ -207,12 +207,6 @@ TEST_F(ShellTest, TrayButtonsAreLabelledAndTheLovePanelRatesThroughTheGate) {
     ASSERT_NE(label, nullptr) << name;
     EXPECT_FALSE(label->GetComponent<Text>()->text.empty()) << name;
   }
-  GameObject* faq = world->Find("FAQButton");
-  ASSERT_NE(faq, nullptr);
-  GameObject* mark = faq->Find("Mark");
-  ASSERT_NE(mark, nullptr);
-  EXPECT_EQ(mark->GetComponent<Text>()->text, "?");
-
   LovePanel::Instance->Open();
   world->Step(1.0);
   world->ClearEvents();

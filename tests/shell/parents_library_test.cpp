@@ -210,6 +210,18 @@ TEST_F(LibraryTest, DownloadAllSaysHowMuchIsNeededWhenTheSpaceIsShort) {
   EXPECT_FALSE(world->Saw("download_started"));
 }
 
+// Content without the CDN's sizes list: the content list's own sizes are counted.
+TEST_F(LibraryTest, DownloadAllCountsTheContentListsSizesWhenTheCdnHasNoList) {
+  Launch();
+  for (VideoButton* b : SetVideoButtons::LiveButtons()) b->videoSize = int64_t{1} << 50;
+  DownloadAll::Instance->Begin();
+  world->Step(0.5);
+  auto short_ = world->Events("download_all").back();
+  EXPECT_EQ(short_["state"], "short");
+  EXPECT_EQ(short_["needed"], (uint64_t{1} << 50) * 12);
+  EXPECT_FALSE(world->Saw("download_started"));
+}
+
 TEST_F(LibraryTest, DownloadAllGoesOnAfterARestartAndCanBeStoppedKeepingWhatItHas) {
   Launch();
   RespondSizes(1'000'000);

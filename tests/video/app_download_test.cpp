@@ -4,8 +4,10 @@
 #include "engine/assets/assets.h"
 #include "engine/core/screen.h"
 #include "engine/ui/button.h"
+#include "foundation/songs_constants.h"
 #include "tests/video/video_world.h"
 #include "ui/dialog_box.h"
+#include "video/content_host_notice.h"
 
 #include <gmock/gmock.h>
 
@@ -85,6 +87,47 @@ TEST_F(AppDownloadTest, WithoutAConnectionTheBadgeComesBackWithAToastAndAPrompt)
   EXPECT_EQ(Texts("toast"), std::vector<std::string>{"No Internet Connection"});
   EXPECT_EQ(Texts("voice_prompt", "prompt"),
             (std::vector<std::string>{"onVideoDownload", "onNoInternetConnection"}));
+}
+
+TEST_F(AppDownloadTest, AVideoThatArrivesDamagedSaysSoAndGivesTheBadgeBack) {
+  web.Fail(FirstUrl(), "mismatch: the SHA-256 of the file is 00, the content list says 11",
+           DownloadFailure::Mismatch);
+  Launch(true);
+  Tap(FIRST);
+  world.Step(3.0);
+  VideoButton* button = world.Find(FIRST)->GetComponent<VideoButton>();
+  EXPECT_EQ(button->action, CurrentAction::Download);
+  EXPECT_FALSE(button->isDownloading);
+  EXPECT_TRUE(button->download_btn->ActiveSelf());
+  EXPECT_EQ(Texts("toast"),
+            std::vector<std::string>{"the video arrived damaged, please tap it again"});
+  EXPECT_EQ(Texts("download_failed", "reason"),
+            std::vector<std::string>{
+                "mismatch: the SHA-256 of the file is 00, the content list says 11"});
+}
+
+// The package's built-in host is a placeholder: a parent is told once the main screen is up,
+// and a tap on a video tells again instead of starting a download that could only fail.
+TEST_F(AppDownloadTest, WithoutAContentHostAParentIsToldAndNoDownloadStarts) {
+  SongsActivity::Constants::userSettingsFile.Get() = "/home/parent/.config/rhymebox/settings.json";
+  SongsActivity::Constants::tellMissingContentHost.Get() = true;
+  ASSERT_FALSE(SongsActivity::Constants::HasContentHost());
+  world.fakes.permissions.SetGranted(VideoButton::STORAGE_PERMISSION, true);
+  world.Launch();
+  world.Step(1.0);
+  const std::string notice = ContentHostNotice::Text();
+  EXPECT_NE(notice.find("/home/parent/.config/rhymebox/settings.json"), std::string::npos);
+  EXPECT_EQ(Texts("dialog_shown"), std::vector<std::string>{notice});
+  PressOk();
+  world.ClearEvents();
+  Tap(FIRST);
+  world.Step(1.0);
+  EXPECT_EQ(Texts("dialog_shown"), std::vector<std::string>{notice});
+  EXPECT_FALSE(world.Saw("download_started"));
+  EXPECT_TRUE(web.Requested().empty() ||
+              std::none_of(web.Requested().begin(), web.Requested().end(),
+                           [](const std::string& url) { return url.ends_with(".mp4"); }));
+  EXPECT_EQ(world.Find(FIRST)->GetComponent<VideoButton>()->action, CurrentAction::Download);
 }
 
 TEST_F(AppDownloadTest, AGrantedPermissionStartsNothingUntilTheNextTap) {

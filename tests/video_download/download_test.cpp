@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "foundation/songs_constants.h"
 #include "platform/desktop/curl_web.h"
+#include "platform/desktop/sha256.h"
 #include "platform/platform.h"
 #include "scenes/video_prefabs.h"
 #include "tests/platform/temp_dir.h"
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -57,6 +59,13 @@ class DownloadTest : public ::testing::Test {
                                      return false;
                                    });
         });
+    // The video with one byte changed until `damaged` is cleared.
+    server.http.Get("/cdn/videos/checked.mp4",
+                    [this](const httplib::Request&, httplib::Response& res) {
+                      std::string served = body;
+                      if (damaged) served[served.size() / 2] ^= 0x01;
+                      res.set_content(served, "video/mp4");
+                    });
     server.http.Get("/cdn/videos/short.mp4", [](const httplib::Request&, httplib::Response& res) {
       res.set_content_provider(1000, "video/mp4",
                                [](size_t offset, size_t, httplib::DataSink& sink) {
@@ -77,9 +86,11 @@ class DownloadTest : public ::testing::Test {
   }
   void TearDown() override { Services().web = nullptr; }
 
-  VideoButton* Row(const std::vector<std::string>& names) {
+  VideoButton* Row(const std::vector<std::string>& names, int64_t size = -1,
+                   const std::string& sha256 = "") {
     std::vector<VideoEntry> entries;
-    for (const auto& name : names) entries.push_back({name, name, "", "videos/" + name + ".mp4"});
+    for (const auto& name : names)
+      entries.push_back({name, name, "", "videos/" + name + ".mp4", "", size, sha256});
     GameObject* root = world.engine().AddToActiveScene(GameObject::Create("Catalogue"));
     root->AddComponent<PlaylistHandler>();
     BuildVideoRow(root, entries, ButtonType::Big);
@@ -103,6 +114,7 @@ class DownloadTest : public ::testing::Test {
   }
 
   std::string body = Pattern(3'000'000);
+  std::atomic<bool> damaged{false};
   LoopbackServer server;
   TempDir data;
   TestWorld world;
@@ -137,6 +149,28 @@ TEST_F(DownloadTest, EveryFailedTransferGivesTheBadgeBackAndLeavesNoFile) {
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_FALSE(failed[0]["reason"].get<std::string>().empty());
   }
+}
+
+TEST_F(DownloadTest, AVideoThatArrivesDamagedIsRefusedAndTheNextTapFetchesItWhole) {
+  Sha256 hash;
+  hash.Update(body.data(), body.size());
+  const std::string digest = hash.HexDigest();
+  damaged = true;
+  VideoButton* button = Row({"checked"}, static_cast<int64_t>(body.size()), digest);
+  ASSERT_TRUE(Download(button));
+  EXPECT_EQ(button->action, CurrentAction::Download);
+  EXPECT_FALSE(button->isReadyToPlay);
+  EXPECT_FALSE(std::filesystem::exists(FileOf("checked")));
+  EXPECT_FALSE(std::filesystem::exists(FileOf("checked") + VideoButton::PARTIAL_SUFFIX));
+  auto failed = world.Events("download_failed");
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_NE(failed[0]["reason"].get<std::string>().find("SHA-256"), std::string::npos);
+
+  damaged = false;
+  ASSERT_TRUE(Download(button));
+  EXPECT_EQ(button->action, CurrentAction::Play);
+  EXPECT_TRUE(button->isReadyToPlay);
+  EXPECT_EQ(ReadText(FileOf("checked")), body);
 }
 
 TEST_F(DownloadTest, ARefusedConnectionIsARequestError) {

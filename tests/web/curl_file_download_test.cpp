@@ -2,12 +2,14 @@
 // way an answer can be wrong, and against rhymebox-cdn for resuming.
 
 #include "platform/desktop/curl_web.h"
+#include "platform/desktop/sha256.h"
 
 #include "tests/platform/temp_dir.h"
 #include "tests/web/loopback_server.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,12 @@ std::string Pattern(size_t size) {
   std::string bytes(size, '\0');
   for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 977) & 0xff);
   return bytes;
+}
+
+std::string Sha256Of(const std::string& bytes) {
+  Sha256 hash;
+  hash.Update(bytes.data(), bytes.size());
+  return hash.HexDigest();
 }
 
 bool WaitDone(const FileDownload& download, std::chrono::milliseconds timeout = 20s,
@@ -39,6 +47,22 @@ class FileDownloadTest : public ::testing::Test {
   void SetUp() override {
     server.http.Get("/ok.mp4", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(body, "video/mp4");
+    });
+    server.http.Get("/flipped.mp4", [this](const httplib::Request&, httplib::Response& res) {
+      std::string served = body;
+      served[served.size() - 1] ^= 0x80;
+      res.set_content(served, "video/mp4");
+    });
+    server.http.Get("/chunked.mp4", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("video/mp4", [this](size_t offset, httplib::DataSink& sink) {
+        if (offset >= body.size() + 10) {
+          sink.done();
+          return true;
+        }
+        return sink.write(
+            offset < body.size() ? body.data() + offset : "0123456789",
+            offset < body.size() ? std::min<size_t>(65536, body.size() - offset) : 10);
+      });
     });
     server.http.Get("/empty.mp4", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("", "video/mp4");
@@ -177,6 +201,53 @@ TEST_F(FileDownloadTest, AnswersThatAreNotTheVideoFailWithTheirReason) {
   }
 }
 
+TEST_F(FileDownloadTest, AFileCountsOnlyWithTheSizeAndSha256OfTheContentList) {
+  CurlWebLimits limits = Limits();
+  limits.maxDownloadBytes = 10'000'000;
+  CurlWeb web(limits);
+  const int64_t size = static_cast<int64_t>(body.size());
+  const std::string digest = Sha256Of(body);
+  struct Case {
+    const char* path;
+    int64_t size;
+    std::string sha256;
+    const char* reason;  // "" for a file that counts
+  };
+  std::string upper = digest;
+  std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+  const std::vector<Case> cases = {
+      {"/ok.mp4", size, digest, ""},
+      {"/ok.mp4", size, upper, ""},
+      {"/ok.mp4", -1, digest, ""},
+      {"/ok.mp4", size, "", ""},
+      {"/flipped.mp4", size, digest, "SHA-256"},
+      {"/flipped.mp4", -1, digest, "SHA-256"},
+      {"/ok.mp4", size + 1, digest, "the server has 3000000 bytes"},
+      {"/ok.mp4", size - 1, "", "the server has 3000000 bytes"},
+      {"/chunked.mp4", size, digest, "more than the 3000000 bytes"},
+      {"/chunked.mp4", -1, digest, "SHA-256"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " size " + std::to_string(c.size) + " sha " + c.sha256);
+    FileDownloadTarget target = Target("checked" + std::to_string(n++));
+    target.expectedSize = c.size;
+    target.expectedSha256 = c.sha256;
+    auto download = web.Download(server.Url(c.path), target);
+    ASSERT_TRUE(WaitDone(*download));
+    if (*c.reason == '\0') {
+      EXPECT_EQ(download->Error(), "");
+      EXPECT_EQ(ReadText(target.path), body);
+    } else {
+      EXPECT_EQ(download->Failure(), DownloadFailure::Mismatch);
+      EXPECT_NE(download->Error().find(c.reason), std::string::npos) << download->Error();
+      EXPECT_FALSE(fs::exists(target.path));
+    }
+    EXPECT_FALSE(fs::exists(target.partialPath));
+    EXPECT_FALSE(fs::exists(target.resumePath));
+  }
+}
+
 TEST_F(FileDownloadTest, OnceAbortReturnsNothingMoreIsWrittenAndThePartialFileIsKept) {
   CurlWebLimits limits = Limits();
   limits.maxDownloadBytes = 10'000'000;
@@ -207,8 +278,10 @@ class ResumeTest : public ::testing::Test {
     std::string file = (data.path / "rhyme" / "rhyme.mp4").string();
     return {file, file + ".part", file + ".part.resume"};
   }
-  std::shared_ptr<FileDownload> Fetch(CdnProcess& cdn) {
-    auto download = web.Download(cdn.Url("/v/rhyme.mp4"), Target());
+  std::shared_ptr<FileDownload> Fetch(CdnProcess& cdn, const std::string& sha256 = "") {
+    FileDownloadTarget target = Target();
+    target.expectedSha256 = sha256;
+    auto download = web.Download(cdn.Url("/v/rhyme.mp4"), target);
     EXPECT_TRUE(WaitDone(*download));
     return download;
   }
@@ -228,12 +301,42 @@ TEST_F(ResumeTest, ACutDownloadGoesOnFromItsPartialFileWhileTheFileIsUnchanged) 
   }
   EXPECT_EQ(fs::file_size(Target().partialPath), 200000u);
   CdnProcess cdn({"--port", port, root.path.string()});
-  auto second = Fetch(cdn);
+  // Checked whole: the kept half is hashed before the rest arrives.
+  auto second = Fetch(cdn, Sha256Of(video));
   EXPECT_EQ(second->Error(), "");
   EXPECT_EQ(second->ResumedFrom(), 200000);
   EXPECT_EQ(ReadText(Target().path), video);
   EXPECT_FALSE(fs::exists(Target().partialPath));
   EXPECT_FALSE(fs::exists(Target().resumePath));
+}
+
+// The kept bytes of a resumed file are hashed too: a partial file damaged on the device is
+// found out, removed, and the next try fetches the whole file.
+TEST_F(ResumeTest, AResumedFileIsCheckedWholeKeptBytesIncluded) {
+  const std::string port = std::to_string(UnusedPort());
+  const std::string digest = Sha256Of(video);
+  {
+    CdnProcess cut({"--port", port, "--cut-after", "200000", root.path.string()});
+    Fetch(cut, digest);
+  }
+  ASSERT_EQ(fs::file_size(Target().partialPath), 200000u);
+  CdnProcess cdn({"--port", port, root.path.string()});
+  {
+    std::fstream partial(Target().partialPath, std::ios::in | std::ios::out | std::ios::binary);
+    partial.seekp(1000);
+    partial.put('\x5a');
+  }
+  auto damaged = Fetch(cdn, digest);
+  EXPECT_EQ(damaged->Failure(), DownloadFailure::Mismatch) << damaged->Error();
+  EXPECT_EQ(damaged->ResumedFrom(), 200000);
+  EXPECT_FALSE(fs::exists(Target().path));
+  EXPECT_FALSE(fs::exists(Target().partialPath));
+  EXPECT_FALSE(fs::exists(Target().resumePath));
+
+  auto whole = Fetch(cdn, digest);
+  EXPECT_EQ(whole->Error(), "");
+  EXPECT_EQ(whole->ResumedFrom(), 0);
+  EXPECT_EQ(ReadText(Target().path), video);
 }
 
 TEST_F(ResumeTest, AChangedFileOrAForeignPartialFileStartsOver) {

@@ -1,0 +1,38 @@
+#include "video/content_host_notice.h"
+
+#include "engine/core/app_scope.h"
+#include "engine/core/log.h"
+#include "foundation/songs_constants.h"
+#include "ui/dialog_box_creator.h"
+
+namespace {
+// Once a run of the app: a reload of the main scene does not tell again.
+AppLocal<bool> toldThisRun{false};
+}  // namespace
+
+namespace ContentHostNotice {
+
+std::string Text() {
+  std::string file = SongsActivity::Constants::userSettingsFile.Get();
+  if (file.empty()) file = "the settings file";
+  return "No videos can be downloaded yet: no content server is set. A parent can set one by "
+         "starting rhymebox with --set cdn_host=https://... or by writing "
+         "{\"cdn_host\": \"https://...\"} into " +
+         file + ".";
+}
+
+void Show() {
+  if (DialogBoxCreator::Instance == nullptr) {
+    Debug::LogWarning("no dialog box creator: cannot tell that no content server is set");
+    return;
+  }
+  DialogBoxCreator::Instance->CreateNewDialogBox(Text(), DialogBoxType::Info);
+}
+
+}  // namespace ContentHostNotice
+
+void ContentHostCheck::Start() {
+  if (toldThisRun.Get() || SongsActivity::Constants::HasContentHost()) return;
+  toldThisRun.Get() = true;
+  ContentHostNotice::Show();
+}
