@@ -30,7 +30,6 @@ tools/make-demo-content build/demo-content >/dev/null
 BINS=${RHYMEBOX_BINS:-app=build/release/rhymebox}
 
 source bench/xvfb.sh
-XVFB_SCREEN=1920x1080x24
 WORK=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$WORK"' EXIT
 start_xvfb

@@ -1,5 +1,6 @@
-# Sourced by the window benchmarks: starts a private Xvfb (1280 x 720, or $XVFB_SCREEN as
-# WxHxDEPTH) and exports DISPLAY
+# Sourced by the window benchmarks: starts a private Xvfb (1920 x 1080, larger than the 1280 x 720
+# window they measure, which is so not shrunk to fit; or $XVFB_SCREEN as WxHxDEPTH) and exports
+# DISPLAY
 # (and the dummy audio driver, Xvfb having no sound card, unless SDL_AUDIODRIVER is set: empty,
 # SDL tries the real drivers first, as on a desktop). The server stops when the shell exits.
 XVFB_PID=""
@@ -8,7 +9,7 @@ start_xvfb() {
   local n
   for n in $(seq 90 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "${XVFB_SCREEN:-1280x720x24}" -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${XVFB_SCREEN:-1920x1080x24}" -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 50); do
       [ -e "/tmp/.X11-unix/X$n" ] && break

@@ -1,5 +1,7 @@
 #include "engagement/worker_pool.h"
 
+#include "engine/core/compat.h"
+
 WorkerPool::WorkerPool(size_t threads) : threadCount_(threads < 1 ? 1 : threads) {}
 
 WorkerPool::~WorkerPool() {
@@ -14,6 +16,11 @@ WorkerPool::~WorkerPool() {
 std::shared_future<void> WorkerPool::Run(std::function<void()> job) {
   std::packaged_task<void()> task(std::move(job));
   std::shared_future<void> done = task.get_future().share();
+  if constexpr (!compat::HAS_THREADS) {
+    // Without threads (the browser build) a job runs at once, on the caller's thread.
+    task();
+    return done;
+  }
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(task));

@@ -1,6 +1,7 @@
 #pragma once
 // A few worker threads that run queued jobs off the main thread. The destructor lets every
 // queued job finish, then joins the workers, so nothing a job uses may die before the pool.
+// Where threads cannot be started (the browser build) each job runs at once, inside Run.
 
 #include <condition_variable>
 #include <deque>

@@ -1,6 +1,6 @@
 #include "platform/memory_prefs.h"
 
-#include <bit>
+#include "engine/core/compat.h"
 
 namespace {
 
@@ -8,7 +8,7 @@ namespace {
 bool SameValue(const MemoryPrefs::Value& a, const MemoryPrefs::Value& b) {
   if (a.index() != b.index()) return false;
   if (const float* fa = std::get_if<float>(&a)) {
-    return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
+    return compat::BitCast<uint32_t>(*fa) == compat::BitCast<uint32_t>(std::get<float>(b));
   }
   return a == b;
 }

@@ -135,7 +135,7 @@ void BuildRhymesPopup(GameObject* parent) {
     row.picture->raycastTarget = false;
     row.title = AddText(Placed(row.root, "Title", {-300.0f, 0.0f}, {440.0f, 100.0f}), "", 44,
                         TextAnchor::MiddleLeft);
-    row.status = AddText(Placed(row.root, "Status", {100.0f, 0.0f}, {330.0f, 100.0f}), "", 36,
+    row.status = AddText(Placed(row.root, "Status", {95.0f, 0.0f}, {340.0f, 100.0f}), "", 32,
                          TextAnchor::MiddleCenter);
     GameObject* toggle = Placed(row.root, "RhymeSwitch" + n, {370.0f, 0.0f}, {200.0f, 108.0f});
     Image* picture = AddImage(toggle, "switch.on");

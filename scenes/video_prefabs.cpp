@@ -123,6 +123,8 @@ SetVideoButtons* BuildVideoRow(GameObject* parent, const std::vector<VideoEntry>
   content->transform.sizeDelta = {CANVAS_WIDTH, layout.buttonHeight};
   content->transform.anchoredPosition = {CANVAS_WIDTH / 2.0f, 0.0f};
   scroll->content = content;
+  // The row lays its shown cards out left to right in child order (SetVideoButtons).
+  content->transform.childrenInARow = true;
   for (const VideoEntry& entry : entries) BuildVideoButton(content, entry);
 
   auto* row = view->AddComponent<SetVideoButtons>();

@@ -28,10 +28,6 @@ std::set<std::string> Names() {
   return names;
 }
 
-bool IsHidden(const std::string& base) {
-  return Names().count(base) > 0;
-}
-
 void SetHidden(const std::string& base, bool hidden, const std::vector<std::string>& catalogue) {
   Prefs* prefs = Services().prefs;
   if (!prefs) return;

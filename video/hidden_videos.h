@@ -13,7 +13,7 @@ namespace HiddenVideos {
 // A JSON list of base names.
 inline const std::string KEY = "hidden_videos";
 
-bool IsHidden(const std::string& base);
+// The hidden videos' base names.
 std::set<std::string> Names();
 // Hides or shows one video; the stored list keeps only names of `catalogue` (the base names
 // of the current catalogue), so videos that left it are forgotten.

@@ -121,13 +121,16 @@ class AppLocal {
     return local.Get() == other;
   }
   friend bool operator==(const AppLocal& a, const AppLocal& b) { return a.Get() == b.Get(); }
-  // Joining texts: `Constants::SONGS_CDN_PREFIX + "/" + path`.
+  // Joining texts: `Constants::SONGS_CDN_PREFIX + "/" + path`. (The result types are spelt
+  // through T: clang cannot look into the class while it is still being defined.)
   template <typename U>
-  friend auto operator+(const AppLocal& local, const U& other) -> decltype(local.Get() + other) {
+  friend auto operator+(const AppLocal& local, const U& other)
+      -> decltype(std::declval<T&>() + other) {
     return local.Get() + other;
   }
   template <typename U>
-  friend auto operator+(const U& other, const AppLocal& local) -> decltype(other + local.Get()) {
+  friend auto operator+(const U& other, const AppLocal& local)
+      -> decltype(other + std::declval<T&>()) {
     return other + local.Get();
   }
 

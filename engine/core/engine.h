@@ -190,7 +190,6 @@ class Engine {
   Passes passes_;
   uint64_t passesVersion_ = UINT64_MAX;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  bool routinesStopped_ = false;
   std::vector<std::unique_ptr<InvokeEntry>> invokes_;
   std::vector<std::pair<GameObject*, std::shared_ptr<LifeToken>>> destroyObjects_;
   std::vector<std::pair<Component*, std::shared_ptr<LifeToken>>> destroyComponents_;

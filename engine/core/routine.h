@@ -13,7 +13,8 @@
 // With g++ 12 a capturing lambda written inside a co_await expression is destroyed twice:
 // bind it to a named local first (auto ready = [...] { ... }; co_await WaitUntil(ready);).
 
-#include <coroutine>
+#include "engine/core/compat.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,19 +38,19 @@ class Routine {
       if (child) child.destroy();
     }
     Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Routine(compat::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    compat::suspend_always initial_suspend() noexcept { return {}; }
+    compat::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
 
     RoutineWait wait;
     // A nested routine this one waits for; owned by this frame.
-    std::coroutine_handle<promise_type> child;
-    std::coroutine_handle<promise_type> parent;
+    compat::coroutine_handle<promise_type> child;
+    compat::coroutine_handle<promise_type> parent;
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = compat::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle handle) : handle_(handle) {}

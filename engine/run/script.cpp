@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/compat.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
@@ -158,7 +159,7 @@ const std::map<std::string, ScriptCommand>& ScriptRunner::Commands() {
 
 std::optional<double> ScriptRunner::Number(const std::string& text) {
   double value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, error] = compat::FromChars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
     return std::nullopt;
   }

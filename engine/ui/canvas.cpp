@@ -14,6 +14,8 @@ bool Outside(const Rect& r, const Rect& visible) {
          r.x + r.width < visible.x || r.y + r.height < visible.y;
 }
 
+void CollectRow(const GameObject* row, const Rect& visible, std::vector<Graphic*>& out);
+
 void CollectGraphics(const GameObject* object, const std::optional<Rect>& visible,
                      std::vector<Graphic*>& out) {
   if (!object->ActiveSelf()) return;
@@ -26,7 +28,37 @@ void CollectGraphics(const GameObject* object, const std::optional<Rect>& visibl
     auto* g = static_cast<Graphic*>(component.get());
     if (!g->IsDestroyed() && g->IsActiveAndEnabled()) out.push_back(g);
   }
+  if (visible && object->transform.childrenInARow) {
+    CollectRow(object, *visible, out);
+    return;
+  }
   for (const auto& child : object->Children()) CollectGraphics(child.get(), visible, out);
+}
+
+// The children of a row in view: from where the last pass found the first one, back over
+// those before it that still reach into view, then on until one lies past the right edge.
+void CollectRow(const GameObject* row, const Rect& visible, std::vector<Graphic*>& out) {
+  const auto& children = row->Children();
+  size_t at = std::min(row->transform.firstInView, children.size());
+  while (at > 0) {
+    const GameObject* before = children[at - 1].get();
+    if (before->ActiveSelf()) {
+      Rect r = before->transform.GetWorldRect();
+      if (r.x + r.width < visible.x) break;
+    }
+    --at;
+  }
+  size_t first = children.size();
+  for (size_t i = at; i < children.size(); ++i) {
+    const GameObject* child = children[i].get();
+    if (!child->ActiveSelf()) continue;
+    Rect r = child->transform.GetWorldRect();
+    if (r.x + r.width < visible.x) continue;
+    if (first == children.size()) first = i;
+    if (r.x > visible.x + visible.width) break;
+    if (!Outside(r, visible)) CollectGraphics(child, std::nullopt, out);
+  }
+  row->transform.firstInView = first;
 }
 
 }  // namespace

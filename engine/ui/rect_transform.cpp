@@ -28,7 +28,8 @@ RectTransform::RectTransform(const RectTransform& other)
       sizeDelta(other.sizeDelta),
       localScale(other.localScale),
       localRotation(other.localRotation),
-      boundsDrawing(other.boundsDrawing) {}
+      boundsDrawing(other.boundsDrawing),
+      childrenInARow(other.childrenInARow) {}
 
 RectTransform& RectTransform::operator=(const RectTransform& other) {
   anchorMin = other.anchorMin;
@@ -39,6 +40,7 @@ RectTransform& RectTransform::operator=(const RectTransform& other) {
   localScale = other.localScale;
   localRotation = other.localRotation;
   boundsDrawing = other.boundsDrawing;
+  childrenInARow = other.childrenInARow;
   return *this;
 }
 

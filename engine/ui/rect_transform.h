@@ -34,6 +34,12 @@ struct RectTransform {
   // so that the renderer may pass the whole branch by while the rectangle is off the canvas
   // (a long row's scrolled-away cards).
   bool boundsDrawing = false;
+  // A promise that the active children stand left to right in child order, each bounding its
+  // drawing (a row of cards): a pass over the visible part of the canvas visits only the
+  // children in view (from where the last pass found the first one), not all of them.
+  bool childrenInARow = false;
+  // Where the last such pass found the first child in view; kept by the renderer's pass.
+  mutable size_t firstInView = 0;
 
   RectTransform() = default;
   // A copy has no object: it is laid out as a root. Assigning keeps this transform's object.

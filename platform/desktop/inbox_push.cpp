@@ -4,6 +4,7 @@
 #include "engine/run/trace.h"
 #include "platform/desktop/atomic_file.h"
 #include "platform/desktop/data_dir.h"
+#include "platform/push_document.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -102,15 +103,9 @@ std::optional<PushMessage> InboxPush::Parse(std::string_view text) {
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (!doc.is_object()) return std::nullopt;
   auto data = doc.find("data");
-  if (data == doc.end() || !data->is_array()) return std::nullopt;
-  PushMessage message;
-  for (const auto& pair : *data) {
-    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
-      return std::nullopt;
-    }
-    message.data.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
-  }
-  message.from = "inbox";
+  if (data == doc.end()) return std::nullopt;
+  std::optional<PushMessage> message = PushDocument::ParseData(*data);
+  if (message) message->from = "inbox";
   return message;
 }
 

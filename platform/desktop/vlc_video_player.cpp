@@ -142,6 +142,7 @@ void VlcVideoPlayer::Play() {
     return;
   }
   paused_ = false;
+  HoldPicture(false);
   if (state_ == MediaState::PARSING) return;  // starts once parsed
 
   libvlc_state_t vlcState = libvlc_media_player_get_state(player_);
@@ -154,8 +155,15 @@ void VlcVideoPlayer::Play() {
   if (libvlc_media_player_play(player_) != 0) Fail("cannot play video " + openedPath_);
 }
 
+void VlcVideoPlayer::HoldPicture(bool hold) {
+  std::lock_guard lock(frameMutex_);
+  holdingPicture_ = hold;
+  pictureHeld_ = false;
+}
+
 void VlcVideoPlayer::Pause() {
   paused_ = true;
+  HoldPicture(true);
   if (state_ == MediaState::OPEN) libvlc_media_player_set_pause(player_, 1);
 }
 
@@ -199,6 +207,7 @@ int64_t VlcVideoPlayer::Length() const {
 
 void VlcVideoPlayer::SetPosition(float fraction) {
   if (state_ != MediaState::OPEN || !std::isfinite(fraction)) return;
+  if (paused_) HoldPicture(true);  // the picture at the new position is shown once
   libvlc_media_player_set_position(player_, std::clamp(fraction, 0.0f, 1.0f));
 }
 
@@ -230,6 +239,7 @@ void VlcVideoPlayer::OpenMedia() {
   CloseMedia();
   openedPath_ = path_;
   paused_ = false;
+  HoldPicture(false);
   {
     // A picture of the previous media still waiting to be taken is not this one's.
     std::lock_guard lock(frameMutex_);
@@ -411,6 +421,10 @@ void* VlcVideoPlayer::OnLock(void* opaque, void** planes) {
 void VlcVideoPlayer::OnDisplay(void* opaque, void* /*picture*/) {
   auto* self = static_cast<VlcVideoPlayer*>(opaque);
   std::lock_guard lock(self->frameMutex_);
+  if (self->holdingPicture_) {
+    if (self->pictureHeld_) return;
+    self->pictureHeld_ = true;
+  }
   self->decode_.swap(self->ready_);
   self->frameReady_ = true;
   self->clearFrame_ = false;

@@ -85,6 +85,8 @@ class VlcVideoPlayer : public VideoPlayer {
   static void* OnLock(void* opaque, void** planes);
   static void OnDisplay(void* opaque, void* picture);
   void PostEvent(EventKind kind, int status);
+  // Whether displays stop counting as new frames after the next one (see holdingPicture_).
+  void HoldPicture(bool hold);
 
   // Main thread.
   void HandleEvent(EventKind kind, int status);
@@ -136,4 +138,8 @@ class VlcVideoPlayer : public VideoPlayer {
   int framePitch_ = 0;
   bool frameReady_ = false;
   bool clearFrame_ = false;
+  // Paused, libVLC shows the picture it holds again and again (some 14 times a second):
+  // after the first display since the pause (or a seek while paused) those are no new frame.
+  bool holdingPicture_ = false;
+  bool pictureHeld_ = false;
 };

@@ -1,4 +1,5 @@
 #include "engine/core/engine.h"
+#include "engine/core/compat.h"
 #include "engine/core/event.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
@@ -627,6 +628,7 @@ TEST_F(EngineTest, RunSleepsUntilSomethingIsDueInsteadOfTickingAtTheFrameRate) {
 }
 
 TEST_F(EngineTest, WorkPostedFromAnotherThreadRunsOnTheNextFrame) {
+  if (!compat::HAS_THREADS) GTEST_SKIP() << "this build has no threads";
   int ran = 0;
   std::thread([&] { MainThread::Post([&] { ++ran; }); }).join();
   EXPECT_EQ(ran, 0);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/core/compat.h"
 #include "engine/core/main_thread.h"
 #include "platform/platform.h"
 
@@ -116,6 +117,7 @@ TEST_F(FakesTest, SuperAwesomeAvailabilityFollowsLoadsAndPlaysAndTheLastCallback
 }
 
 TEST_F(FakesTest, AnalyticsTakesEventsFromManyThreads) {
+  if (!compat::HAS_THREADS) GTEST_SKIP() << "this build has no threads";
   FakeAnalytics analytics;
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {

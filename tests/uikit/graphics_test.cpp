@@ -162,6 +162,43 @@ TEST_F(GraphicsTest, ABranchThatBoundsItsDrawingIsLeftOutOnlyWhileItIsWhollyOffT
   EXPECT_EQ(std::count(listed.begin(), listed.end(), "Card7"), 1);
 }
 
+TEST_F(GraphicsTest, ARowListsTheCardsInViewWhereverItIsScrolledAndSkipsHiddenOnes) {
+  GameObject* panel = Box("Row", {0, 540}, {100, 100}, nullptr, false);
+  panel->transform.childrenInARow = true;
+  std::vector<GameObject*> cards;
+  for (int i = 0; i < 40; ++i) {
+    GameObject* card = Box("Card" + std::to_string(i), {400.0f * i, 0}, {300, 200}, panel);
+    card->transform.boundsDrawing = true;
+    cards.push_back(card);
+  }
+  cards[3]->SetActive(false);
+  const Rect visible{0, 0, 1920, 1080};
+  // The cards whose rectangles reach into view, worked out one by one.
+  auto expected = [&] {
+    std::vector<std::string> out;
+    for (GameObject* card : cards) {
+      Rect r = card->transform.GetWorldRect();
+      if (card->ActiveSelf() && r.x <= 1920 && r.x + r.width >= 0) out.push_back(card->name);
+    }
+    return out;
+  };
+  auto listed = [&] {
+    std::vector<std::string> out;
+    for (Graphic* g : canvas->GetComponent<Canvas>()->GraphicsInDrawOrder(visible)) {
+      out.push_back(g->gameObject()->name);
+    }
+    return out;
+  };
+  for (float x : {0.0f, -6000.0f, -6100.0f, -1000.0f, 0.0f, -15000.0f, -20000.0f, 500.0f}) {
+    panel->transform.anchoredPosition.x = x;
+    EXPECT_EQ(listed(), expected()) << "scrolled to " << x;
+  }
+  panel->transform.anchoredPosition.x = 0.0f;
+  std::vector<std::string> shown = listed();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "Card3"), 0) << "hidden";
+  EXPECT_EQ(shown.size(), 5u);  // cards 0, 1, 2, 4 and 5 (centred at 2000, it reaches in)
+}
+
 TEST_F(GraphicsTest, RawImageDrawsItsUvRectangle) {
   GameObject* o = Box("video", {960, 540}, {1920, 1080}, nullptr, false);
   auto* raw = o->AddComponent<RawImage>();

@@ -150,10 +150,12 @@ TEST_F(VlcPlayerFixture, PlaysAClipThroughPauseAndResumeToItsEnd) {
 
   player.Pause();
   EXPECT_FALSE(player.IsPlaying());
-  std::this_thread::sleep_for(100ms);  // let the pause take effect
+  std::this_thread::sleep_for(250ms);  // let the pause take effect
+  player.TakeFrame(frame);             // the picture it stopped on
   int64_t pausedAt = player.Time();
   std::this_thread::sleep_for(300ms);
   EXPECT_LE(player.Time(), pausedAt + 40);
+  EXPECT_FALSE(player.TakeFrame(frame)) << "the paused picture shown again is no new frame";
   EXPECT_TRUE(player.HasMedia());
 
   events.clear();

@@ -324,6 +324,68 @@ TEST_F(CdnTest, OtherMethodsAndOversizedHeadsAreRefusedWithoutBeingRead) {
   EXPECT_EQ(head->body, "");
 }
 
+TEST_F(CdnTest, CorsLetsAPageOfAnotherOriginReadRangesAndAnswersPreflightsWithoutABody) {
+  const std::string exposed = "Content-Range, ETag, Content-Length, Last-Modified, Accept-Ranges";
+  const std::string preflight =
+      "OPTIONS /videos/rhyme.mp4 HTTP/1.1\r\nHost: x\r\nOrigin: http://page.test\r\n"
+      "Access-Control-Request-Method: GET\r\nAccess-Control-Request-Headers: range, if-range\r\n"
+      "Connection: close\r\n\r\n";
+  {
+    CdnProcess plain({root.string()});
+    ASSERT_GT(plain.Port(), 0);
+    httplib::Client client("127.0.0.1", plain.Port());
+    auto res = client.Get("/list.json", {{"Origin", "http://page.test"}});
+    ASSERT_TRUE(res);
+    EXPECT_FALSE(res->has_header("Access-Control-Allow-Origin"));
+    RawClient options(plain.Port());
+    options.Send(preflight);
+    std::string answer = options.ReadAll();
+    EXPECT_EQ(answer.rfind("HTTP/1.1 405 ", 0), 0u) << answer;
+  }
+
+  CdnProcess cdn({"--cors", root.string()});
+  ASSERT_GT(cdn.Port(), 0);
+  httplib::Client client("127.0.0.1", cdn.Port());
+  for (const char* path : {"/videos/rhyme.mp4", "/missing.mp4"}) {
+    SCOPED_TRACE(path);
+    auto res = client.Get(path, {{"Origin", "http://page.test"}, {"Range", "bytes=10-19"}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_EQ(res->get_header_value("Access-Control-Expose-Headers"), exposed);
+  }
+  auto part = client.Get("/videos/rhyme.mp4", {{"Range", "bytes=10-19"}});
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->status, 206);
+  EXPECT_EQ(part->body, video.substr(10, 10));
+
+  {
+    RawClient options(cdn.Port());
+    ASSERT_TRUE(options.Connected());
+    options.Send(preflight);
+    std::string answer = options.ReadAll();
+    EXPECT_EQ(answer.rfind("HTTP/1.1 204 ", 0), 0u) << answer;
+    for (const char* line :
+         {"Access-Control-Allow-Origin: *\r\n", "Access-Control-Allow-Methods: GET, HEAD\r\n",
+          "Access-Control-Allow-Headers: Range, If-Range\r\n"}) {
+      EXPECT_NE(answer.find(line), std::string::npos) << line << answer;
+    }
+    EXPECT_EQ(answer.find("\r\nContent-Length:"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("rhyme"), std::string::npos) << answer;
+  }
+  {
+    // A preflight carries no body: one that announces 1 GiB is refused without reading it.
+    RawClient options(cdn.Port());
+    options.Send("OPTIONS /list.json HTTP/1.1\r\nContent-Length: 1073741824\r\n\r\n");
+    std::string chunk(1 << 20, 'b');
+    int sent = 0;
+    while (sent < 64 && options.Send(chunk)) ++sent;
+    EXPECT_LT(sent, 64) << "the server read the body";
+  }
+  RawClient other(cdn.Port());
+  other.Send("DELETE /list.json HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(other.ReadAll().rfind("HTTP/1.1 405 ", 0), 0u);
+}
+
 TEST_F(CdnTest, SlowAndIdleClientsNeitherStarveAGetNorStayForever) {
   CdnProcess cdn({"--head-seconds", "2", "--idle-seconds", "1", root.string()});
   ASSERT_GT(cdn.Port(), 0);

@@ -61,6 +61,14 @@ std::string ContentTypeOf(const std::string& path) {
   if (extension == "json") return "application/json";
   if (extension == "png") return "image/png";
   if (extension == "jpg" || extension == "jpeg") return "image/jpeg";
+  // The browser build's page (a browser compiles WebAssembly as it arrives only when it is
+  // sent as such).
+  if (extension == "html") return "text/html; charset=utf-8";
+  if (extension == "js") return "text/javascript";
+  if (extension == "wasm") return "application/wasm";
+  if (extension == "ttf") return "font/ttf";
+  if (extension == "ogg") return "audio/ogg";
+  if (extension == "webm") return "video/webm";
   return "application/octet-stream";
 }
 
@@ -165,6 +173,21 @@ FileServer::Resolved FileServer::Resolve(const std::string& urlPath) const {
 void FileServer::Serve(const HttpRequest& req, HttpResponse& res) {
   bool hasRange = req.has_header("Range");
   std::string rangeHeader = req.get_header_value("Range");
+  if (options_.cors) {
+    res.set_header("Access-Control-Allow-Origin", "*");
+    res.set_header("Access-Control-Expose-Headers",
+                   "Content-Range, ETag, Content-Length, Last-Modified, Accept-Ranges");
+  }
+  if (req.method == "OPTIONS") {
+    // A preflight: the same answer for every path, as it says nothing about the files.
+    res.status = 204;
+    res.set_header("Allow", "GET, HEAD, OPTIONS");
+    res.set_header("Access-Control-Allow-Methods", "GET, HEAD");
+    res.set_header("Access-Control-Allow-Headers", "Range, If-Range");
+    res.set_header("Access-Control-Max-Age", "600");
+    Log(req, res.status, 0);
+    return;
+  }
   res.set_header("Accept-Ranges", "bytes");
 
   if (MatchesFail404(req.path)) {

@@ -23,6 +23,10 @@ struct FileServerOptions {
   std::optional<uint64_t> cutAfter;
   // Bytes per second of each body (0: as fast as the link goes).
   uint64_t rate = 0;
+  // Answers a browser page of another origin may read: every answer allows any origin and
+  // exposes the range and validator headers, and an OPTIONS preflight allows GET and HEAD
+  // with Range and If-Range.
+  bool cors = false;
   // One line per request on stderr: method, path, Range, status and body bytes sent.
   bool log = false;
 };
@@ -34,7 +38,7 @@ class FileServer {
   FileServer(const std::string& root, FileServerOptions options);
 
   const std::string& Root() const { return root_; }
-  // Answers one GET or HEAD (the server's handler).
+  // Answers one GET or HEAD, or an OPTIONS preflight with `cors` (the server's handler).
   void Serve(const HttpRequest& req, HttpResponse& res);
   // Releases held (stalled) responses so that the server can stop.
   void BeginShutdown() { stopping_ = true; }

@@ -78,6 +78,8 @@ const char* Reason(int status) {
   switch (status) {
     case 200:
       return "OK";
+    case 204:
+      return "No Content";
     case 206:
       return "Partial Content";
     case 400:
@@ -185,7 +187,8 @@ void HttpResponse::set_content_provider(uint64_t size, const std::string& type, 
   set_header("Content-Type", type);
 }
 
-HeadStatus ParseRequestHead(std::string_view buffer, HttpRequest& request, size_t& headBytes) {
+HeadStatus ParseRequestHead(std::string_view buffer, HttpRequest& request, size_t& headBytes,
+                            bool acceptOptions) {
   request = HttpRequest{};
   headBytes = 0;
   size_t start = 0;
@@ -210,7 +213,9 @@ HeadStatus ParseRequestHead(std::string_view buffer, HttpRequest& request, size_
       request.method = std::string(line.substr(0, space));
       if (!IsToken(request.method)) return HeadStatus::Bad;
       // Known from the first line: nothing more of such a request is read.
-      if (request.method != "GET" && request.method != "HEAD") return HeadStatus::MethodNotAllowed;
+      if (request.method != "GET" && request.method != "HEAD" &&
+          !(acceptOptions && request.method == "OPTIONS"))
+        return HeadStatus::MethodNotAllowed;
       std::string_view target = line.substr(space + 1, second - space - 1);
       std::string_view version = line.substr(second + 1);
       if (version == "HTTP/1.0") {
@@ -360,8 +365,8 @@ void HttpServer::Loop() {
   };
   // Reads what the client sent; the connection goes to a worker once its head is complete.
   auto consider = [&](Connection& connection) {
-    HeadStatus status =
-        ParseRequestHead(connection.buffer, connection.request, connection.headBytes);
+    HeadStatus status = ParseRequestHead(connection.buffer, connection.request,
+                                         connection.headBytes, limits_.acceptOptions);
     switch (status) {
       case HeadStatus::Incomplete:
         return;
@@ -521,10 +526,11 @@ bool HttpServer::Answer(Connection& connection, const HttpRequest& request,
   std::string head =
       "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) + "\r\n";
   for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
-  head += "Content-Length: " + std::to_string(response.length) + "\r\n";
+  // A 204 has no body and carries no length.
+  if (response.status != 204) head += "Content-Length: " + std::to_string(response.length) + "\r\n";
   head += request.keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
   if (!SendAll(connection.fd, head.data(), head.size())) return false;
-  if (request.method == "HEAD" || response.length == 0) return true;
+  if (request.method != "GET" || response.length == 0) return true;
   if (!response.provider) return SendAll(connection.fd, response.body.data(), response.body.size());
   SocketSink sink(connection.fd);
   while (sink.sent < response.length) {

@@ -5,8 +5,9 @@
 // byte, and a kept-alive connection may idle IDLE_SECONDS between requests, else it is
 // dropped. Only a complete head goes to one of the workers, which writes the answer; so idle
 // or dawdling connections (hundreds of them) never hold a worker, and a new GET is served at
-// once. Any other method is answered 405 without its body being read; a head that is too
-// large or has too many headers 431; a GET with a body 400.
+// once. Any other method is answered 405 without its body being read (OPTIONS too, unless
+// the server is told to pass it on, for cross-origin preflights); a head that is too large or
+// has too many headers 431; a request with a body 400.
 
 #include <atomic>
 #include <cstdint>
@@ -58,7 +59,9 @@ enum class HeadStatus { Ok, Incomplete, Bad, TooLarge, MethodNotAllowed, HasBody
 
 // Parses the request head at the start of `buffer` (up to and with its empty line).
 // Incomplete while the empty line has not come yet; `headBytes` is the head's length when Ok.
-HeadStatus ParseRequestHead(std::string_view buffer, HttpRequest& request, size_t& headBytes);
+// GET and HEAD pass, and OPTIONS with `acceptOptions`; any other method is MethodNotAllowed.
+HeadStatus ParseRequestHead(std::string_view buffer, HttpRequest& request, size_t& headBytes,
+                            bool acceptOptions = false);
 
 struct HttpServerLimits {
   static constexpr size_t MAX_HEAD_BYTES = 16 * 1024;
@@ -70,6 +73,8 @@ struct HttpServerLimits {
   size_t maxConnections = 2000;
   // A blocked write to a client that reads nothing gives up after this.
   int writeTimeoutSeconds = 30;
+  // OPTIONS requests (without a body) go to the handler instead of being refused.
+  bool acceptOptions = false;
 };
 
 class HttpServer {

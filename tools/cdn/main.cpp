@@ -19,9 +19,9 @@ namespace {
 constexpr const char* USAGE =
     "usage: rhymebox-cdn [options] DIR\n"
     "Serves the files below DIR on http://127.0.0.1 (no directory listing, nothing outside\n"
-    "DIR), GET and HEAD only. Prints \"rhymebox-cdn: serving DIR on http://127.0.0.1:PORT\"\n"
-    "once listening. A request head is at most 16 KiB and must arrive within 10 s; a\n"
-    "kept-alive connection may idle 5 s.\n"
+    "DIR), GET and HEAD only (and OPTIONS with --cors). Prints \"rhymebox-cdn: serving DIR\n"
+    "on http://127.0.0.1:PORT\" once listening. A request head is at most 16 KiB and must\n"
+    "arrive within 10 s; a kept-alive connection may idle 5 s.\n"
     "\n"
     "  --port N            listen on port N (default: a free port)\n"
     "  --fail-404 GLOB     answer 404 for URL paths matching GLOB, e.g. '*.mp4' (repeatable)\n"
@@ -31,6 +31,10 @@ constexpr const char* USAGE =
     "  --rate BYTES        send each body at BYTES per second (a slow link)\n"
     "  --head-seconds S    drop a connection whose request head takes longer (10)\n"
     "  --idle-seconds S    drop a kept-alive connection idle that long (5)\n"
+    "  --cors              let pages of any origin read the files: every answer sends\n"
+    "                      Access-Control-Allow-Origin: * and exposes Content-Range, ETag,\n"
+    "                      Content-Length, Last-Modified and Accept-Ranges; OPTIONS\n"
+    "                      preflights allow GET and HEAD with Range and If-Range\n"
     "  --log               one line per request on stderr: method, path, Range, status and\n"
     "                      body bytes sent\n"
     "  --help              this text\n";
@@ -64,6 +68,9 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(USAGE, stdout);
       return 0;
+    } else if (arg == "--cors") {
+      options.cors = true;
+      limits.acceptOptions = true;
     } else if (arg == "--log") {
       options.log = true;
     } else if (arg == "--port") {

@@ -1,0 +1,151 @@
+# The browser build: the unit tests as WebAssembly under node, and the page's program.
+# Included by CMakeLists.txt when configured with the web preset (emscripten).
+
+# Without Debian's node, emcc finds its JavaScript modules through NODE_PATH; emscripten
+# 3.1.6's output needs node's fetch off to read its .wasm file.
+find_program(RHYMEBOX_NODE node REQUIRED)
+set(RHYMEBOX_NODE_RUN ${RHYMEBOX_NODE} --no-experimental-fetch)
+
+# ---- the core's unit tests, the same sources as on the desktop ----
+# GoogleTest from Debian's sources.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+target_compile_options(gtest PRIVATE -Wno-error)
+target_compile_options(gmock PRIVATE -Wno-error)
+
+enable_testing()
+file(GLOB SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+add_library(rb_testing STATIC ${SUPPORT_SOURCES})
+target_include_directories(rb_testing PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(rb_testing PUBLIC rb_app rb_platform_fake gtest gmock)
+target_compile_definitions(rb_testing PRIVATE RHYMEBOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# The tests are held to the desktop compiler's warnings; clang's own stay warnings here.
+target_compile_options(rb_testing PRIVATE -Wno-error)
+
+# A test file that reaches a desktop-only library (directly or through a header of its folder)
+# stays out, as do the folders that start programs or servers.
+set(desktop_only "platform/desktop/|engine/sdl/|httplib|<vlc/|<curl/|<SDL")
+set(web_skipped_dirs e2e web support)
+file(GLOB test_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/*.h)
+set(desktop_headers)
+foreach(header ${test_headers})
+  file(STRINGS ${header} hits REGEX "#include.*(${desktop_only})")
+  if(hits)
+    get_filename_component(name ${header} NAME)
+    list(APPEND desktop_headers ${name})
+  endif()
+endforeach()
+set(desktop_pattern "${desktop_only}")
+foreach(name ${desktop_headers})
+  string(REPLACE "." "\\." name ${name})
+  string(APPEND desktop_pattern "|\"${name}\"")
+endforeach()
+
+file(GLOB TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*)
+set(RHYMEBOX_WEB_TESTS)
+foreach(dir ${TEST_DIRS})
+  get_filename_component(area ${dir} NAME)
+  if(NOT IS_DIRECTORY ${dir} OR area IN_LIST web_skipped_dirs)
+    continue()
+  endif()
+  file(GLOB candidates CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(test_sources)
+  foreach(src ${candidates})
+    file(STRINGS ${src} hits REGEX "#include.*(${desktop_pattern})")
+    if(NOT hits)
+      list(APPEND test_sources ${src})
+    endif()
+  endforeach()
+  if(NOT test_sources)
+    continue()
+  endif()
+  add_executable(test_${area} ${test_sources})
+  target_link_libraries(test_${area} PRIVATE rb_testing gtest_main)
+  target_compile_options(test_${area} PRIVATE -Wno-error)
+  target_compile_definitions(test_${area} PRIVATE
+    RHYMEBOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    RHYMEBOX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # The host's files as they are (the assets, temporary folders), memory as needed.
+  target_link_options(test_${area} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  # One ctest per program: node starts once for all of its tests.
+  add_test(NAME web_${area} COMMAND ${RHYMEBOX_NODE_RUN} $<TARGET_FILE:test_${area}>)
+  # The page's local time follows the JavaScript engine's zone, not setenv("TZ"): the tests
+  # that set India's zone get it from node's environment.
+  set_tests_properties(web_${area} PROPERTIES TIMEOUT 600 ENVIRONMENT TZ=Asia/Kolkata)
+  list(APPEND RHYMEBOX_WEB_TESTS test_${area})
+endforeach()
+
+# ---- the page: build/web/page holds everything it serves ----
+set(RHYMEBOX_PAGE ${CMAKE_BINARY_DIR}/page)
+rhymebox_sources(WEB_SOURCES engine/web platform/web)
+add_library(rb_platform_web STATIC ${WEB_SOURCES})
+target_link_libraries(rb_platform_web PUBLIC rb_platform)
+
+# The sounds are fetched when first played, beside the page; their lengths travel in the
+# package, which holds every other asset.
+file(GLOB_RECURSE RHYMEBOX_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set(RHYMEBOX_SOUND_FILES ${RHYMEBOX_ASSET_FILES})
+list(FILTER RHYMEBOX_SOUND_FILES INCLUDE REGEX "\\.ogg$")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sound-lengths.json
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/web/sound_lengths.py ${CMAKE_SOURCE_DIR}/assets
+          ${CMAKE_BINARY_DIR}/sound-lengths.json
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/sound_lengths.py ${RHYMEBOX_SOUND_FILES}
+  COMMENT "Reading the sounds' lengths")
+add_custom_target(rb_sound_lengths DEPENDS ${CMAKE_BINARY_DIR}/sound-lengths.json)
+
+add_executable(rhymebox ${CMAKE_SOURCE_DIR}/web_main.cpp)
+target_include_directories(rhymebox PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(rhymebox PRIVATE rb_app rb_platform_web rb_platform_fake)
+add_dependencies(rhymebox rb_sound_lengths)
+set_target_properties(rhymebox PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${RHYMEBOX_PAGE})
+set(RHYMEBOX_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/engine/web/web_library.js
+    ${CMAKE_SOURCE_DIR}/platform/web/web_library.js)
+target_link_options(rhymebox PRIVATE
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/web/web_library.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_library.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--exclude-file *.ogg"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/sound-lengths.json@/sound-lengths.json")
+set_property(TARGET rhymebox APPEND PROPERTY LINK_DEPENDS ${RHYMEBOX_JS_LIBRARIES}
+  ${RHYMEBOX_ASSET_FILES} ${CMAKE_BINARY_DIR}/sound-lengths.json)
+
+# The page itself, the app's fonts (the canvas shapes Hindi only in a font the page loads) and
+# the sounds, copied in (a server may refuse links that lead out of what it serves).
+set(RHYMEBOX_FONTS
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+  /usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf
+  /usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf)
+set(page_files)
+foreach(font ${RHYMEBOX_FONTS})
+  get_filename_component(name ${font} NAME)
+  add_custom_command(OUTPUT ${RHYMEBOX_PAGE}/fonts/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${RHYMEBOX_PAGE}/fonts
+    COMMAND ${CMAKE_COMMAND} -E copy ${font} ${RHYMEBOX_PAGE}/fonts/${name}
+    DEPENDS ${font})
+  list(APPEND page_files ${RHYMEBOX_PAGE}/fonts/${name})
+endforeach()
+add_custom_command(OUTPUT ${RHYMEBOX_PAGE}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${RHYMEBOX_PAGE}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
+list(APPEND page_files ${RHYMEBOX_PAGE}/index.html)
+foreach(sound ${RHYMEBOX_SOUND_FILES})
+  file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${sound})
+  add_custom_command(OUTPUT ${RHYMEBOX_PAGE}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${sound} ${RHYMEBOX_PAGE}/${name}
+    DEPENDS ${sound})
+  list(APPEND page_files ${RHYMEBOX_PAGE}/${name})
+endforeach()
+add_custom_target(rb_page ALL DEPENDS ${page_files})
+add_dependencies(rhymebox rb_page)
+
+# The browser tests: the page in headless chromium (Debian's), driven by playwright-core from
+# npm (tools/install-deps puts it into tests/browser/node_modules). Screenshots go to
+# build/web/browser.
+add_test(NAME browser_journeys
+  COMMAND ${RHYMEBOX_NODE} --test ${CMAKE_SOURCE_DIR}/tests/browser/journeys.test.js)
+set_tests_properties(browser_journeys PROPERTIES TIMEOUT 300
+  ENVIRONMENT "RHYMEBOX_PAGE=${RHYMEBOX_PAGE};RHYMEBOX_SHOTS=${CMAKE_BINARY_DIR}/browser")

@@ -1,0 +1,13 @@
+#pragma once
+// The browser side of the platform's web services (web_library.js), as the C++ code calls it.
+// Only the files of platform/web/ include this.
+
+extern "C" {
+// The stored string (malloc'ed, the caller frees) or null.
+char* rb_web_local_get(const char* key);
+// 0 when the browser's storage refused the value (full, or switched off).
+int rb_web_local_set(const char* key, const char* value);
+int rb_web_online();
+// The app leaves: the page takes over (see Module.onQuit).
+void rb_web_hide();
+}

@@ -1,0 +1,179 @@
+// The browser build in headless chromium, used as a person would: the page reaches the home
+// screen with the row of shaped Hindi titles, a tap on a video gives its sound and toast, the
+// gate opens the tray only after a completed hold, and the settings' switches work and are
+// kept across a reload. Run by ctest in the web preset: node --test journeys.test.js PAGE_DIR.
+'use strict';
+
+const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+const { test, before, after } = require('node:test');
+const { serve, launch, open, at } = require('./browser');
+
+const pageDir = path.resolve(process.env.RHYMEBOX_PAGE || 'build/web/page');
+const shots = path.resolve(process.env.RHYMEBOX_SHOTS || path.join(pageDir, '..', 'browser'));
+
+// Where things are on the home screen, in canvas units (1920 x 1080, origin top left).
+const FIRST_VIDEO = [240, 540];
+const OPTIONS_BUTTON = [1810, 108];
+const HOLD_BUTTON = [960, 627];
+const SETTINGS_BUTTON = [1810, 288];
+const MUSIC_SWITCH = [810, 207];
+
+let server;
+let browser;
+
+before(async () => {
+  fs.mkdirSync(shots, { recursive: true });
+  server = await serve(pageDir);
+  browser = await launch();
+});
+
+after(async () => {
+  await browser.close();
+  await server.close();
+});
+
+async function click(page, point, holdMs = 0) {
+  const [x, y] = at(page, ...point);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  if (holdMs) await page.waitForTimeout(holdMs);
+  await page.mouse.up();
+}
+
+async function home() {
+  const page = await open(browser.context, server.url + 'index.html');
+  await page.waitFor('scene_shown', { scene: 'MainScene' });
+  await page.waitForTimeout(500);  // the pictures decode
+  return page;
+}
+
+test('the page reaches the home screen with the row of Hindi titles drawn', async () => {
+  const page = await home();
+  await page.screenshot({ path: path.join(shots, 'main.png') });
+  // The canvas shapes Devanagari only in a font the page loaded itself.
+  assert.ok(await page.evaluate(() =>
+      document.fonts.check('40px "Rhymebox Devanagari"', 'मछली जल की रानी है')));
+  // The first card's title: white letters over the card's blue.
+  const white = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const x = c.getContext('2d');
+    const s = c.width / 1920;
+    const d = x.getImageData(Math.round(40 * s), Math.round(620 * s), Math.round(220 * s),
+                             Math.round(40 * s)).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] > 230 && d[i + 1] > 230 && d[i + 2] > 230) n++;
+    return n;
+  });
+  assert.ok(white > 100, `only ${white} white pixels where the first title is`);
+  assert.deepStrictEqual(page.errors.filter((e) => !e.includes('404')), []);
+  await page.close();
+});
+
+test('a tap on a video plays its sound and shows its toast', async () => {
+  const page = await home();
+  const from = page.events.length;
+  await click(page, FIRST_VIDEO);
+  await page.waitFor('sound', { clip: 'sound.click' }, 5000, from);
+  const tapped = await page.waitFor('video_tapped', { name: 'machli_jal_ki_rani' }, 5000, from);
+  assert.strictEqual(tapped.action, 'download');
+  // This build has no downloads of its own yet: the request fails as the test doubles do.
+  await page.waitFor('toast', { text: 'No Internet Connection' }, 5000, from);
+  // The tap was the page's first gesture: sound is on from it, the click included.
+  await page.waitForFunction(() => (Module.soundsStarted || []).includes('assets/sounds/click.ogg'),
+                             null, { timeout: 5000 });
+  await page.screenshot({ path: path.join(shots, 'toast.png') });
+  await page.close();
+});
+
+test('the tray opens only after a completed hold of the gate', async () => {
+  const page = await home();
+  await click(page, OPTIONS_BUTTON);
+  await page.waitFor('gate_opened');
+  await page.waitForTimeout(800);  // the gate comes in
+  let from = page.events.length;
+  await click(page, HOLD_BUTTON, 500);  // let go too soon
+  await page.waitForTimeout(800);
+  assert.ok(!page.events.slice(from).some((e) => e.event === 'tray_opened'),
+            'a short press opened the tray');
+  from = page.events.length;
+  await click(page, HOLD_BUTTON, 2600);
+  const done = await page.waitFor('gate_completed', {}, 5000, from);
+  const tray = await page.waitFor('tray_opened', {}, 5000, from);
+  assert.ok(tray.t >= done.t);
+  await page.waitForTimeout(600);
+  await page.screenshot({ path: path.join(shots, 'tray.png') });
+  await page.close();
+});
+
+test('a settings switch works and is kept after a reload', async () => {
+  let page = await home();
+  await click(page, OPTIONS_BUTTON);
+  await page.waitFor('gate_opened');
+  await page.waitForTimeout(800);  // the gate comes in
+  let from = page.events.length;
+  await click(page, HOLD_BUTTON, 2600);
+  await page.waitFor('tray_opened', {}, 5000, from);
+  await page.waitForTimeout(600);
+  await click(page, SETTINGS_BUTTON);
+  await page.waitFor('popup_opened', { popup: 'SettingsPopup' });
+  await page.waitForTimeout(600);
+  from = page.events.length;
+  await click(page, MUSIC_SWITCH);
+  await page.waitFor('music', { state: 'paused' }, 5000, from);
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: path.join(shots, 'settings.png') });
+
+  // The same profile again: the music stays off.
+  await page.reload();
+  page.events.length = 0;
+  await page.waitFor('scene_shown', { scene: 'MainScene' });
+  await page.waitForTimeout(1000);
+  assert.ok(!page.events.some((e) => e.event === 'music' && e.state === 'playing'),
+            'the music started again after the reload');
+  await page.close();
+});
+
+test('?script= runs a script of the desktop commands and ?set= overrides a setting',
+     async () => {
+  const script = 'wait-for scene_shown scene=MainScene 20\ntap machli_jal_ki_rani\nwait 0.5\n';
+  const scripted = await serve(pageDir, { '/journey.script': script });
+  try {
+    const page = await open(browser.context, scripted.url +
+        'index.html?script=journey.script&set=cdn_host=http://127.0.0.1:9');
+    const started = await page.waitFor('download_started', { name: 'machli_jal_ki_rani' });
+    assert.ok(started.url.startsWith('http://127.0.0.1:9/'), started.url);
+    await page.waitFor('script_finished', { exit_code: 0 });
+    await page.close();
+  } finally {
+    await scripted.close();
+  }
+});
+
+test('Escape and the browser back button are the back key, and a hidden tab pauses', async () => {
+  const page = await home();
+  const start = page.url();
+  let from = page.events.length;
+  await page.keyboard.press('Escape');
+  await page.waitFor('gate_opened', {}, 5000, from);  // leaving asks a grown-up first
+  await page.waitForTimeout(800);
+  await page.keyboard.press('Escape');  // and back again closes the gate
+  await page.waitFor('popup_closed', { popup: 'ParentalGate' }, 5000, from);
+  from = page.events.length;
+  await page.goBack();
+  await page.waitFor('gate_opened', {}, 5000, from);
+  assert.strictEqual(page.url(), start, 'back left the page');
+  from = page.events.length;
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitFor('pause', {}, 5000, from);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitFor('resume', {}, 5000, from);
+  await page.close();
+});

@@ -1,0 +1,226 @@
+// rhymebox in a browser tab: the same scenes and subsystems as the desktop program, drawn on
+// the page's canvas, with sound through WebAudio and frames on the browser's animation
+// frames. The page (web/index.html) passes the command line: `--script FILE` (the page's
+// ?script=URL, fetched into the page's file system first) and `--set KEY=VALUE` (?set=...).
+//
+// Services with no browser backend yet (video playback, downloads, push, ads, links) are the
+// test doubles the desktop's tests use; the log says so once.
+
+#include "engine/assets/assets.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/run/net_script_command.h"
+#include "engine/run/push_script_command.h"
+#include "engine/run/script.h"
+#include "engine/run/trace.h"
+#include "engine/run/ui_script_commands.h"
+#include "engine/web/web_audio.h"
+#include "engine/web/web_backend.h"
+#include "engine/web/web_calls.h"
+#include "engine/web/web_image_loader.h"
+#include "platform/fake/fake_services.h"
+#include "platform/fake/fake_web.h"
+#include "platform/platform.h"
+#include "platform/settings.h"
+#include "platform/web/web_host.h"
+#include "platform/web/web_permissions.h"
+#include "platform/web/web_prefs.h"
+#include "scenes/scenes.h"
+#include "shell/app.h"
+#include "shell/program_options.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+// Where the page's package puts the assets and the sounds' lengths, and the data folder.
+constexpr const char* ASSETS_DIR = "/assets";
+constexpr const char* SOUND_LENGTHS = "/sound-lengths.json";
+constexpr const char* DATA_DIR = "/data";
+// Sounds are fetched from beside the page, under the same names.
+constexpr const char* SOUNDS_URL = "assets/";
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream out;
+  out << in.rdbuf();
+  text = out.str();
+  return true;
+}
+
+// Every outside service of the page; those without a browser backend stay the fakes.
+struct WebServices {
+  WebServices()
+      : host(DATA_DIR),
+        audio([](const std::string& name) { return UrlOf(name); },
+              [this](const std::string& name) { return LengthOf(name); }) {
+    std::string text;
+    if (ReadFile(SOUND_LENGTHS, text)) {
+      nlohmann::json lengths = nlohmann::json::parse(text, nullptr, false);
+      if (lengths.is_object()) {
+        for (const auto& [file, seconds] : lengths.items()) {
+          if (seconds.is_number()) soundLengths[file] = seconds.get<double>();
+        }
+      }
+    }
+  }
+
+  // A sound's file relative to the assets folder, as the page serves it.
+  static std::string Relative(const std::string& name) {
+    std::string path = Assets::PathOf(name);
+    std::string root = std::string(ASSETS_DIR) + "/";
+    return path.rfind(root, 0) == 0 ? path.substr(root.size()) : "";
+  }
+  static std::string UrlOf(const std::string& name) {
+    std::string relative = Relative(name);
+    return relative.empty() ? "" : SOUNDS_URL + relative;
+  }
+  double LengthOf(const std::string& name) const {
+    auto found = soundLengths.find(Relative(name));
+    return found == soundLengths.end() ? -1.0 : found->second;
+  }
+
+  void Install() {
+    fakes.Install();
+    PlatformServices& services = Services();
+    services.host = &host;
+    services.prefs = &prefs;
+    services.permissions = &permissions;
+    // Every address answers as an unknown one does (a 404), as in the tests.
+    services.web = &web;
+    Debug::LogWarning(
+        "this browser build has no video playback, downloads, push messages, ads or links of "
+        "its own yet: they answer as the test doubles do");
+    Assets::SetRoot(ASSETS_DIR);
+    Assets::LoadManifest(std::string(ASSETS_DIR) + "/assets.json");
+    Assets::SetImageLoader(&images);
+    Audio::SetLoader(&audio);
+    Audio::SetOutput(&audio);
+    RegisterNetScriptCommand([this](bool online) {
+      web.SetOnline(online);
+      host.SetForcedOffline(!online);
+    });
+  }
+
+  FakeServices fakes;
+  WebHost host;
+  WebPrefs prefs;
+  WebPermissions permissions;
+  FakeWeb web;
+  WebImageLoader images;
+  WebAudio audio;
+  std::map<std::string, double> soundLengths;
+};
+
+bool LoadSettings(const ProgramOptions& options) {
+  Settings& settings = Settings::Get();
+  if (!settings.MergeFile(std::string(ASSETS_DIR) + "/settings.json")) return false;
+  for (const std::string& assignment : options.settings) {
+    if (!settings.MergeAssignment(assignment)) return false;
+  }
+  return true;
+}
+
+// What the frames run on; made once and kept for the page's life.
+struct Page {
+  WebServices services;
+  RealClock clock;
+  std::unique_ptr<WebBackend> backend;
+  std::unique_ptr<App> app;
+  Engine* engine = nullptr;
+  int exitCode = 0;
+  double nextFrameAt = 0.0;  // steady-clock seconds
+};
+
+Page* page = nullptr;
+
+double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// On each animation frame: a frame of the engine when one is due (an animation, a timer, a
+// transfer) or input has arrived; a screen where nothing moves runs none.
+void Frame() {
+  bool woken = page->backend->TakeWake();
+  if (!woken && Seconds() < page->nextFrameAt) return;
+  page->engine->RunFrame();
+  page->nextFrameAt = Seconds() + page->engine->SecondsToNextFrame();
+  // A page ends without notice (a reload, a closed tab): what changed is kept at once.
+  if (page->services.prefs.HasUnsavedChanges()) page->services.prefs.Save();
+  if (page->engine->QuitRequested()) {
+    WebBackend::StopFrames();
+    page->engine->NotifyQuit();
+    page->services.prefs.Save();
+    Trace::Emit("quit", {{"exit_code", page->exitCode}});
+    page->services.host.Quit();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ProgramOptions options;
+  std::string error;
+  if (!options.Parse(argc, argv, error)) {
+    std::fprintf(stderr, "rhymebox: %s\n", error.c_str());
+    return 2;
+  }
+  Debug::SetEnabled(false);
+  if (options.debugLog) Debug::ForceEnabled(true);
+  // Each trace event goes to the page's console, one JSON object a line.
+  Trace::AddListener([](const nlohmann::json& event) { rb_web_trace(event.dump().c_str()); });
+  if (!LoadSettings(options)) {
+    std::fprintf(stderr, "rhymebox: stopped: the settings could not be read (see above)\n");
+    return 2;
+  }
+  RegisterCoreScriptCommands();
+  RegisterUIScriptCommands();
+  RegisterNetScriptCommand(nullptr);
+  RegisterPushScriptCommand(nullptr);
+  std::vector<ScriptLine> script;
+  if (!options.scriptPath.empty()) {
+    std::string text;
+    if (!ReadFile(options.scriptPath, text)) {
+      std::fprintf(stderr, "rhymebox: cannot read the script %s\n", options.scriptPath.c_str());
+      return 2;
+    }
+    if (!ScriptRunner::Parse(text, script, error)) {
+      std::fprintf(stderr, "rhymebox: %s: %s\n", options.scriptPath.c_str(), error.c_str());
+      return 2;
+    }
+  }
+
+  page = new Page;
+  page->services.Install();
+  page->backend = std::make_unique<WebBackend>(
+      [](int w, int h, float dpi) { page->services.host.SetScreenMetrics(w, h, dpi); });
+  // The same app as the desktop program's, with its engine and scenes.
+  page->app = std::make_unique<App>(Settings::Get(), page->clock);
+  page->engine = &page->app->engine();
+  page->engine->SetBackend(page->backend.get());
+  page->services.host.onQuit = [] { page->engine->Quit(); };
+  page->engine->AddPlatformPump([] { page->services.web.Poll(); });
+  if (!script.empty()) {
+    GameObject* holder = page->engine->AddToActiveScene(GameObject::Create("ScriptRunner"));
+    DontDestroyOnLoad(holder);
+    auto* runner = holder->AddComponent<ScriptRunner>();
+    runner->SetScript(std::move(script));
+    runner->onFinished = [](int code, const std::string& message) {
+      if (!message.empty()) std::fprintf(stderr, "rhymebox: %s\n", message.c_str());
+      page->exitCode = code;
+      Trace::Emit("script_finished", {{"exit_code", code}});
+    };
+  }
+  page->engine->RequestLoad(STARTUP_SCENE);
+  // On the browser's animation frames; main returns and the page keeps running.
+  WebBackend::RunFrames(Frame);
+  return 0;
+}
