@@ -66,6 +66,12 @@ constexpr Entry ENTRIES[] = {
      "नमस्ते, कृपया हमें वीडियो फ़ाइल को मोबाइल स्टोरेज में रखने की अनुमति दें। अगले संवाद में "
      "\"हाँ\" चुनें। \"नहीं\" चुनने पर हम आपके डिवाइस पर बालगीतों के वीडियो नहीं चला पाएँगे। "
      "धन्यवाद।"},
+    {"the video arrived damaged, please tap it again", "वीडियो ख़राब होकर आया, कृपया उसे फिर से छुएँ"},
+    {"No videos can be downloaded yet: no content server is set. A parent can set one by "
+     "starting rhymebox with {0} or by writing {1} into {2}.",
+     "अभी कोई वीडियो डाउनलोड नहीं हो सकता: कोई कंटेंट सर्वर तय नहीं है। कोई बड़ा इसे तय कर "
+     "सकता है: rhymebox को {0} के साथ शुरू करके, या {2} में {1} लिखकर।"},
+    {"the settings file", "सेटिंग्स फ़ाइल"},
     {"Video downloading. Do you want to continue? ",
      "वीडियो डाउनलोड हो रहा है। क्या आप फिर भी जाना चाहते हैं?"},
 

@@ -2,6 +2,7 @@
 // and in Hindi at 1280 x 720 and 1920 x 1080: in Hindi each one is in Hindi, and in either
 // language each fits its box as the renderer lays it out.
 
+#include "engagement/mail_us_panel.h"
 #include "engagement/my_push.h"
 #include "engagement/rate_us_process.h"
 #include "engine/assets/assets.h"
@@ -24,6 +25,7 @@
 #include "ui/pop_up.h"
 #include "ui/questions.h"
 #include "ui/slide_popup.h"
+#include "video/content_host_notice.h"
 #include "video/media_player_ui.h"
 #include "video/rhymes_popup.h"
 #include "video/trip_popup.h"
@@ -159,13 +161,17 @@ TEST_P(ParentsTexts, EveryTextIsInTheAppsLanguageAndFitsItsBox) {
   MediaPlayerUI::watchLimitReached->Invoke();
   MediaPlayerUI::bedtimeReached->Invoke();
   DialogBoxCreator::Instance->CreateNewInfoBox("Info", "Info");
-  for (int i = 0; i < 9; ++i) {
-    Check("box " + std::to_string(i));
-    if (GameObject* box = world.Find("DialogBox")) box->GetComponent<DialogBox>()->Close(false);
-    world.Step(0.6);
+  ContentHostNotice::Show();
+  // The boxes stand on each other, all of them looked at at once; then they go.
+  Check("boxes");
+  for (GameObject* root : world.engine().AllRoots()) {
+    for (DialogBox* box : root->GetComponentsInChildren<DialogBox>()) box->Close(false);
   }
-  for (const char* toast : {"No Internet Connection", "successfully downloaded",
-                            "there is not enough space on the disk"}) {
+  world.Step(0.6);
+  for (const char* toast :
+       {"No Internet Connection", "successfully downloaded",
+        "there is not enough space on the disk", "the video arrived damaged, please tap it again",
+        MailUsPanel::MAIL_FAILED, RateUsProcess::REVIEW_FAILED}) {
     PopUp::PopIn(toast);
     world.Step(0.3);
     Check(std::string("toast ") + toast);
@@ -176,8 +182,9 @@ TEST_P(ParentsTexts, EveryTextIsInTheAppsLanguageAndFitsItsBox) {
   for (const std::string& line : overflowing) ADD_FAILURE() << "overflows: " << line;
 }
 
-// A Hindi text is drawn whole with the Devanagari font, its digits and punctuation too: each of
-// its characters must be in that font, or it shows as a box.
+// The Devanagari runs of a Hindi text are drawn with the Devanagari font, their digits and
+// punctuation too: each of their characters must be in that font, or it shows as a box. (A
+// name in Latin letters inside a Hindi text is a run of the Latin font.)
 TEST(HindiGlyphsTest, EveryCharacterOfTheHindiTextsIsInTheDevanagariFont) {
   FontLibrary fonts;
   TTF_Font* font = fonts.Font(FontScript::Devanagari, 40, false);
@@ -188,21 +195,25 @@ TEST(HindiGlyphsTest, EveryCharacterOfTheHindiTextsIsInTheDevanagariFont) {
     std::ifstream in(std::string(RHYMEBOX_SOURCE_DIR) + "/assets/texts/hi/" + name + ".txt");
     texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  for (const std::string& text : texts) {
-    for (size_t i = 0; i < Utf8::Length(text); ++i) {
-      size_t at = Utf8::Offset(text, i);
-      std::string one = text.substr(at, Utf8::Offset(text, i + 1) - at);
-      if (one == "\n") continue;
-      auto byte = [&one](size_t k) {
-        return static_cast<uint32_t>(static_cast<unsigned char>(one[k]));
-      };
-      uint32_t cp = one.size() == 1   ? byte(0)
-                    : one.size() == 2 ? ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F)
-                    : one.size() == 3
-                        ? ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F)
-                        : 0;
-      EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp))
-          << "U+" << std::hex << cp << " in \"" << text << "\"";
+  for (const std::string& whole : texts) {
+    for (const TextRun& run : TextLayout::SplitRuns(whole)) {
+      if (run.script != FontScript::Devanagari) continue;
+      const std::string& text = run.utf8;
+      for (size_t i = 0; i < Utf8::Length(text); ++i) {
+        size_t at = Utf8::Offset(text, i);
+        std::string one = text.substr(at, Utf8::Offset(text, i + 1) - at);
+        if (one == "\n") continue;
+        auto byte = [&one](size_t k) {
+          return static_cast<uint32_t>(static_cast<unsigned char>(one[k]));
+        };
+        uint32_t cp = one.size() == 1   ? byte(0)
+                      : one.size() == 2 ? ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F)
+                      : one.size() == 3
+                          ? ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F)
+                          : 0;
+        EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp))
+            << "U+" << std::hex << cp << " in \"" << whole << "\"";
+      }
     }
   }
 }
