@@ -13,7 +13,6 @@
 #include "engine/run/push_script_command.h"
 #include "engine/run/script.h"
 #include "engine/run/trace.h"
-#include "engine/run/ui_script_commands.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/sdl_image_loader.h"
@@ -43,15 +42,14 @@
 #include "shell/app.h"
 #include "shell/asset_location.h"
 #include "shell/program_options.h"
+#include "shell/program_start.h"
 
 #include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #ifndef RHYMEBOX_SOURCE_DIR
 #define RHYMEBOX_SOURCE_DIR "."
@@ -81,26 +79,6 @@ constexpr const char* WINDOW_SIZE_FILE = "window-size";
 volatile std::sig_atomic_t stopSignal = 0;
 void OnSignal(int) {
   stopSignal = 1;
-}
-
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream out;
-  out << in.rdbuf();
-  text = out.str();
-  return true;
-}
-
-bool LoadSettings(const ProgramOptions& options) {
-  Settings& settings = Settings::Get();
-  if (!settings.MergeFile(options.assetsDir + "/settings.json")) return false;
-  std::string user = ProgramOptions::UserSettingsPath();
-  if (!user.empty() && std::ifstream(user)) settings.MergeFile(user);
-  for (const std::string& assignment : options.settings) {
-    if (!settings.MergeAssignment(assignment)) return false;
-  }
-  return true;
 }
 
 // The command line, the settings and the script. Returns the exit code when the program ends
@@ -138,32 +116,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ProgramOptions& optio
     return 2;
   }
   options.assetsDir = assets;
-  // Debug lines only with --debug-log: stderr carries warnings and errors.
-  Debug::SetEnabled(false);
-  if (options.debugLog) Debug::ForceEnabled(true);
-  if (!LoadSettings(options)) {
-    std::fprintf(stderr, "rhymebox: stopped: the settings could not be read (see above)\n");
-    return 2;
-  }
-
-  RegisterCoreScriptCommands();
-  RegisterUIScriptCommands();
-  // Switched for real once the services exist, before any script line runs.
-  RegisterNetScriptCommand(nullptr);
-  RegisterPushScriptCommand(nullptr);
-  if (!options.scriptPath.empty()) {
-    std::string text;
-    if (!ReadFile(options.scriptPath, text)) {
-      std::fprintf(stderr, "rhymebox: cannot read the script %s\n", options.scriptPath.c_str());
-      return 2;
-    }
-    if (!ScriptRunner::Parse(text, script, error)) {
-      std::fprintf(stderr, "rhymebox: %s: %s\n", options.scriptPath.c_str(), error.c_str());
-      return 2;
-    }
-  }
-  if (!options.tracePath.empty() && !Trace::OpenFile(options.tracePath)) return 2;
-  return std::nullopt;
+  return ProgramStart::Run(options, options.assetsDir + "/settings.json",
+                           ProgramOptions::UserSettingsPath(), script);
 }
 
 // Every outside service of the desktop program, in the order it is made. Services without a

@@ -11,10 +11,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/run/net_script_command.h"
-#include "engine/run/push_script_command.h"
 #include "engine/run/script.h"
 #include "engine/run/trace.h"
-#include "engine/run/ui_script_commands.h"
 #include "engine/web/web_audio.h"
 #include "engine/web/web_backend.h"
 #include "engine/web/web_calls.h"
@@ -29,14 +27,13 @@
 #include "scenes/scenes.h"
 #include "shell/app.h"
 #include "shell/program_options.h"
+#include "shell/program_start.h"
 
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace {
 
@@ -47,15 +44,6 @@ constexpr const char* DATA_DIR = "/data";
 // Sounds are fetched from beside the page, under the same names.
 constexpr const char* SOUNDS_URL = "assets/";
 
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream out;
-  out << in.rdbuf();
-  text = out.str();
-  return true;
-}
-
 // Every outside service of the page; those without a browser backend stay the fakes.
 struct WebServices {
   WebServices()
@@ -63,7 +51,7 @@ struct WebServices {
         audio([](const std::string& name) { return UrlOf(name); },
               [this](const std::string& name) { return LengthOf(name); }) {
     std::string text;
-    if (ReadFile(SOUND_LENGTHS, text)) {
+    if (ProgramStart::ReadFile(SOUND_LENGTHS, text)) {
       nlohmann::json lengths = nlohmann::json::parse(text, nullptr, false);
       if (lengths.is_object()) {
         for (const auto& [file, seconds] : lengths.items()) {
@@ -120,15 +108,6 @@ struct WebServices {
   std::map<std::string, double> soundLengths;
 };
 
-bool LoadSettings(const ProgramOptions& options) {
-  Settings& settings = Settings::Get();
-  if (!settings.MergeFile(std::string(ASSETS_DIR) + "/settings.json")) return false;
-  for (const std::string& assignment : options.settings) {
-    if (!settings.MergeAssignment(assignment)) return false;
-  }
-  return true;
-}
-
 // What the frames run on; made once and kept for the page's life.
 struct Page {
   WebServices services;
@@ -173,30 +152,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rhymebox: %s\n", error.c_str());
     return 2;
   }
-  Debug::SetEnabled(false);
-  if (options.debugLog) Debug::ForceEnabled(true);
   // Each trace event goes to the page's console, one JSON object a line.
   Trace::AddListener([](const nlohmann::json& event) { rb_web_trace(event.dump().c_str()); });
-  if (!LoadSettings(options)) {
-    std::fprintf(stderr, "rhymebox: stopped: the settings could not be read (see above)\n");
-    return 2;
-  }
-  RegisterCoreScriptCommands();
-  RegisterUIScriptCommands();
-  RegisterNetScriptCommand(nullptr);
-  RegisterPushScriptCommand(nullptr);
   std::vector<ScriptLine> script;
-  if (!options.scriptPath.empty()) {
-    std::string text;
-    if (!ReadFile(options.scriptPath, text)) {
-      std::fprintf(stderr, "rhymebox: cannot read the script %s\n", options.scriptPath.c_str());
-      return 2;
-    }
-    if (!ScriptRunner::Parse(text, script, error)) {
-      std::fprintf(stderr, "rhymebox: %s: %s\n", options.scriptPath.c_str(), error.c_str());
-      return 2;
-    }
-  }
+  if (auto done =
+          ProgramStart::Run(options, std::string(ASSETS_DIR) + "/settings.json", "", script))
+    return *done;
 
   page = new Page;
   page->services.Install();

@@ -20,9 +20,11 @@
 
 void UserInput::Awake() {
   Instance = this;
+  Input::onCloseAsked().Subscribe(this, &UserInput::OnCloseAsked);
 }
 
 void UserInput::OnDestroy() {
+  Input::onCloseAsked().Unsubscribe(this, &UserInput::OnCloseAsked);
   if (Instance == this) Instance = nullptr;
 }
 
@@ -58,13 +60,28 @@ void UserInput::OnEscapePress() {
     return;
   }
   Trace::Emit("exit_asked");
+  AskToLeave(false);
+}
+
+void UserInput::OnCloseAsked() {
+  // The window's close button leaves only through the same gate as the back key, over whatever
+  // is on screen (a parent who lets go of the hold finds the child's screen as it was).
+  if (isQuitting) return;
+  if (ButtonAnimatorHandler* gate = ButtonAnimatorHandler::Instance; gate && gate->IsOpen())
+    gate->Close(false);
+  if (tsr::ads::InterestialService::IsShowing()) LeaveAd();
+  Trace::Emit("exit_asked", {{"by", "close_button"}});
+  AskToLeave(true);
+}
+
+void UserInput::AskToLeave(bool closeWindow) {
   if (!PlaylistHandler::Instance || !PlaylistHandler::Instance->IsAnyVideoDownloading()) {
-    OnExit();
+    OpenExitGate(closeWindow);
     return;
   }
   WeakRef<UserInput> self(this);
-  Questions::AskYesNo(DOWNLOAD_QUESTION, "Yes", "No", [self](bool yes) {
-    if (UserInput* input = self.Get(); input && yes) input->OnExit();
+  Questions::AskYesNo(DOWNLOAD_QUESTION, "Yes", "No", [self, closeWindow](bool yes) {
+    if (UserInput* input = self.Get(); input && yes) input->OpenExitGate(closeWindow);
   });
 }
 
@@ -77,6 +94,10 @@ void UserInput::LeaveAd() {
 }
 
 void UserInput::OnExit() {
+  OpenExitGate(false);
+}
+
+void UserInput::OpenExitGate(bool closeWindow) {
   if (OptionPanel::Instance) OptionPanel::Instance->HidePanel();
   // The gate for leaving is open already: only a completed hold leaves.
   if (isQuitting) return;
@@ -84,7 +105,7 @@ void UserInput::OnExit() {
   isQuitting = true;
   Trace::Emit("exit_gate");
   WeakRef<UserInput> self(this);
-  ButtonAnimatorHandler::OpenGate([self](bool completed) {
+  ButtonAnimatorHandler::OpenGate([self, closeWindow](bool completed) {
     UserInput* input = self.Get();
     if (!input) return;
     input->isQuitting = false;
@@ -93,13 +114,14 @@ void UserInput::OnExit() {
     // Whoever waits for the rating flow hears its end before the app goes.
     if ((RateUsProcess::Instance && RateUsProcess::Instance->IsRatingInProgress()))
       RateUsProcess::Instance->OnComplete(true);
-    input->ExitApplication();
+    input->ExitApplication(closeWindow);
   });
 }
 
-void UserInput::ExitApplication() {
+void UserInput::ExitApplication(bool closeWindow) {
   Host* host = Services().host;
-  if (!host || LocalStorage::GetSessionCount() == 1) {
+  // A closed window means to leave, not to go to the background.
+  if (!host || closeWindow || LocalStorage::GetSessionCount() == 1) {
     Trace::Emit("app_quit");
     if (host) {
       host->Quit();

@@ -4,7 +4,8 @@
 // leave the app: first whether to while a download runs, then behind the hold gate so that a
 // small child does not leave by accident (a press while that gate is open closes it). Leaving only
 // sends the app to the background after the first session. Lives on a persistent object; the last
-// one created is Instance. Main thread only.
+// one created is Instance. The window's close button asks the way out the same way (closing an
+// open gate or ad first) and, once the hold completes, quits. Main thread only.
 
 #include "engine/core/app_scope.h"
 #include "engine/core/object.h"
@@ -32,8 +33,14 @@ class UserInput : public Component {
   void OnDestroy() override;
 
  private:
-  // Quits in the first session (or without a host), else moves the task to the back.
-  void ExitApplication();
+  // The window's close button.
+  void OnCloseAsked();
+  // Asks whether to leave while a download runs, then opens the exit gate.
+  void AskToLeave(bool closeWindow);
+  void OpenExitGate(bool closeWindow);
+  // Quits in the first session, for the close button (or without a host), else moves the task to
+  // the back.
+  void ExitApplication(bool closeWindow);
   // The back key while a full-screen ad is up.
   void LeaveAd();
 };

@@ -120,6 +120,11 @@ Routine Back(ScriptRunner&, ScriptLine) {
   co_await NextFrame();
 }
 
+Routine CloseWindow(ScriptRunner&, ScriptLine) {
+  Input::PushCloseRequest();
+  co_await NextFrame();
+}
+
 Routine PauseApp(ScriptRunner&, ScriptLine) {
   Trace::Emit("pause");
   Input::PushApplicationPause(true);
@@ -213,6 +218,7 @@ void RegisterUIScriptCommands() {
                },
                Hold});
   ScriptRunner::RegisterCommand("back", {0, 0, "back", nullptr, Back});
+  ScriptRunner::RegisterCommand("close-window", {0, 0, "close-window", nullptr, CloseWindow});
   ScriptRunner::RegisterCommand("pause", {0, 0, "pause", nullptr, PauseApp});
   ScriptRunner::RegisterCommand("resume", {0, 0, "resume", nullptr, ResumeApp});
   ScriptRunner::RegisterCommand("type", {1, -1, "type TEXT", nullptr, Type});

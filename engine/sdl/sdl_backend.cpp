@@ -184,6 +184,9 @@ void SdlBackend::OpenWindow() {
   // The sound device may be opening on its thread: the video start waits for that thread's
   // SDL start-up calls (a few milliseconds), never for the device itself.
   auto hold = SdlSubsystems::Hold();
+  // The close button is a way out like the back key: the app asks behind its gate, so closing
+  // the window must not quit by itself. SIGINT and SIGTERM still quit.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Debug::LogError("no display to open a window on ({}); run with --headless", SDL_GetError());
     return;
@@ -381,6 +384,9 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       exposed_ = true;
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      Input::PushCloseRequest();
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
       if (!minimised_) {

@@ -8,6 +8,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_placement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,23 +47,8 @@ uint32_t SdlFormat(PixelFormat format) {
 }
 
 LineAlign HorizontalOf(TextAnchor anchor) {
-  switch (anchor) {
-    case TextAnchor::UpperCenter:
-    case TextAnchor::MiddleCenter:
-    case TextAnchor::LowerCenter:
-      return LineAlign::Center;
-    case TextAnchor::UpperRight:
-    case TextAnchor::MiddleRight:
-    case TextAnchor::LowerRight:
-      return LineAlign::Right;
-    default:
-      return LineAlign::Left;
-  }
-}
-
-// 0 top, 1 middle, 2 bottom.
-int VerticalOf(TextAnchor anchor) {
-  return static_cast<int>(anchor) / 3;
+  constexpr LineAlign ALIGNS[] = {LineAlign::Left, LineAlign::Center, LineAlign::Right};
+  return ALIGNS[TextPlacement::HorizontalOf(anchor)];
 }
 
 // Whether six vertices are an upright rectangle whose texture coordinates follow from its
@@ -437,33 +423,18 @@ bool UIRenderer::ListGraphic(Graphic& graphic, const Graphic* previous, DrawItem
 }
 
 bool UIRenderer::ListText(Text& text, DrawItem& item) {
-  if (text.text.empty()) return false;
   float scale = Canvas::ScaleFactor();
-  if (scale <= 0.0f) return false;
   Rect rect = text.transform().rect();
-  int pixelSize =
-      std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
-  int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(rect.width * scale))) : 0;
-  CachedText* cached = TextFor(text, pixelSize, wrapWidth);
+  std::optional<TextPlacement::Pixels> pixels = TextPlacement::PixelsOf(text, rect.width, scale);
+  if (!pixels) return false;
+  CachedText* cached = TextFor(text, pixels->size, pixels->wrapWidth);
   if (!cached) return false;
-  // The block's size in the text's own units, placed in its rectangle by the alignment.
-  float w = static_cast<float>(cached->width) / scale;
-  float h = static_cast<float>(cached->height) / scale;
-  LineAlign horizontal = HorizontalOf(text.alignment);
-  float x = horizontal == LineAlign::Left     ? rect.x
-            : horizontal == LineAlign::Center ? rect.x + (rect.width - w) / 2.0f
-                                              : rect.x + rect.width - w;
-  int vertical = VerticalOf(text.alignment);
-  float y = vertical == 0   ? rect.y + rect.height - h
-            : vertical == 1 ? rect.y + (rect.height - h) / 2.0f
-                            : rect.y;
-  Affine2D toCanvas = text.transform().LocalToWorldMatrix();
   SDL_Color c = ToSdl(text.DrawColor());
-  SDL_Vertex bl = Vertex(toCanvas.Apply({x, y}), c, {0.0f, 1.0f});
-  SDL_Vertex tl = Vertex(toCanvas.Apply({x, y + h}), c, {0.0f, 0.0f});
-  SDL_Vertex tr = Vertex(toCanvas.Apply({x + w, y + h}), c, {1.0f, 0.0f});
-  SDL_Vertex br = Vertex(toCanvas.Apply({x + w, y}), c, {1.0f, 1.0f});
-  for (const SDL_Vertex& v : {bl, tl, tr, bl, tr, br}) vertices_.push_back(v);
+  for (const TextPlacement::Corner& corner :
+       TextPlacement::Quad(rect, text.alignment, text.transform().LocalToWorldMatrix(),
+                           cached->width, cached->height, scale)) {
+    vertices_.push_back(Vertex(corner.position, c, corner.uv));
+  }
   item.text = cached;
   return true;
 }

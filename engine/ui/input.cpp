@@ -63,6 +63,11 @@ void PushApplicationPause(bool paused) {
   e.kind = paused ? InputEvent::Kind::Pause : InputEvent::Kind::Resume;
   Push(std::move(e));
 }
+void PushCloseRequest() {
+  InputEvent e;
+  e.kind = InputEvent::Kind::CloseAsked;
+  Push(std::move(e));
+}
 void PushQuit() {
   InputEvent e;
   e.kind = InputEvent::Kind::Quit;
@@ -100,6 +105,12 @@ Vector2 mousePosition() {
 bool IsTextInputActive() {
   UISystem* ui = UISystem::Peek();
   return ui && ui->events.currentSelectedGameObject() != nullptr;
+}
+
+Event<>& onCloseAsked() {
+  static Event<> fallback;  // only without an engine; nothing raises it
+  UISystem* ui = UISystem::Get();
+  return ui ? ui->closeAsked : fallback;
 }
 
 Event<>& onBackKey() {

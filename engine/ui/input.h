@@ -23,6 +23,9 @@ void PushKeyUp(KeyCode key);
 // The phone's back key: Escape going down and up.
 void PushBackKey();
 void PushApplicationPause(bool paused);
+// The window's close button: onCloseAsked hears it (quits when nobody listens).
+void PushCloseRequest();
+// Leaves at once (the system asked: a signal, the session ending).
 void PushQuit();
 
 // ---- read by the app ----
@@ -39,5 +42,7 @@ bool IsTextInputActive();
 
 // Raised in the input step when Escape (the back key) goes down, before Update.
 Event<>& onBackKey();
+// Raised in the input step when the window's close button was pressed.
+Event<>& onCloseAsked();
 
 }  // namespace Input

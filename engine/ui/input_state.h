@@ -19,6 +19,8 @@ struct InputEvent {
     KeyUp,
     Pause,
     Resume,
+    // The window's close button: the app decides (it asks the way out behind the gate).
+    CloseAsked,
     Quit
   };
   Kind kind = Kind::PointerMove;

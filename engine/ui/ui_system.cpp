@@ -104,6 +104,14 @@ void UISystem::RunInputStep() {
       case InputEvent::Kind::Resume:
         Engine::Get().SetApplicationPaused(false);
         break;
+      case InputEvent::Kind::CloseAsked:
+        // With nobody to ask, the close button closes.
+        if (closeAsked.Empty()) {
+          Engine::Get().Quit();
+        } else {
+          closeAsked.Invoke();
+        }
+        break;
       case InputEvent::Kind::Quit:
         Engine::Get().Quit();
         break;

@@ -25,6 +25,8 @@ class UISystem {
   InputState input;
   EventSystem events;
   Event<> backKey;
+  // The window's close button (Input::PushCloseRequest); unheard, it quits.
+  Event<> closeAsked;
 
   void AddAnimator(Animator* animator);
   void RemoveAnimator(Animator* animator);

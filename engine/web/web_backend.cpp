@@ -12,6 +12,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_placement.h"
 #include "engine/web/web_calls.h"
 #include "engine/web/web_image_loader.h"
 
@@ -31,16 +32,6 @@ constexpr uint64_t PRUNE_EVERY_FRAMES = 120;
 
 int Byte(float v) {
   return static_cast<int>(std::lround(Mathf::Clamp01(v) * 255.0f));
-}
-
-// 0 left, 1 centre, 2 right.
-int HorizontalOf(TextAnchor anchor) {
-  return static_cast<int>(anchor) % 3;
-}
-
-// 0 top, 1 middle, 2 bottom.
-int VerticalOf(TextAnchor anchor) {
-  return static_cast<int>(anchor) / 3;
 }
 
 // FNV-1a over raw bytes.
@@ -350,45 +341,26 @@ void WebBackend::BuildList() {
 }
 
 bool WebBackend::ListText(Text& text, Item& item) {
-  if (text.text.empty()) return false;
   float scale = Canvas::ScaleFactor();
-  if (scale <= 0.0f) return false;
   Rect rect = text.transform().rect();
-  int pixelSize =
-      std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
-  int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(rect.width * scale))) : 0;
-  CachedText* cached = TextFor(text, pixelSize, wrapWidth);
+  std::optional<TextPlacement::Pixels> pixels = TextPlacement::PixelsOf(text, rect.width, scale);
+  if (!pixels) return false;
+  CachedText* cached = TextFor(text, pixels->size, pixels->wrapWidth);
   if (!cached) return false;
-  // The block's size in the text's own units, placed in its rectangle by the alignment.
-  float w = static_cast<float>(cached->width) / scale;
-  float h = static_cast<float>(cached->height) / scale;
-  int horizontal = HorizontalOf(text.alignment);
-  float x = horizontal == 0   ? rect.x
-            : horizontal == 1 ? rect.x + (rect.width - w) / 2.0f
-                              : rect.x + rect.width - w;
-  int vertical = VerticalOf(text.alignment);
-  float y = vertical == 0   ? rect.y + rect.height - h
-            : vertical == 1 ? rect.y + (rect.height - h) / 2.0f
-                            : rect.y;
-  Affine2D toCanvas = text.transform().LocalToWorldMatrix();
-  auto corner = [&](float cx, float cy, float u, float v) {
-    Vector2 p = Canvas::CanvasToScreen(toCanvas.Apply({cx, cy}));
-    return std::array<float, 4>{p.x, p.y, u * static_cast<float>(cached->width),
-                                v * static_cast<float>(cached->height)};
-  };
-  auto bl = corner(x, y, 0.0f, 1.0f);
-  auto tl = corner(x, y + h, 0.0f, 0.0f);
-  auto tr = corner(x + w, y + h, 1.0f, 0.0f);
-  auto br = corner(x + w, y, 1.0f, 1.0f);
-  for (const auto& v : {bl, tl, tr, bl, tr, br})
-    vertices_.insert(vertices_.end(), v.begin(), v.end());
+  for (const TextPlacement::Corner& corner :
+       TextPlacement::Quad(rect, text.alignment, text.transform().LocalToWorldMatrix(),
+                           cached->width, cached->height, scale)) {
+    Vector2 p = Canvas::CanvasToScreen(corner.position);
+    vertices_.insert(vertices_.end(), {p.x, p.y, corner.uv.x * static_cast<float>(cached->width),
+                                       corner.uv.y * static_cast<float>(cached->height)});
+  }
   item.kind = 1;
   item.id = rb_web_text_tinted(cached->id, item.r, item.g, item.b);
   return true;
 }
 
 WebBackend::CachedText* WebBackend::TextFor(const Text& text, int pixelSize, int wrapWidth) {
-  int align = HorizontalOf(text.alignment);
+  int align = TextPlacement::HorizontalOf(text.alignment);
   std::string key = std::to_string(pixelSize) + '|' + std::to_string(wrapWidth) + '|' +
                     std::to_string(align) + (text.bold ? "b|" : "|") + text.text;
   auto found = texts_.find(key);

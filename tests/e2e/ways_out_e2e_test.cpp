@@ -1,6 +1,7 @@
 // Every way out of the app, walked in the real program headless against the demo CDN: the
 // store (a more-apps tile, the round promo, the in-house ad, the update question, rating),
-// the web (a pushed promotion, the privacy page), mail (feedback) and leaving (the back key).
+// the web (a pushed promotion, the privacy page), mail (feedback) and leaving (the back key, the
+// window's close button).
 // Each is tried once with the gate closed again, then once held to the end: a completed hold
 // comes before every link handed over and before the app goes. A new way out adds its steps
 // here and to the README's list.
@@ -168,6 +169,16 @@ TEST_F(WaysOut, EveryWayOutOpensOnlyAfterACompletedHold) {
   three.ExpectEachWayOutHeldFirst();
   ASSERT_EQ(three.Opened().size(), 1u) << three.errors;
   EXPECT_EQ(three.Opened()[0].rfind("market://details?id=", 0), 0u);
+
+  // The fourth start: the window's close button while a video plays. Its gate closed unanswered,
+  // the app stays; held, it quits (not to the background: the window was closed).
+  ProgramRun four = Launch("wait-for scene_loaded scene=MainScene 20\nwait 1.5\ntap " + VIDEOS[0] +
+                           "\nwait-for video_started 10\nwait 0.5\n" +
+                           RefusedThenHeld("close-window\nwait 0.3\n") + "wait 2\nquit\n");
+  ASSERT_EQ(four.exitCode, 0) << four.errors;
+  four.ExpectEachWayOutHeldFirst();
+  EXPECT_EQ(EventsNamed(four.trace, "app_quit").size(), 1u);
+  EXPECT_TRUE(EventsNamed(four.trace, "app_moved_to_back").empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_builder.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,20 @@ void OpenDrawAndTap() {
     frame();
   }
   EXPECT_EQ(clicks, 1);
+
+  // The close button is the app's to answer (it asks behind the gate): it does not quit.
+  int closeAsked = 0;
+  Input::onCloseAsked().Subscribe(Delegate<>::Function([&closeAsked] { ++closeAsked; }));
+  SDL_Event close{};
+  close.window.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = windowId;
+  SDL_PushEvent(&close);
+  frame();
+  frame();
+  EXPECT_EQ(closeAsked, 1);
+  EXPECT_FALSE(engine.QuitRequested());
+  Input::onCloseAsked().Clear();
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
