@@ -3,20 +3,31 @@
 // frames. The page (web/index.html) passes the command line: `--script FILE` (the page's
 // ?script=URL, fetched into the page's file system first) and `--set KEY=VALUE` (?set=...).
 //
-// Services with no browser backend yet (video playback, downloads, push, ads, links) are the
-// test doubles the desktop's tests use; the log says so once.
+// Videos play in the page's video element, links open through the browser, push messages come
+// from the messages document on the content host, and the ads are the desktop's sandbox SDKs,
+// drawn in the canvas. Services with no browser backend yet (downloads) are the test doubles
+// the desktop's tests use; the log says so once.
 
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/run/net_script_command.h"
+#include "engine/run/push_script_command.h"
 #include "engine/run/script.h"
 #include "engine/run/trace.h"
 #include "engine/web/web_audio.h"
 #include "engine/web/web_backend.h"
 #include "engine/web/web_calls.h"
 #include "engine/web/web_image_loader.h"
+#include "foundation/songs_constants.h"
+#include "platform/desktop/sandbox_ad_context.h"
+#include "platform/desktop/sandbox_kidoz.h"
+#include "platform/desktop/sandbox_mobile_ads.h"
+#include "platform/desktop/sandbox_superawesome.h"
+#include "platform/desktop/store_page_review.h"
+#include "platform/document_push.h"
 #include "platform/fake/fake_services.h"
 #include "platform/fake/fake_web.h"
 #include "platform/platform.h"
@@ -24,10 +35,13 @@
 #include "platform/web/web_host.h"
 #include "platform/web/web_permissions.h"
 #include "platform/web/web_prefs.h"
+#include "platform/web/web_url_opener.h"
+#include "platform/web/web_video_player.h"
 #include "scenes/scenes.h"
 #include "shell/app.h"
 #include "shell/program_options.h"
 #include "shell/program_start.h"
+#include "video/video_button.h"
 
 #include <nlohmann/json.hpp>
 
@@ -44,12 +58,31 @@ constexpr const char* DATA_DIR = "/data";
 // Sounds are fetched from beside the page, under the same names.
 constexpr const char* SOUNDS_URL = "assets/";
 
+double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The messages document beside the videos on the content host; none while the host is the
+// built-in placeholder.
+std::string MessagesDocumentUrl() {
+  if (!SongsActivity::Constants::HasContentHost()) return "";
+  return SongsActivity::Constants::SONGS_CDN_PREFIX.Get() + "/messages.json";
+}
+
 // Every outside service of the page; those without a browser backend stay the fakes.
 struct WebServices {
   WebServices()
       : host(DATA_DIR),
         audio([](const std::string& name) { return UrlOf(name); },
-              [this](const std::string& name) { return LengthOf(name); }) {
+              [this](const std::string& name) { return LengthOf(name); }),
+        videoPlayer(DATA_DIR, VideoButton::LOCAL_FOLDER,
+                    [](int id) { return WebImageLoader::Adopt(id); }),
+        urlOpener(Settings::Get().String("store_web_url")),
+        review([this](const std::string& url) { return urlOpener.OpenURL(url); }, host.PackageId()),
+        push(web, prefs, MessagesDocumentUrl, [] { return Seconds(); }),
+        mobileAds(sandboxAds),
+        superAwesome(sandboxAds),
+        kidoz(sandboxAds) {
     std::string text;
     if (ProgramStart::ReadFile(SOUND_LENGTHS, text)) {
       nlohmann::json lengths = nlohmann::json::parse(text, nullptr, false);
@@ -85,8 +118,14 @@ struct WebServices {
     // Every address answers as an unknown one does (a 404), as in the tests.
     services.web = &web;
     Debug::LogWarning(
-        "this browser build has no video playback, downloads, push messages, ads or links of "
-        "its own yet: they answer as the test doubles do");
+        "this browser build has no downloads of its own yet: they answer as the test doubles do");
+    services.videoPlayer = &videoPlayer;
+    services.urlOpener = &urlOpener;
+    services.review = &review;
+    services.push = &push;
+    services.mobileAds = &mobileAds;
+    services.superAwesome = &superAwesome;
+    services.kidoz = &kidoz;
     Assets::SetRoot(ASSETS_DIR);
     Assets::LoadManifest(std::string(ASSETS_DIR) + "/assets.json");
     Assets::SetImageLoader(&images);
@@ -95,6 +134,16 @@ struct WebServices {
     RegisterNetScriptCommand([this](bool online) {
       web.SetOnline(online);
       host.SetForcedOffline(!online);
+    });
+    // Straight to the app's handler, in a later frame, as a fetched message reaches it.
+    RegisterPushScriptCommand([this](const PushData& data) {
+      PushMessage message;
+      message.data = data;
+      message.from = "script";
+      MainThread::Post([this, message] {
+        if (push.onMessageReceived) push.onMessageReceived(message);
+      });
+      return std::string();
     });
   }
 
@@ -105,6 +154,15 @@ struct WebServices {
   FakeWeb web;
   WebImageLoader images;
   WebAudio audio;
+  WebVideoPlayer videoPlayer;
+  WebUrlOpener urlOpener;
+  StorePageReview review;
+  DocumentPush push;
+  // The ad SDKs of our own, as on the desktop: test ads drawn in the canvas.
+  SandboxAdContext sandboxAds;
+  SandboxMobileAds mobileAds;
+  SandboxSuperAwesome superAwesome;
+  SandboxKidoz kidoz;
   std::map<std::string, double> soundLengths;
 };
 
@@ -120,10 +178,6 @@ struct Page {
 };
 
 Page* page = nullptr;
-
-double Seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // On each animation frame: a frame of the engine when one is due (an animation, a timer, a
 // transfer) or input has arrived; a screen where nothing moves runs none.
@@ -169,6 +223,14 @@ int main(int argc, char** argv) {
   page->engine->SetBackend(page->backend.get());
   page->services.host.onQuit = [] { page->engine->Quit(); };
   page->engine->AddPlatformPump([] { page->services.web.Poll(); });
+  page->engine->AddPlatformPump([] {
+    page->services.sandboxAds.Pump();
+    page->engine->RequestFrameIn(page->services.sandboxAds.SecondsToNextTimer());
+  });
+  page->engine->AddPlatformPump([] {
+    page->services.push.Poll();
+    page->engine->RequestFrameIn(page->services.push.SecondsToNextFetch());
+  });
   if (!script.empty()) {
     GameObject* holder = page->engine->AddToActiveScene(GameObject::Create("ScriptRunner"));
     DontDestroyOnLoad(holder);

@@ -81,6 +81,17 @@ set(RHYMEBOX_PAGE ${CMAKE_BINARY_DIR}/page)
 rhymebox_sources(WEB_SOURCES engine/web platform/web)
 add_library(rb_platform_web STATIC ${WEB_SOURCES})
 target_link_libraries(rb_platform_web PUBLIC rb_platform)
+# The desktop's services that need nothing of the desktop: the sandbox ad SDKs (drawn by the
+# engine) and the review through the store page.
+add_library(rb_platform_sandbox STATIC
+  ${CMAKE_SOURCE_DIR}/platform/desktop/sandbox_ad_context.cpp
+  ${CMAKE_SOURCE_DIR}/platform/desktop/sandbox_ad_screen.cpp
+  ${CMAKE_SOURCE_DIR}/platform/desktop/sandbox_kidoz.cpp
+  ${CMAKE_SOURCE_DIR}/platform/desktop/sandbox_mobile_ads.cpp
+  ${CMAKE_SOURCE_DIR}/platform/desktop/sandbox_superawesome.cpp
+  ${CMAKE_SOURCE_DIR}/platform/desktop/store_page_review.cpp)
+target_include_directories(rb_platform_sandbox PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(rb_platform_sandbox PUBLIC rb_platform nlohmann_json::nlohmann_json)
 
 # The sounds are fetched when first played, beside the page; their lengths travel in the
 # package, which holds every other asset.
@@ -96,16 +107,19 @@ add_custom_target(rb_sound_lengths DEPENDS ${CMAKE_BINARY_DIR}/sound-lengths.jso
 
 add_executable(rhymebox ${CMAKE_SOURCE_DIR}/web_main.cpp)
 target_include_directories(rhymebox PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(rhymebox PRIVATE rb_app rb_platform_web rb_platform_fake)
+target_link_libraries(rhymebox PRIVATE rb_app rb_platform_web rb_platform_sandbox rb_platform_fake)
 add_dependencies(rhymebox rb_sound_lengths)
 set_target_properties(rhymebox PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${RHYMEBOX_PAGE})
 set(RHYMEBOX_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/engine/web/web_library.js
-    ${CMAKE_SOURCE_DIR}/platform/web/web_library.js)
+    ${CMAKE_SOURCE_DIR}/platform/web/web_library.js ${CMAKE_SOURCE_DIR}/platform/web/web_video.js
+    ${CMAKE_SOURCE_DIR}/platform/web/web_links.js)
 target_link_options(rhymebox PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/web/web_library.js"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_library.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_video.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_links.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file *.ogg"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/sound-lengths.json@/sound-lengths.json")
@@ -148,4 +162,8 @@ add_dependencies(rhymebox rb_page)
 add_test(NAME browser_journeys
   COMMAND ${RHYMEBOX_NODE} --test ${CMAKE_SOURCE_DIR}/tests/browser/journeys.test.js)
 set_tests_properties(browser_journeys PROPERTIES TIMEOUT 300
+  ENVIRONMENT "RHYMEBOX_PAGE=${RHYMEBOX_PAGE};RHYMEBOX_SHOTS=${CMAKE_BINARY_DIR}/browser")
+add_test(NAME browser_playback
+  COMMAND ${RHYMEBOX_NODE} --test ${CMAKE_SOURCE_DIR}/tests/browser/playback.test.js)
+set_tests_properties(browser_playback PROPERTIES TIMEOUT 300
   ENVIRONMENT "RHYMEBOX_PAGE=${RHYMEBOX_PAGE};RHYMEBOX_SHOTS=${CMAKE_BINARY_DIR}/browser")

@@ -13,6 +13,7 @@
 #include "foundation/user_settings.h"
 #include "foundation/video_library.h"
 #include "foundation/watch_limit.h"
+#include "menus/button_animator_handler.h"
 #include "menus/option_panel.h"
 #include "menus/stored_videos.h"
 #include "platform/host.h"
@@ -161,6 +162,14 @@ void SettingsPopup::EraseAllVideos() {
 }
 
 void SettingsPopup::Privacy() {
+  // The tray stays open once a parent has opened it, so a child may find this button later: the
+  // page leaves the app, and asks for the hold each time.
+  ButtonAnimatorHandler::OpenGate([](bool completed) {
+    if (completed) OpenPrivacyPage();
+  });
+}
+
+void SettingsPopup::OpenPrivacyPage() {
   std::string url = Settings::Get().String(PRIVACY_URL_SETTING);
   if (url.empty()) {
     Debug::LogWarning("settings popup: no privacy page is set ({})", PRIVACY_URL_SETTING);

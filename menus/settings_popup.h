@@ -48,7 +48,7 @@ class SettingsPopup : public SlidePopup {
   // Asks "Erase all Videos?"; on "Yes" stops the downloads, deletes the local video folder
   // and reloads the main scene, so that every video button starts from nothing again.
   void DeleteAllVideos();
-  // Opens the privacy page (the setting "privacy_url").
+  // Opens the privacy page (the setting "privacy_url") after a completed hold of the gate.
   void Privacy();
   // Measures the local video folder again (after a download or an erase).
   void RefreshStorageLine();
@@ -78,6 +78,7 @@ class SettingsPopup : public SlidePopup {
   void EraseAllVideos();
   // Every line this popup makes up itself, again in the new language.
   void OnLanguageChanged();
+  static void OpenPrivacyPage();
 
   std::string path;
 };

@@ -18,6 +18,12 @@ std::string StoreId(std::string_view url);
 // A store link with such an id, or a web URL as above.
 bool IsOpenable(std::string_view url);
 
+// What a link handler opens for `url`: a web URL as it is, a mail link without attachments
+// and with its text encoded as it is, and a store link "market://details?id=ID" as the
+// store's web page (`storeWebPrefix` followed by the id). "" when it is refused (and logged):
+// any other scheme, a malformed link, a store link that is no store page.
+std::string Translate(const std::string& url, const std::string& storeWebPrefix);
+
 // A link fit for a log line: a mail link says only that it is one and how long it is, since
 // it holds what the user typed.
 std::string ForLog(std::string_view url);

@@ -4,15 +4,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-// One decoded picture, B,G,R,X bytes per pixel, rows of `pitch` bytes.
+// One decoded picture, B,G,R,X bytes per pixel, rows of `pitch` bytes; or, from a player
+// whose pictures stay with the platform (a browser's video element), no pixels and the
+// backend's handle of the picture in `native`, which the video texture keeps.
 struct VideoFrame {
   int width = 0;
   int height = 0;
   int pitch = 0;
   std::vector<uint8_t> pixels;
+  std::shared_ptr<void> native;
 };
 
 class VideoPlayer {

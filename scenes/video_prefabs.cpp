@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
+#include "foundation/video_library.h"
 #include "menus/helper_2d.h"
 #include "video/categories_panel.h"
 #include "video/playlist_handler.h"
@@ -126,6 +127,7 @@ SetVideoButtons* BuildVideoRow(GameObject* parent, const std::vector<VideoEntry>
   // The row lays its shown cards out left to right in child order (SetVideoButtons).
   content->transform.childrenInARow = true;
   for (const VideoEntry& entry : entries) BuildVideoButton(content, entry);
+  VideoLibrary::SetCatalogue(entries);
 
   auto* row = view->AddComponent<SetVideoButtons>();
   row->buttonModel = &model->transform;

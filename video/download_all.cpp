@@ -14,7 +14,6 @@
 #include "ui/pop_up.h"
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
-#include "video/video_file.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -34,8 +33,8 @@ const std::string ALL_DONE = "All videos are on this device, ready for the trip"
 const std::string FAILED = "The downloads stopped: a video could not be fetched. Try again later.";
 const std::string STOPPED = "Stopped. Downloaded videos stay on this device.";
 
-bool Stored(VideoButton* button) {
-  return !button->isDownloading && VideoFile::IsStored(button->GetVideoFilePath());
+bool Stored(const std::string& name) {
+  return !VideoLibrary::IsDownloading(name) && VideoLibrary::IsStored(name);
 }
 
 }  // namespace
@@ -112,7 +111,7 @@ void DownloadAll::OnSizes() {
   videos_.clear();
   uint64_t needed = 0;
   for (VideoButton* button : SetVideoButtons::ShownButtons()) {
-    if (Stored(button)) continue;
+    if (Stored(button->identicalFileName)) continue;
     // The CDN's list, else the content list's own size of the video.
     uint64_t bytes = sizes.count(button->videoUrl)
                          ? sizes[button->videoUrl]
@@ -181,9 +180,7 @@ void DownloadAll::Forget(const std::string& base) {
 }
 
 void DownloadAll::StopStarted() {
-  for (const std::string& name : started_) {
-    if (VideoButton* button = SetVideoButtons::Find(name)) button->CancelDownload(true);
-  }
+  for (const std::string& name : started_) VideoLibrary::StopDownload(name, true);
 }
 
 void DownloadAll::Finish(const std::string& state, const std::string& line) {
@@ -205,13 +202,11 @@ DownloadAll::Progress DownloadAll::Current() const {
   for (const auto& [name, bytes] : videos_) {
     ++progress.videos;
     progress.bytes += bytes;
-    VideoButton* button = SetVideoButtons::Find(name);
-    if (!button) continue;
-    if (Stored(button)) {
+    if (Stored(name)) {
       ++progress.done;
       progress.doneBytes += bytes;
-    } else if (button->isDownloading && button->CurrentRequest()) {
-      progress.doneBytes += static_cast<uint64_t>(button->CurrentRequest()->Progress() * bytes);
+    } else if (VideoLibrary::IsDownloading(name)) {
+      progress.doneBytes += static_cast<uint64_t>(VideoLibrary::Progress(name) * bytes);
     }
   }
   return progress;
@@ -249,9 +244,9 @@ void DownloadAll::Step() {
     const std::string& name = button->identicalFileName;
     if (!videos_.count(name)) continue;
     ++found;
-    if (Stored(button)) {
+    if (Stored(name)) {
       ++done;
-    } else if (button->isDownloading) {
+    } else if (VideoLibrary::IsDownloading(name)) {
       ++running;
     } else if (started_.count(name)) {
       failed = true;

@@ -5,9 +5,9 @@
 #include "engine/run/trace.h"
 #include "engine/ui/text.h"
 #include "foundation/user_settings.h"
+#include "foundation/video_file.h"
 #include "platform/video_player.h"
 #include "video/video_button.h"
-#include "video/video_file.h"
 #include "video/video_player_manager.h"
 #include "video/web_vtt.h"
 

@@ -15,6 +15,7 @@
 #include "foundation/bedtime.h"
 #include "foundation/local_storage.h"
 #include "foundation/songs_constants.h"
+#include "foundation/video_library.h"
 #include "foundation/watch_limit.h"
 #include "menus/main_button.h"
 #include "video/categories_panel.h"
@@ -52,6 +53,9 @@ void DestroyChildren(GameObject* object) {
 void MediaPlayerUI::Awake() {
   GestureReceiver::Awake();
   Instance = this;
+  VideoButton::playTapped->Subscribe(this, &MediaPlayerUI::OnVideoTapped);
+  VideoLibrary::storedChanged->Subscribe(this, &MediaPlayerUI::OnStoredVideosChanged);
+  VideoLibrary::lyricsArrived->Subscribe(this, &MediaPlayerUI::OnLyricsStored);
 }
 
 void MediaPlayerUI::OnEnable() {
@@ -72,7 +76,30 @@ void MediaPlayerUI::Start() {
 }
 
 void MediaPlayerUI::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  VideoButton::playTapped->Unsubscribe(this, &MediaPlayerUI::OnVideoTapped);
+  VideoLibrary::storedChanged->Unsubscribe(this, &MediaPlayerUI::OnStoredVideosChanged);
+  VideoLibrary::lyricsArrived->Unsubscribe(this, &MediaPlayerUI::OnLyricsStored);
+  if (Instance != this) return;
+  Instance = nullptr;
+  VideoLibrary::SetPlaying("");
+}
+
+void MediaPlayerUI::OnVideoTapped(VideoButton* video) {
+  if (Instance != this) return;
+  if (PlaylistHandler::Instance) PlaylistHandler::Instance->RefreshList();
+  PlayVideo(video);
+  if (SetVideoButtons::Instance) SetVideoButtons::Instance->Highlight();
+}
+
+void MediaPlayerUI::OnStoredVideosChanged() {
+  if (Instance != this) return;
+  // The playlist hears the change too; it is brought up to date first either way.
+  if (PlaylistHandler::Instance) PlaylistHandler::Instance->RefreshList();
+  ShowReferenceButtonImage();
+}
+
+void MediaPlayerUI::OnLyricsStored(const std::string& name) {
+  if (currentVideo && currentVideo->identicalFileName == name) OnLyricsArrived(currentVideo);
 }
 
 void MediaPlayerUI::Update() {
@@ -176,6 +203,7 @@ void MediaPlayerUI::RequestInterstitial(const char* at) {
 
 void MediaPlayerUI::PlayTheVideo(VideoButton* caller) {
   currentVideo = caller;
+  VideoLibrary::SetPlaying(caller->identicalFileName);
   endHandled_ = false;
   Invoke("ShowReferenceButtonImage", REFERENCE_IMAGE_DELAY, [this] { ShowReferenceButtonImage(); });
   if (CategoriesPanel::Instance) CategoriesPanel::Instance->HidePanel();
@@ -350,6 +378,7 @@ void MediaPlayerUI::ResetVideoPlayer() {
   bannerWanted->Invoke(false);
   HideControls();
   currentVideo = nullptr;
+  VideoLibrary::SetPlaying("");
   isVideoPlayerOpened = false;
   videoPlayerTexture.reset();
   if (projector) projector->texture.reset();
@@ -461,17 +490,22 @@ void MediaPlayerUI::OnPointerExit(const PointerEventData& eventData) {
 void MediaPlayerUI::UploadFrame() {
   if (!isVideoPlayerOpened || !player || !player->videoPlayer || !projector) return;
   if (!player->videoPlayer->TakeFrame(frame_)) return;
-  if (frame_.width <= 0 || frame_.height <= 0 || frame_.pixels.empty()) return;
+  if (frame_.width <= 0 || frame_.height <= 0 || (frame_.pixels.empty() && !frame_.native)) return;
   if (!videoPlayerTexture) {
     videoPlayerTexture = std::make_shared<Texture>(frame_.width, frame_.height);
     videoPlayerTexture->name = "video";
   }
-  // Hand the frame's buffer to the texture and keep the texture's old one for the next
-  // frame, so that playing allocates nothing per frame.
-  std::vector<uint8_t> spare = std::move(videoPlayerTexture->pixels);
-  videoPlayerTexture->SetPixels(frame_.width, frame_.height, frame_.pitch, PixelFormat::BGRX32,
-                                std::move(frame_.pixels));
-  frame_.pixels = std::move(spare);
+  if (frame_.native) {
+    // The picture stays with the platform; the texture only learns that it changed.
+    videoPlayerTexture->SetNative(frame_.width, frame_.height, frame_.native);
+  } else {
+    // Hand the frame's buffer to the texture and keep the texture's old one for the next
+    // frame, so that playing allocates nothing per frame.
+    std::vector<uint8_t> spare = std::move(videoPlayerTexture->pixels);
+    videoPlayerTexture->SetPixels(frame_.width, frame_.height, frame_.pitch, PixelFormat::BGRX32,
+                                  std::move(frame_.pixels));
+    frame_.pixels = std::move(spare);
+  }
   if (projector->texture != videoPlayerTexture) projector->texture = videoPlayerTexture;
   if (!firstFrameTraced_) {
     firstFrameTraced_ = true;

@@ -144,6 +144,10 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
 
  private:
   void PlayTheVideo(VideoButton* caller);
+  // What the row and the library tell the screen.
+  void OnVideoTapped(VideoButton* video);
+  void OnStoredVideosChanged();
+  void OnLyricsStored(const std::string& name);
   // The adapter's once-a-second report: time text, played fraction, length text.
   void TimeChange(std::string current, float fraction, std::string total);
   void OnMediaEndReached();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/run/trace.h"
+#include "foundation/video_library.h"
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
 
@@ -10,10 +11,26 @@
 
 void PlaylistHandler::Awake() {
   Instance = this;
+  VideoLibrary::storedChanged->Subscribe(this, &PlaylistHandler::OnVideosChanged);
+  SetVideoButtons::rowChanged->Subscribe(this, &PlaylistHandler::OnVideosChanged);
+  VideoButton::playTapped->Subscribe(this, &PlaylistHandler::OnVideoTapped);
 }
 
 void PlaylistHandler::OnDestroy() {
+  VideoLibrary::storedChanged->Unsubscribe(this, &PlaylistHandler::OnVideosChanged);
+  SetVideoButtons::rowChanged->Unsubscribe(this, &PlaylistHandler::OnVideosChanged);
+  VideoButton::playTapped->Unsubscribe(this, &PlaylistHandler::OnVideoTapped);
   if (Instance == this) Instance = nullptr;
+}
+
+void PlaylistHandler::OnVideosChanged() {
+  if (Instance == this) RefreshList();
+}
+
+void PlaylistHandler::OnVideoTapped(VideoButton* video) {
+  // The tapped video has just been found on the device.
+  (void)video;
+  OnVideosChanged();
 }
 
 void PlaylistHandler::RefreshList() {
@@ -62,10 +79,7 @@ VideoButton* PlaylistHandler::GetPreviousVideo(VideoButton* currentVideo) const 
 }
 
 bool PlaylistHandler::IsAnyVideoDownloading() {
-  for (VideoButton* button : SetVideoButtons::LiveButtons()) {
-    if (button->isDownloading) return true;
-  }
-  return false;
+  return SetVideoButtons::AnyDownloading();
 }
 
 int PlaylistHandler::GetAvailableVideos() const {

@@ -41,4 +41,9 @@ class PlaylistHandler : public Component {
  protected:
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  // The stored videos or the row changed, or a tap found a video on the device.
+  void OnVideosChanged();
+  void OnVideoTapped(VideoButton* video);
 };

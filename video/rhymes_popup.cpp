@@ -8,15 +8,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite_switch.h"
 #include "engine/ui/text.h"
+#include "foundation/video_file.h"
+#include "foundation/video_library.h"
 #include "platform/web.h"
 #include "ui/dialog_box_creator.h"
 #include "video/download_all.h"
-#include "video/hidden_videos.h"
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
-#include "video/video_file.h"
-
-#include <fmt/format.h>
 
 #include <cmath>
 #include <filesystem>
@@ -30,7 +28,7 @@ constexpr double REFRESH_EVERY = 0.25;
 std::string StatusOf(VideoButton* button) {
   if (!button) return "";
   if (button->isDownloading) {
-    float progress = button->CurrentRequest() ? button->CurrentRequest()->Progress() : 0.0f;
+    float progress = VideoLibrary::Progress(button->identicalFileName);
     return Texts::Format(Texts::Tr("Downloading {0} %"),
                          {std::to_string(static_cast<int>(std::floor(progress * 100.0f)))});
   }
@@ -54,18 +52,16 @@ void RhymesPopup::OnDestroy() {
 
 void RhymesPopup::Open() {
   std::string error;
-  catalogue_.clear();
-  if (!VideoCatalogue::Load(Assets::Root() + "/videos.json", catalogue_, error)) {
-    Debug::LogWarning("choose the rhymes: {}", error);
+  // The row's catalogue; read from the content list when no row was built.
+  catalogue_ = VideoLibrary::Catalogue();
+  if (catalogue_.empty()) {
+    if (!VideoCatalogue::Load(Assets::Root() + "/videos.json", catalogue_, error)) {
+      Debug::LogWarning("choose the rhymes: {}", error);
+    }
+    VideoLibrary::SetCatalogue(catalogue_);
   }
   ShowPage(0);
   SlidePopup::Open();
-}
-
-std::vector<std::string> RhymesPopup::CatalogueNames() const {
-  std::vector<std::string> names;
-  for (const VideoEntry& entry : catalogue_) names.push_back(entry.base);
-  return names;
 }
 
 const VideoEntry* RhymesPopup::EntryOf(int row) const {
@@ -98,7 +94,7 @@ void RhymesPopup::ShowPage(int page) {
 }
 
 void RhymesPopup::Refresh() {
-  std::set<std::string> hidden = HiddenVideos::Names();
+  std::set<std::string> hidden = VideoLibrary::HiddenNames();
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
     const VideoEntry* entry = EntryOf(i);
     if (!entry) continue;
@@ -122,8 +118,8 @@ void RhymesPopup::Update() {
 void RhymesPopup::SetShown(int row, bool shown) {
   const VideoEntry* entry = EntryOf(row);
   if (!entry) return;
-  HiddenVideos::SetHidden(entry->base, !shown, CatalogueNames());
-  if (SetVideoButtons::Instance) SetVideoButtons::Instance->Relayout();
+  // The row lays itself out again.
+  VideoLibrary::SetHidden(entry->base, !shown);
   Refresh();
 }
 
@@ -137,7 +133,7 @@ void RhymesPopup::AskRemove(int row) {
       [self, base](ButtonClickType click) {
         if (click != ButtonClickType::OPTION1) return;
         if (DownloadAll::Instance) DownloadAll::Instance->Forget(base);
-        if (VideoButton* button = SetVideoButtons::Find(base)) button->RemoveFile();
+        VideoLibrary::Remove(base);
         if (RhymesPopup* popup = self.Get()) popup->Refresh();
       },
       DialogBoxType::Info, false);

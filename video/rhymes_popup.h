@@ -57,7 +57,6 @@ class RhymesPopup : public SlidePopup {
  private:
   void ShowPage(int page);
   const VideoEntry* EntryOf(int row) const;
-  std::vector<std::string> CatalogueNames() const;
 
   std::vector<VideoEntry> catalogue_;
   int page_ = 0;

@@ -3,19 +3,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/songs_constants.h"
+#include "foundation/video_library.h"
 #include "menus/helper_2d.h"
-#include "video/hidden_videos.h"
-#include "video/media_player_ui.h"
-#include "video/playlist_handler.h"
 
 #include <set>
 #include <string>
 
 namespace {
-
-VideoButton* CurrentPlayerVideo() {
-  return MediaPlayerUI::Instance != nullptr ? MediaPlayerUI::Instance->currentVideo : nullptr;
-}
 
 // Places the pivot of `transform` at `position` in its parent's local space.
 void SetLocalPosition(RectTransform& transform, Vector2 position) {
@@ -36,7 +30,7 @@ std::vector<VideoButton*> SetVideoButtons::LiveButtons() {
 }
 
 std::vector<VideoButton*> SetVideoButtons::ShownButtons() {
-  std::set<std::string> hidden = HiddenVideos::Names();
+  std::set<std::string> hidden = VideoLibrary::HiddenNames();
   std::vector<VideoButton*> shown;
   for (VideoButton* button : LiveButtons()) {
     if (!hidden.count(button->identicalFileName)) shown.push_back(button);
@@ -51,8 +45,16 @@ VideoButton* SetVideoButtons::Find(const std::string& base) {
   return nullptr;
 }
 
+bool SetVideoButtons::AnyDownloading() {
+  for (VideoButton* button : LiveButtons()) {
+    if (button->isDownloading) return true;
+  }
+  return false;
+}
+
 void SetVideoButtons::Awake() {
   Instance = this;
+  VideoLibrary::shownChanged->Subscribe(this, &SetVideoButtons::OnShownChanged);
   if (!gameObject()->GetComponentsInChildren<VideoButton>(true).empty()) {
     buttons->clear();
     for (VideoButton* button : gameObject()->GetComponentsInChildren<VideoButton>(false)) {
@@ -62,7 +64,12 @@ void SetVideoButtons::Awake() {
 }
 
 void SetVideoButtons::OnDestroy() {
+  VideoLibrary::shownChanged->Unsubscribe(this, &SetVideoButtons::OnShownChanged);
   if (Instance == this) Instance = nullptr;
+}
+
+void SetVideoButtons::OnShownChanged() {
+  if (Instance == this) Relayout();
 }
 
 void SetVideoButtons::Start() {
@@ -77,9 +84,7 @@ void SetVideoButtons::Initiate() {
     buttonsSize = {buttonHeight * ratio, buttonHeight};
   }
   GetPlaceHolders();
-  if (type == ButtonType::Big && PlaylistHandler::Instance != nullptr) {
-    PlaylistHandler::Instance->RefreshList();
-  }
+  if (type == ButtonType::Big) rowChanged->Invoke();
 }
 
 void SetVideoButtons::GetPlaceHolders() {
@@ -103,7 +108,7 @@ void SetVideoButtons::SetPanelSize(int count) {
 
 void SetVideoButtons::MoveTo(SetVideoButtons* setButtons) {
   if (setButtons == nullptr || setButtons->panel == nullptr) return;
-  std::set<std::string> hidden = HiddenVideos::Names();
+  std::set<std::string> hidden = VideoLibrary::HiddenNames();
   size_t slot = 0;
   for (size_t i = 0; i < buttons->size(); ++i) {
     VideoButton* button = buttons[i].Get();
@@ -130,10 +135,11 @@ void SetVideoButtons::Relayout() {
 }
 
 void SetVideoButtons::Highlight() {
-  VideoButton* current = CurrentPlayerVideo();
+  const std::string& current = VideoLibrary::Playing();
   for (VideoButton* button : LiveButtons()) {
     if (auto* picture = button->GetComponent<Image>()) {
-      picture->color = button == current ? HIGHLIGHT_COLOR : NORMAL_COLOR;
+      bool playing = !current.empty() && button->identicalFileName == current;
+      picture->color = playing ? HIGHLIGHT_COLOR : NORMAL_COLOR;
     }
   }
 }
@@ -163,7 +169,7 @@ void SetVideoButtons::AutoDownloadNextVideo() {
     if (button->action != CurrentAction::Download || button->isDownloading) continue;
     if (button->CheckIfExist(button->GetVideoFilePath())) continue;
     // The routine marks its button at once, so the next candidate stops here.
-    if (PlaylistHandler::IsAnyVideoDownloading()) return;
+    if (AnyDownloading()) return;
     button->AutoDownloadHandler();
   }
 }

@@ -5,6 +5,7 @@
 // the playing video and starts the automatic download. Main thread only.
 
 #include "engine/core/app_scope.h"
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "video/video_button.h"
@@ -59,6 +60,11 @@ class SetVideoButtons : public Component {
   static std::vector<VideoButton*> ShownButtons();
   // The live button of the video `base`, or null.
   static VideoButton* Find(const std::string& base);
+  // Whether any button of the shared list has a download running.
+  static bool AnyDownloading();
+
+  // The big row was laid out: the videos it shows, or their order, may have changed.
+  static inline AppLocal<Event<>> rowChanged;
 
   static constexpr Color HIGHLIGHT_COLOR{0.5f, 0.5f, 0.5f, 1.0f};
   static constexpr Color NORMAL_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
@@ -67,4 +73,8 @@ class SetVideoButtons : public Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  // A video was hidden or shown again: the row created last lays itself out anew.
+  void OnShownChanged();
 };

@@ -5,10 +5,10 @@
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "foundation/video_file.h"
 #include "video/download_all.h"
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
-#include "video/video_file.h"
 
 #include <fmt/format.h>
 

@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "foundation/local_storage.h"
 #include "foundation/songs_constants.h"
+#include "foundation/video_file.h"
 #include "foundation/video_library.h"
 #include "menus/helper_2d.h"
 #include "platform/host.h"
@@ -16,14 +17,8 @@
 #include "ui/pop_up.h"
 #include "video/categories_panel.h"
 #include "video/content_host_notice.h"
-#include "video/media_player_ui.h"
-#include "video/playlist_handler.h"
-#include "video/set_video_buttons.h"
-#include "video/video_file.h"
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -48,20 +43,39 @@ void ShowPermissionBox(std::function<void()> onOk) {
 }
 
 bool IsPlayerOpen() {
-  return MediaPlayerUI::Instance != nullptr && MediaPlayerUI::Instance->isVideoPlayerOpened;
+  return !VideoLibrary::Playing().empty();
 }
 
 }  // namespace
+
+void VideoButton::Awake() {
+  CustomButton::Awake();
+  VideoLibrary::downloadStopped->Subscribe(this, &VideoButton::OnDownloadStopped);
+  VideoLibrary::removed->Subscribe(this, &VideoButton::OnRemoved);
+}
 
 void VideoButton::Start() {
   SetValues();
 }
 
 void VideoButton::OnDestroy() {
-  for (auto* held : {&request_, &lyricsRequest_}) {
-    if (*held != nullptr && !(*held)->IsDone()) (*held)->Abort();
-    held->reset();
+  VideoLibrary::downloadStopped->Unsubscribe(this, &VideoButton::OnDownloadStopped);
+  VideoLibrary::removed->Unsubscribe(this, &VideoButton::OnRemoved);
+  // Only the download this button started: a newer button of the same video may run its own.
+  std::shared_ptr<FileDownload> started = started_.lock();
+  if (started != nullptr && started == VideoLibrary::RequestOf(identicalFileName)) {
+    VideoLibrary::StopDownload(identicalFileName, true);
   }
+  if (lyricsRequest_ != nullptr && !lyricsRequest_->IsDone()) lyricsRequest_->Abort();
+  lyricsRequest_.reset();
+}
+
+std::shared_ptr<FileDownload> VideoButton::CurrentRequest() const {
+  return VideoLibrary::RequestOf(identicalFileName);
+}
+
+VideoEntry VideoButton::Entry() const {
+  return {identicalFileName, "", "", videoUrl, lyricsFile, videoSize, videoSha256};
 }
 
 void VideoButton::SetValues() {
@@ -124,9 +138,7 @@ void VideoButton::OnClickHandle() {
   }
   if (CheckIfExist(GetVideoFilePath())) {
     FetchLyricsIfMissing();
-    if (PlaylistHandler::Instance != nullptr) PlaylistHandler::Instance->RefreshList();
-    if (MediaPlayerUI::Instance != nullptr) MediaPlayerUI::Instance->PlayVideo(this);
-    if (SetVideoButtons::Instance != nullptr) SetVideoButtons::Instance->Highlight();
+    playTapped->Invoke(this);
   }
   // Play while the file is missing (a download is running): nothing more.
 }
@@ -138,22 +150,21 @@ bool VideoButton::CheckIfExist(const std::string& path) {
 }
 
 std::string VideoButton::GetVideoFolderPath() const {
-  std::string data = Services().host != nullptr ? Services().host->PersistentDataPath() : ".";
-  return data + "/" + LOCAL_FOLDER + "/" + identicalFileName;
+  return VideoLibrary::FolderOf(identicalFileName);
 }
 
 std::string VideoButton::GetVideoFilePath() const {
-  return GetVideoFolderPath() + "/" + identicalFileName + ".mp4";
+  return VideoLibrary::FileOf(identicalFileName);
 }
 
 std::string VideoButton::GetLyricsFilePath() const {
-  return GetVideoFolderPath() + "/" + identicalFileName + ".vtt";
+  return VideoLibrary::LyricsFileOf(identicalFileName);
 }
 
 std::string VideoButton::GetLyricsUrl() const {
   size_t slash = videoUrl.rfind('/');
   std::string folder = slash == std::string::npos ? "" : videoUrl.substr(0, slash + 1);
-  return SongsActivity::Constants::SONGS_CDN_PREFIX + "/" + folder + lyricsFile;
+  return VideoLibrary::UrlOf(folder + lyricsFile);
 }
 
 void VideoButton::FetchLyricsIfMissing() {
@@ -180,7 +191,7 @@ Routine VideoButton::StartLyricsDownload() {
     co_return;
   }
   Trace::Emit("lyrics_downloaded", {{"name", identicalFileName}, {"file", file}});
-  if (MediaPlayerUI::Instance != nullptr) MediaPlayerUI::Instance->OnLyricsArrived(this);
+  VideoLibrary::lyricsArrived->Invoke(identicalFileName);
 }
 
 bool VideoButton::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -228,38 +239,33 @@ void VideoButton::AutoDownloadHandler() {
 }
 
 bool VideoButton::CancelDownload(bool keepPartial) {
-  if (!isDownloading && request_ == nullptr) return false;
+  if (!isDownloading && CurrentRequest() == nullptr) return false;
+  // The library tells every view of the video, this one included; with nothing running
+  // there, only this view is reset.
+  if (!VideoLibrary::StopDownload(identicalFileName, keepPartial)) ShowStopped();
+  return true;
+}
+
+void VideoButton::OnDownloadStopped(const std::string& name) {
+  if (name == identicalFileName) ShowStopped();
+}
+
+void VideoButton::ShowStopped() {
   StopRoutine(DOWNLOAD_ROUTINE);
-  if (request_ != nullptr && !request_->IsDone()) request_->Abort();
-  request_.reset();
-  // Abort has returned: the worker writes nothing more, so nothing comes back after this.
-  if (!keepPartial) {
-    VideoFile::RemovePartial(GetVideoFilePath() + PARTIAL_SUFFIX);
-    VideoFile::RemovePartial(GetVideoFilePath() + PARTIAL_SUFFIX + RESUME_SUFFIX);
-  }
   isDownloading = false;
   HideOverlay();
   SetAction(CurrentAction::Download);
   Trace::Emit("download_cancelled", {{"name", identicalFileName}});
-  return true;
 }
 
 uint64_t VideoButton::RemoveFile() {
-  bool stopped = CancelDownload();
-  uint64_t bytes = 0;
-  if (VideoFile::IsStored(GetVideoFilePath())) {
-    std::error_code error;
-    std::uintmax_t size = std::filesystem::file_size(GetVideoFilePath(), error);
-    if (!error) bytes = static_cast<uint64_t>(size);
-  }
-  LocalStorage::DeleteFolder(GetVideoFolderPath());
+  return VideoLibrary::Remove(identicalFileName);
+}
+
+void VideoButton::OnRemoved(const std::string& name) {
+  if (name != identicalFileName) return;
   isReadyToPlay = false;
   SetAction(CurrentAction::Download);
-  if (PlaylistHandler::Instance != nullptr) PlaylistHandler::Instance->RefreshList();
-  Trace::Emit("video_removed",
-              {{"name", identicalFileName}, {"bytes", bytes}, {"download_stopped", stopped}});
-  VideoLibrary::StoredVideosChanged();
-  return bytes;
 }
 
 void VideoButton::HideOverlay() {
@@ -279,20 +285,12 @@ Routine VideoButton::StartVideoDownload() {
     if (Talker* talker = Talker::Instance()) talker->PlayOnVideoDownload();
   }
   isDownloading = true;
-  WeakRef<VideoButton> self(this);
-  VideoLibrary::DownloadStarted(identicalFileName, [self] {
-    VideoButton* button = self.Get();
-    return button != nullptr && button->CancelDownload();
-  });
   SetAction(CurrentAction::Play);
-  const std::string url = *SongsActivity::Constants::SONGS_CDN_PREFIX + "/" + videoUrl;
+  const std::string url = VideoLibrary::UrlOf(videoUrl);
   Trace::Emit("download_started", {{"name", identicalFileName}, {"url", url}});
   const std::string file = GetVideoFilePath();
-  Web* web = Services().web;
-  if (web != nullptr) {
-    request_ = web->Download(url, {file, file + PARTIAL_SUFFIX,
-                                   file + PARTIAL_SUFFIX + RESUME_SUFFIX, videoSize, videoSha256});
-  }
+  std::shared_ptr<FileDownload> request = VideoLibrary::StartDownload(Entry());
+  started_ = request;
   if (slider != nullptr) {
     slider->fillAmount = 1.0f;
     slider->gameObject()->SetActive(true);
@@ -300,30 +298,31 @@ Routine VideoButton::StartVideoDownload() {
   reportedStep_ = -1;
 
   // The body streams into the partial file on a worker; this only reads what it published.
-  while (request_ != nullptr && !request_->IsDone()) {
-    float progress = request_->Progress();
+  while (request != nullptr && !request->IsDone()) {
+    float progress = request->Progress();
     if (slider != nullptr) slider->fillAmount = 1.0f - progress;
     ReportProgress(progress);
     co_await NextFrame();
   }
 
-  std::string error = request_ == nullptr ? "no web client" : request_->Error();
-  DownloadFailure failure = request_ == nullptr ? DownloadFailure::Network : request_->Failure();
+  std::string error = request == nullptr ? "no web client" : request->Error();
+  DownloadFailure failure = request == nullptr ? DownloadFailure::Network : request->Failure();
   if (failure == DownloadFailure::NoSpace || failure == DownloadFailure::Disk ||
       failure == DownloadFailure::Mismatch) {
     // The body could not be kept, or is not the video the list names: the download has
     // removed what it had written, so the next tap fetches it whole.
-    request_.reset();
+    request.reset();
     PopUp::PopIn(failure == DownloadFailure::Mismatch ? TOAST_DAMAGED : TOAST_NO_SPACE);
     HideOverlay();
     isDownloading = false;
+    VideoLibrary::DownloadEnded(identicalFileName);
     SetAction(CurrentAction::Download);
     Debug::Log("VideoButton: cannot store {}: {}", identicalFileName, error);
     Trace::Emit("download_failed", {{"name", identicalFileName}, {"reason", error}});
     co_return;
   }
   if (!error.empty()) {
-    request_.reset();
+    request.reset();
     SetAction(CurrentAction::Download);
     PopUp::PopIn(TOAST_NO_INTERNET);
     if (!IsPlayerOpen()) {
@@ -331,15 +330,16 @@ Routine VideoButton::StartVideoDownload() {
     }
     HideOverlay();
     isDownloading = false;
+    VideoLibrary::DownloadEnded(identicalFileName);
     Debug::Log("VideoButton: download of {} failed: {}", identicalFileName, error);
     Trace::Emit("download_failed", {{"name", identicalFileName}, {"reason", error}});
     co_return;
   }
   if (slider != nullptr) slider->fillAmount = 0.0f;
   ReportProgress(1.0f);
-  const int64_t bytes = request_->Size();
-  const int64_t resumedFrom = request_->ResumedFrom();
-  request_.reset();
+  const int64_t bytes = request->Size();
+  const int64_t resumedFrom = request->ResumedFrom();
+  request.reset();
 
   // The file was synced and moved into place by the download itself.
   co_await WaitForSeconds(0.2);
@@ -347,15 +347,16 @@ Routine VideoButton::StartVideoDownload() {
   SetAction(CurrentAction::Play);
   PopUp::PopIn(TOAST_DOWNLOADED);
   isReadyToPlay = true;
-  if (PlaylistHandler::Instance != nullptr) PlaylistHandler::Instance->RefreshList();
-  if (MediaPlayerUI::Instance != nullptr) MediaPlayerUI::Instance->ShowReferenceButtonImage();
   HideOverlay();
   isDownloading = false;
+  // Counted as running until here, as the button shows it.
+  VideoLibrary::DownloadEnded(identicalFileName);
+  // The playlist, the player's next picture and the settings' storage line follow.
+  VideoLibrary::StoredVideosChanged();
   Trace::Emit("download_done", {{"name", identicalFileName},
                                 {"bytes", bytes},
                                 {"resumed_from", resumedFrom},
                                 {"file", file}});
-  VideoLibrary::StoredVideosChanged();
   // The video is complete whatever becomes of its lyrics.
   lyricsTried_ = false;
   FetchLyricsIfMissing();

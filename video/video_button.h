@@ -1,12 +1,18 @@
 #pragma once
-// One picture button of the catalogue: knows its video's base name and CDN path, whether the
-// file is on the device, and what a tap does (play the local file, or fetch it first). While
-// its video downloads, a copy of its picture drawn over it shrinks as the progress overlay.
-// Main thread only.
+// One picture button of the catalogue: the view of one video of the library. Knows its video's
+// base name and CDN path, shows whether the file is on the device, and what a tap does (play
+// the local file, or fetch it first). While its video downloads, a copy of its picture drawn
+// over it shrinks as the progress overlay. The download itself, the files and the stored set
+// are the library's; the button starts it, follows it and hears when it is stopped or its
+// video removed. Main thread only.
 
+#include "engine/core/app_scope.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "foundation/button_type.h"
+#include "foundation/video_entry.h"
+#include "foundation/video_library.h"
 #include "menus/custom_button.h"
 
 #include <cstdint>
@@ -32,13 +38,15 @@ class VideoButton : public CustomButton {
       "\"Yes\" in the next dialog.Selecting \"No\" would not allow us to play rhymes video on "
       "your device.Thanks.";
   static inline const std::string STORAGE_PERMISSION = "android.permission.WRITE_EXTERNAL_STORAGE";
-  static inline const std::string LOCAL_FOLDER = "PlayLocalFolder";
+  static inline const std::string& LOCAL_FOLDER = VideoLibrary::LOCAL_FOLDER;
   static inline const std::string DOWNLOAD_ROUTINE = "StartVideoDownload";
   static inline const std::string LYRICS_ROUTINE = "StartLyricsDownload";
-  // Suffix of the file a download is written to before it is renamed into place.
-  static inline const std::string PARTIAL_SUFFIX = ".part";
-  // Suffix, after PARTIAL_SUFFIX, of the resume data kept beside a partial file.
-  static inline const std::string RESUME_SUFFIX = ".resume";
+  static inline const std::string& PARTIAL_SUFFIX = VideoLibrary::PARTIAL_SUFFIX;
+  static inline const std::string& RESUME_SUFFIX = VideoLibrary::RESUME_SUFFIX;
+
+  // A tap asked to play this button's video, whose file is on the device; the player
+  // screen hears it.
+  static inline AppLocal<Event<VideoButton*>> playTapped;
 
   // Base name of the video (the name of the sprite of `image`): names its folder and file.
   std::string identicalFileName;
@@ -110,9 +118,12 @@ class VideoButton : public CustomButton {
   Routine StartLyricsDownload();
 
   // The running download (null otherwise): for progress displays and tests.
-  const std::shared_ptr<FileDownload>& CurrentRequest() const { return request_; }
+  std::shared_ptr<FileDownload> CurrentRequest() const;
+  // The button's video as the library knows it.
+  VideoEntry Entry() const;
 
  protected:
+  void Awake() override;
   void Start() override;
   // A download still running ends with its button (a reload of the main scene); its partial
   // file is kept for a later resume.
@@ -124,8 +135,15 @@ class VideoButton : public CustomButton {
   void BeginDownload();
   void HideOverlay();
   void ReportProgress(float progress);
+  // The library stopped a download, or removed a video: this button's view follows when it
+  // is its video.
+  void OnDownloadStopped(const std::string& name);
+  void OnRemoved(const std::string& name);
+  // The view of a download that ended before its end.
+  void ShowStopped();
 
-  std::shared_ptr<FileDownload> request_;
+  // The download this button started (the library holds it).
+  std::weak_ptr<FileDownload> started_;
   std::shared_ptr<FileDownload> lyricsRequest_;
   bool lyricsTried_ = false;
   // The last progress step reported to the trace (in 5 % steps).

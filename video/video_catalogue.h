@@ -4,25 +4,10 @@
 // has one, the name of its lyrics file (WebVTT) beside the video on the CDN and, when the list
 // gives them, the video file's size and SHA-256 that a download must match.
 
-#include <cstdint>
+#include "foundation/video_entry.h"
+
 #include <string>
 #include <vector>
-
-struct VideoEntry {
-  // Names the video's folder and file, and the button's object.
-  std::string base;
-  std::string title;
-  // File name below assets/thumbnails/.
-  std::string thumbnail;
-  // Relative to the CDN prefix.
-  std::string path;
-  // A file name in the video's folder on the CDN ("lyrics"); empty when it has none.
-  std::string lyrics{};
-  // Bytes of the video file; -1 when the list does not say (older lists).
-  int64_t size = -1;
-  // SHA-256 of the video file as 64 lower-case hex digits; "" when the list does not say.
-  std::string sha256{};
-};
 
 namespace VideoCatalogue {
 

@@ -51,6 +51,13 @@ class Texture {
     pixels = std::move(data);
     ++version;
   }
+  // A picture that lives only in the backend (`handle`, kept in `native`) and has changed.
+  void SetNative(int newWidth, int newHeight, std::shared_ptr<void> handle) {
+    width = newWidth;
+    height = newHeight;
+    native = std::move(handle);
+    ++version;
+  }
   bool HasPixels() const { return format != PixelFormat::None && !pixels.empty(); }
 
  private:

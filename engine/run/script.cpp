@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -138,7 +140,7 @@ Routine WaitFor(ScriptRunner& runner, ScriptLine line) {
   } else if (!*seen) {
     std::string what = pattern.name;
     for (const auto& [k, v] : pattern.fields) what += " " + k + "=" + v;
-    runner.Fail("no '" + what + "' event within " + std::to_string(pattern.timeout) + " s");
+    runner.Fail(fmt::format("no '{}' event within {:g} s", what, pattern.timeout));
   }
 }
 

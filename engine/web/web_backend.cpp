@@ -296,12 +296,13 @@ void WebBackend::BuildList() {
         if (texture) {
           item.kind = 0;
           item.id = WebImageLoader::IdOf(*texture);
-          // A picture without a browser image (the video's pixels) is not drawn here yet.
+          // A picture without a browser image (CPU pixels) is not drawn here.
           if (item.id == 0) continue;
           tw = static_cast<float>(texture->width);
           th = static_cast<float>(texture->height);
-          // Drawn again once the browser has decoded it.
-          item.digest = rb_web_image_ready(item.id);
+          // Drawn again once the browser has decoded it, and at each new picture of a
+          // picture that changes (the video's).
+          item.digest = rb_web_image_ready(item.id) + (texture->version << 1);
         }
         std::vector<UIVertex> mesh = graphic->BuildMesh();
         if (mesh.empty()) continue;

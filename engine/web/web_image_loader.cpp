@@ -50,6 +50,10 @@ std::shared_ptr<Texture> WebImageLoader::LoadBytes(const uint8_t* data, size_t s
   return texture;
 }
 
+std::shared_ptr<void> WebImageLoader::Adopt(int id) {
+  return std::shared_ptr<BrowserImage>(new BrowserImage{id}, BrowserImageDeleter{});
+}
+
 int WebImageLoader::IdOf(const Texture& texture) {
   if (!texture.native || !std::get_deleter<BrowserImageDeleter>(texture.native)) return 0;
   return static_cast<const BrowserImage*>(texture.native.get())->id;

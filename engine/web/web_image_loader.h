@@ -13,4 +13,7 @@ class WebImageLoader : public ImageLoader {
 
   // The browser's id of a texture this loader made; 0 for any other.
   static int IdOf(const Texture& texture);
+  // The handle a texture keeps for a canvas image made elsewhere in the page (the video
+  // element's pictures), drawn as this loader's pictures are; the image is freed with it.
+  static std::shared_ptr<void> Adopt(int id);
 };

@@ -12,7 +12,8 @@ const { chromium } = require('playwright-core');
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.ttf': 'font/ttf', '.ogg': 'audio/ogg', '.json': 'application/json', '.png': 'image/png',
-  '.script': 'text/plain; charset=utf-8',
+  '.script': 'text/plain; charset=utf-8', '.mp4': 'video/mp4',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `root` (and the extra files in `extra`, URL path -> text) until closed.
@@ -70,9 +71,11 @@ async function launch(locale) {
 
 // Opens `url` in a new tab and follows its trace: page.events holds every event so far;
 // page.waitFor(name, fields, ms) resolves with the first event at or after `from` that
-// matches.
-async function open(context, url) {
+// matches. `init` (a function, with `arg`) runs in the page before its own scripts, at every
+// load of the tab.
+async function open(context, url, init = null, arg = undefined) {
   const page = await context.newPage();
+  if (init) await page.addInitScript(init, arg);
   page.events = [];
   page.errors = [];
   page.on('console', (m) => {

@@ -120,8 +120,8 @@ TEST_F(WaysOut, EveryWayOutOpensOnlyAfterACompletedHold) {
       "push update=36\nwait-for dialog_shown 5\nwait 0.8\n"
       "tap Button1\nwait 0.8\nhold HoldButton 2.5\nwait 0.5\n";
   // The privacy page, in the settings behind the tray's gate.
-  first += RefusedThenHeld("tap OptionsButton\n") +
-           "tap SettingsButton\nwait 1\ntap PrivacyButton\nwait 0.5\nback\nwait 1\n";
+  first += RefusedThenHeld("tap OptionsButton\n") + "tap SettingsButton\nwait 1\n" +
+           RefusedThenHeld("tap PrivacyButton\n") + "back\nwait 1\n";
   // Leaving: a child mashing the back key stays; a completed hold leaves (the first start
   // quits the process).
   first +=

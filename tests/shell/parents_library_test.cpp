@@ -4,11 +4,11 @@
 
 #include "engine/ui/sprite_switch.h"
 #include "engine/ui/text.h"
+#include "foundation/hidden_videos.h"
 #include "foundation/songs_constants.h"
 #include "menus/stored_videos.h"
 #include "tests/shell/settings_fixture.h"
 #include "video/download_all.h"
-#include "video/hidden_videos.h"
 #include "video/media_player_ui.h"
 #include "video/playlist_handler.h"
 #include "video/rhymes_popup.h"

@@ -190,10 +190,22 @@ TEST_F(SettingsTest, TheWeekOpensFromTheSettingsWithTodaysMinutes) {
   EXPECT_FALSE(WeekPopup::Instance->chart->limitLine->gameObject()->ActiveSelf());
 }
 
-TEST_F(SettingsTest, PrivacyOpensThePageOfTheSetting) {
+TEST_F(SettingsTest, PrivacyOpensThePageOfTheSettingAfterACompletedHold) {
   Launch();
   OpenSettings();
+  // The tray stays open, so the page asks for the hold each time: let go early, nothing opens.
   Press("PrivacyButton");
+  world->Step(0.6);
+  auto* hold = world->Find("HoldButton")->GetComponent<ButtonAnimator>();
+  hold->OnPointerDown({});
+  world->Step(0.5);
+  hold->OnPointerUp({});
+  world->Step(0.5);
+  EXPECT_TRUE(world->fakes.urlOpener.openedUrls.empty());
+  ButtonAnimatorHandler::Instance->Close(false);
+  world->Step(0.6);
+  Press("PrivacyButton");
+  HoldGate();
   EXPECT_EQ(world->fakes.urlOpener.openedUrls,
             std::vector<std::string>{"https://rhymebox.example/privacy.html"});
 }

@@ -3,6 +3,7 @@
 
 #include "engine/ui/button.h"
 #include "foundation/songs_constants.h"
+#include "foundation/video_file.h"
 #include "platform/desktop/curl_web.h"
 #include "platform/desktop/sha256.h"
 #include "platform/platform.h"
@@ -13,7 +14,6 @@
 #include "video/playlist_handler.h"
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
-#include "video/video_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

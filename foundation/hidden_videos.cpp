@@ -1,4 +1,4 @@
-#include "video/hidden_videos.h"
+#include "foundation/hidden_videos.h"
 
 #include "engine/core/log.h"
 #include "engine/run/trace.h"

@@ -1,4 +1,4 @@
-#include "video/video_file.h"
+#include "foundation/video_file.h"
 
 #include "engine/core/log.h"
 
