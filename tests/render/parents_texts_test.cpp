@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "foundation/songs_constants.h"
 #include "foundation/texts.h"
 #include "menus/bedtime_popup.h"
 #include "menus/button_animator_handler.h"
@@ -161,6 +162,8 @@ TEST_P(ParentsTexts, EveryTextIsInTheAppsLanguageAndFitsItsBox) {
   MediaPlayerUI::watchLimitReached->Invoke();
   MediaPlayerUI::bedtimeReached->Invoke();
   DialogBoxCreator::Instance->CreateNewInfoBox("Info", "Info");
+  // As a desktop names it: a path wider than the box.
+  SongsActivity::Constants::userSettingsFile.Get() = "/home/parent/.config/rhymebox/settings.json";
   ContentHostNotice::Show();
   // The boxes stand on each other, all of them looked at at once; then they go.
   Check("boxes");
