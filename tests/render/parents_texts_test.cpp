@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "foundation/no_more_videos.h"
 #include "foundation/songs_constants.h"
 #include "foundation/texts.h"
 #include "menus/bedtime_popup.h"
@@ -159,8 +160,8 @@ TEST_P(ParentsTexts, EveryTextIsInTheAppsLanguageAndFitsItsBox) {
   Questions::AskSimpleQuestion(MyPush::PromoQuestion("market://details?id=x"), "Yes", "No", none);
   DialogBoxCreator::Instance->CreateNewDialogBox(VideoButton::VIDEO_PERM_NOT_GRANTED, nullptr,
                                                  DialogBoxType::Info);
-  MediaPlayerUI::watchLimitReached->Invoke();
-  MediaPlayerUI::bedtimeReached->Invoke();
+  MediaPlayerUI::noMoreVideos->Invoke(NoMoreVideos::Reason::WatchLimit);
+  MediaPlayerUI::noMoreVideos->Invoke(NoMoreVideos::Reason::Bedtime);
   DialogBoxCreator::Instance->CreateNewInfoBox("Info", "Info");
   // As a desktop names it: a path wider than the box.
   SongsActivity::Constants::userSettingsFile.Get() = "/home/parent/.config/rhymebox/settings.json";
