@@ -137,14 +137,17 @@ test('a day\'s watch time used up stays used up after a reload', async () => {
   }
 });
 
-test('with the page\'s server stopped the app starts from what it kept and plays the stored video',
-     async () => {
+test('the page is installable, and with its server stopped it starts from what it kept and ' +
+     'plays the stored video', async () => {
   const page = await home(server.url + 'index.html');
   // The page and its files are kept once the worker is in charge.
   assert.ok(await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
     return !!navigator.serviceWorker.controller;
   }), 'no service worker controls the page');
+  const cdp = await browser.context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepStrictEqual(installabilityErrors, []);
   await server.close();
   await page.reload();
   page.events.length = 0;
