@@ -106,8 +106,8 @@ void BuildSettingsPopup(GameObject* parent) {
         if (SettingsPopup* p = self.Get()) p->Privacy();
       });
   // The language of these texts, in the top corner across from the close button.
-  Button* language = AddLabelledButton(panel, "LanguageButton", "Language: {0}", {-490.0f, 445.0f},
-                                       {330.0f, 72.0f}, "button.background_alt");
+  Button* language = AddLabelledButton(panel, "LanguageButton", "Language: {0}", {-475.0f, 445.0f},
+                                       {360.0f, 72.0f}, "button.background_alt");
   popup->languageText = language->gameObject()->GetComponentInChildren<Text>(true);
   popup->languageText->fontSize = 30;
   language->onClick.AddListener([self] {
