@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,31 +44,50 @@ VlcVideoPlayer::Options ExtraOptions() {
   return options;
 }
 
-int PlayToEnd(const std::string& path) {
-  VlcVideoPlayer player(ExtraOptions());
-  bool ended = false;
+// What one play to the end took.
+struct Played {
+  int frames = 0;
+  double seconds = 0.0;
   bool failed = false;
+  VideoFrame last;
+};
+
+// Plays `path` on `player` to its end at the frame loop's pace: each round runs `round` first
+// (false ends the play early), drains the main-thread queue and hands a new frame to `shown`.
+Played PlayRounds(VlcVideoPlayer& player, const std::string& path,
+                  const std::function<bool()>& round,
+                  const std::function<void(const VideoFrame&)>& shown) {
+  Played played;
+  bool ended = false;
   player.onEndReached = [&] { ended = true; };
   player.onError = [&](const std::string& message) {
     std::fprintf(stderr, "error: %s\n", message.c_str());
-    failed = true;
+    played.failed = true;
   };
   player.SetPath(path);
   player.Play();
-  VideoFrame frame;
-  int frames = 0;
   auto next = Clock::now();
   auto start = next;
-  while (!ended && !failed) {
+  while (!ended && !played.failed) {
+    if (round && !round()) break;
     MainThread::Drain();
-    if (player.TakeFrame(frame)) ++frames;
+    if (player.TakeFrame(played.last)) {
+      ++played.frames;
+      if (shown) shown(played.last);
+    }
     next += FRAME_INTERVAL;
     std::this_thread::sleep_until(next);
   }
-  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("played %s: %d frames taken in %.2f s (%dx%d)\n", path.c_str(), frames, seconds,
-              frame.width, frame.height);
-  return failed ? 1 : 0;
+  played.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return played;
+}
+
+int PlayToEnd(const std::string& path) {
+  VlcVideoPlayer player(ExtraOptions());
+  Played played = PlayRounds(player, path, nullptr, nullptr);
+  std::printf("played %s: %d frames taken in %.2f s (%dx%d)\n", path.c_str(), played.frames,
+              played.seconds, played.last.width, played.last.height);
+  return played.failed ? 1 : 0;
 }
 
 int PlayInWindow(const std::string& path, int width, int height) {
@@ -84,54 +104,42 @@ int PlayInWindow(const std::string& path, int width, int height) {
     return 1;
   }
   VlcVideoPlayer player(ExtraOptions());
-  bool ended = false;
-  bool failed = false;
-  player.onEndReached = [&] { ended = true; };
-  player.onError = [&](const std::string& message) {
-    std::fprintf(stderr, "error: %s\n", message.c_str());
-    failed = true;
-  };
-  player.SetPath(path);
-  player.Play();
-  VideoFrame frame;
   SDL_Texture* texture = nullptr;
-  int frames = 0;
-  auto next = Clock::now();
-  while (!ended && !failed) {
+  auto events = [] {
     SDL_Event event;
+    bool open = true;
     while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_QUIT) ended = true;
+      if (event.type == SDL_QUIT) open = false;
     }
-    MainThread::Drain();
-    if (player.TakeFrame(frame)) {
-      ++frames;
-      if (!texture) {
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                    frame.width, frame.height);
-      }
-      SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.pitch);
-      // Letterboxed to the window, as a player shows a picture of another shape.
-      double scale = std::min(static_cast<double>(width) / frame.width,
-                              static_cast<double>(height) / frame.height);
-      SDL_Rect dst{0, 0, static_cast<int>(frame.width * scale),
-                   static_cast<int>(frame.height * scale)};
-      dst.x = (width - dst.w) / 2;
-      dst.y = (height - dst.h) / 2;
-      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-      SDL_RenderClear(renderer);
-      SDL_RenderCopy(renderer, texture, nullptr, &dst);
-      SDL_RenderPresent(renderer);
+    return open;
+  };
+  auto show = [&](const VideoFrame& frame) {
+    if (!texture) {
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  frame.width, frame.height);
     }
-    next += FRAME_INTERVAL;
-    std::this_thread::sleep_until(next);
-  }
+    SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.pitch);
+    // Letterboxed to the window, as a player shows a picture of another shape.
+    double scale = std::min(static_cast<double>(width) / frame.width,
+                            static_cast<double>(height) / frame.height);
+    SDL_Rect dst{0, 0, static_cast<int>(frame.width * scale),
+                 static_cast<int>(frame.height * scale)};
+    dst.x = (width - dst.w) / 2;
+    dst.y = (height - dst.h) / 2;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+  };
+  Played played = PlayRounds(player, path, events, show);
   player.Stop(true);
-  std::printf("played %s in a %dx%d window: %d frames\n", path.c_str(), width, height, frames);
+  std::printf("played %s in a %dx%d window: %d frames\n", path.c_str(), width, height,
+              played.frames);
   if (texture) SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
-  return failed ? 1 : 0;
+  return played.failed ? 1 : 0;
 }
 
 int FirstFrame(const std::string& path, int runs) {

@@ -1,24 +1,30 @@
 #!/usr/bin/env bash
 # The app's download of a video against curl, over loopback from rhymebox-cdn, side by side.
 #
-#   bench/video_download.sh [SIZES_MB] [RUNS]    (defaults: "50 100 200 400", 3 runs; best counts)
+#   bench/video_download.sh [SIZES_MB] [ROUNDS]   (defaults: "50 100 200 400", 5 rounds)
 #
-# Serves files of random bytes and fetches each with `curl -s -o FILE` into the same folder the
-# app writes to, and with the app's download path (a video button on a 60 Hz frame loop,
-# CurlWeb streaming into the .part file on a worker, synced and renamed into place). Prints
-# per size: the app's transfer time against curl's (target: within 5 % at 200 MB), the peak
-# RSS above the idle RSS before the tap (target: under 30 MB, flat across sizes) and the
-# longest frame while the download runs and finishes (target: under 33 ms). The same runs also
-# fetch each file with its size and SHA-256 named, as a content list with hashes does: the body
-# is hashed as it arrives and checked before the file counts (target: at most 5 % more transfer
-# time than the plain download, best against best). Then a resume: the
-# CDN cuts the 200 MB file at half, the app tries again, and the CDN's log gives the bytes sent
-# the second time (target: at most 51 % of the file).
+# Serves files of random bytes and fetches each, in every round and in turns: with
+# `curl -s -o FILE` into the same folder the app writes to, with curl followed by an fsync of its
+# file (the app syncs before a file counts), with the app's download path (a video button on a
+# 60 Hz frame loop, CurlWeb streaming into the .part file on a worker, synced and renamed into
+# place), and with the same download given the file's size and SHA-256, as a content list with
+# hashes does (the file is hashed as it is written, on a thread of its own, and checked before
+# it counts). Prints per size the medians with their spread (min-max) and, from the runs of
+# each round taken as a pair: the app's time against curl's (target: within 5 % at 200 MB) and
+# the cost of hashing against the plain download (target: at most 5 %). Also the peak RSS
+# above the idle RSS before the tap (target: under 30 MB, flat across sizes) and the longest
+# frame while the download runs and finishes (target: under 33 ms; the frame loop has no
+# renderer, so this is the download's own share of a frame). Then a resume: the CDN cuts the
+# 200 MB file at half, the app tries again, and the CDN's log gives the bytes sent the second
+# time (target: at most 51 % of the file).
+#
+# BENCH_CPUS=LIST pins the clients (curl and the app) to those CPUs, BENCH_CDN_CPUS=LIST the
+# server (taskset -c LIST); on a shared machine give each a few otherwise idle CPUs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 SIZES=${1:-"50 100 200 400"}
-RUNS=${2:-3}
+ROUNDS=${2:-5}
 
 cmake --preset release -DRHYMEBOX_WERROR=OFF >/dev/null
 cmake --build --preset release --target rhymebox-cdn bench_video_download >/dev/null
@@ -31,49 +37,75 @@ mkdir -p "$WORK/root/videos"
 start_cdn "$BIN" "$WORK/root"
 PREFIX="http://127.0.0.1:$PORT"
 
-faster() { awk -v a="$1" -v b="$2" 'BEGIN{exit !(a<b)}'; }
+PIN=()
+[ -n "${BENCH_CPUS:-}" ] && PIN=(taskset -c "$BENCH_CPUS")
+now() { date +%s.%N; }
+since() { awk -v a="$1" -v b="$(now)" 'BEGIN{printf "%.3f", b - a}'; }
 
-printf "%-7s %9s %11s %9s %8s %9s %9s %10s %10s %9s %12s\n" size curl "curl+fsync" app "of curl" hashed "hash cost" "idle RSS" "peak RSS" "above" "longest frame"
+: >"$WORK/runs"
 for mb in $SIZES; do
   file=$WORK/root/videos/bench.mp4
   head -c "$((mb * 1024 * 1024))" /dev/urandom >"$file"
-  best_curl="" best_sync="" best_app="" best_hashed="" peak_above=0 idle="" peak="" longest=0
   digest=$(sha256sum "$file" | cut -d' ' -f1)
   bytes=$(stat -c %s "$file")
-  for _ in $(seq "$RUNS"); do
+  for round in $(seq "$ROUNDS"); do
     rm -f "$WORK/curl.out"
-    s=$(curl -s -o "$WORK/curl.out" -w '%{time_total}' "$PREFIX/videos/bench.mp4")
-    if [ -z "$best_curl" ] || faster "$s" "$best_curl"; then best_curl=$s; fi
+    s=$("${PIN[@]}" curl -s -o "$WORK/curl.out" -w '%{time_total}' "$PREFIX/videos/bench.mp4")
+    echo "$mb $round curl $s" >>"$WORK/runs"
     rm -f "$WORK/curl.out"
-    # The app syncs the file before it counts as downloaded; curl -o does not. For reference:
-    # curl followed by an fsync of its file.
-    t0=$(date +%s.%N)
-    curl -s -o "$WORK/curl.out" "$PREFIX/videos/bench.mp4"
+    t0=$(now)
+    "${PIN[@]}" curl -s -o "$WORK/curl.out" "$PREFIX/videos/bench.mp4"
     sync "$WORK/curl.out"
-    t1=$(date +%s.%N)
-    s=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.3f", b - a}')
-    if [ -z "$best_sync" ] || faster "$s" "$best_sync"; then best_sync=$s; fi
+    echo "$mb $round sync $(since "$t0")" >>"$WORK/runs"
     rm -f "$WORK/curl.out"
-    rm -rf "$WORK/data"
-    "$BIN/bench_video_download" "$PREFIX" videos/bench.mp4 "$WORK/data" >"$WORK/app.out"
-    cmp -s "$file" "$WORK/data/PlayLocalFolder/bench/bench.mp4" || { echo "the saved file differs from the served one" >&2; exit 1; }
-    read -r t i p f < <(sed -n 's/.*transfer \([0-9.]*\) s.*idle RSS \([0-9.]*\) MB, peak RSS \([0-9.]*\) MB, longest frame \([0-9.]*\) ms.*/\1 \2 \3 \4/p' "$WORK/app.out")
-    if [ -z "$best_app" ] || faster "$t" "$best_app"; then best_app=$t; fi
-    above=$(awk -v p="$p" -v i="$i" 'BEGIN{printf "%.1f", p - i}')
-    if faster "$peak_above" "$above"; then peak_above=$above; idle=$i; peak=$p; fi
-    if faster "$longest" "$f"; then longest=$f; fi
-    rm -rf "$WORK/data"
-    "$BIN/bench_video_download" "$PREFIX" videos/bench.mp4 "$WORK/data" "$bytes" "$digest" >"$WORK/hashed.out"
-    cmp -s "$file" "$WORK/data/PlayLocalFolder/bench/bench.mp4" || { echo "the checked file differs from the served one" >&2; exit 1; }
-    t=$(sed -n 's/.*transfer \([0-9.]*\) s.*/\1/p' "$WORK/hashed.out")
-    if [ -z "$best_hashed" ] || faster "$t" "$best_hashed"; then best_hashed=$t; fi
+    # Plain and hashed take turns going first.
+    kinds="plain hashed"
+    [ $((round % 2)) -eq 0 ] && kinds="hashed plain"
+    for kind in $kinds; do
+      rm -rf "$WORK/data"
+      check=()
+      [ "$kind" = hashed ] && check=("$bytes" "$digest")
+      "${PIN[@]}" "$BIN/bench_video_download" "$PREFIX" videos/bench.mp4 "$WORK/data" "${check[@]}" \
+        >"$WORK/app.out" 2>/dev/null
+      cmp -s "$file" "$WORK/data/PlayLocalFolder/bench/bench.mp4" || { echo "the saved file differs from the served one ($kind)" >&2; exit 1; }
+      sed -n "s/.*transfer \([0-9.]*\) s.*idle RSS \([0-9.]*\) MB, peak RSS \([0-9.]*\) MB, longest frame \([0-9.]*\) ms.*/$mb $round $kind \1 \2 \3 \4/p" \
+        "$WORK/app.out" >>"$WORK/runs"
+    done
   done
-  rm -rf "$WORK/data"
-  awk -v mb="$mb" -v c="$best_curl" -v cs="$best_sync" -v a="$best_app" -v h="$best_hashed" -v i="$idle" -v p="$peak" -v d="$peak_above" -v f="$longest" 'BEGIN{
-    printf "%4d MB %8.3fs %10.3fs %8.3fs %7.1f%% %8.3fs %8.1f%% %7.1f MB %7.1f MB %6.1f MB %9.1f ms%s%s%s%s\n", mb, c, cs, a, 100 * a / c, h, 100 * (h - a) / a, i, p, d, f,
-      (mb == 200 ? (a <= 1.05 * c ? "  time ok" : "  time OVER") : ""), (h <= 1.05 * a ? "  hash ok" : "  hash OVER"),
-      (d <= 30 ? "  memory ok" : "  memory OVER"), (f <= 33 ? "  frames ok" : "  frames OVER")}'
 done
+rm -rf "$WORK/data"
+
+python3 - "$WORK/runs" <<'PY'
+import collections, statistics, sys
+
+runs = collections.defaultdict(dict)  # (mb, round) -> kind -> fields
+for line in open(sys.argv[1]):
+    mb, rnd, kind, *rest = line.split()
+    runs[(int(mb), int(rnd))][kind] = [float(x) for x in rest]
+sizes = sorted({mb for mb, _ in runs})
+
+def spread(values, unit="s", digits=3):
+    return f"{statistics.median(values):.{digits}f} ({min(values):.{digits}f}-{max(values):.{digits}f}) {unit}"
+
+print(f"{len(runs) // len(sizes)} rounds per size; median (min-max); ratios from the runs of each round")
+for mb in sizes:
+    rounds = [r for (m, _), r in runs.items() if m == mb]
+    col = lambda kind, i=0: [r[kind][i] for r in rounds]
+    app_of_curl = [r["plain"][0] / r["curl"][0] for r in rounds]
+    app_of_sync = [r["plain"][0] / r["sync"][0] for r in rounds]
+    hash_cost = [100 * (r["hashed"][0] - r["plain"][0]) / r["plain"][0] for r in rounds]
+    above = [r[k][2] - r[k][1] for r in rounds for k in ("plain", "hashed")]
+    longest = max(r[k][3] for r in rounds for k in ("plain", "hashed"))
+    time_ok = statistics.median(app_of_curl) <= 1.05
+    hash_ok = statistics.median(hash_cost) <= 5
+    print(f"{mb:4d} MB  curl {spread(col('curl'))}  curl+fsync {spread(col('sync'))}")
+    print(f"         app {spread(col('plain'))}  hashed {spread(col('hashed'))}")
+    print(f"         app/curl {spread(app_of_curl, 'x', 2)}  app/(curl+fsync) {spread(app_of_sync, 'x', 2)}"
+          + ("  time " + ("ok" if time_ok else "OVER") if mb == 200 else ""))
+    print(f"         hash cost {spread(hash_cost, '%', 1)}  hash {'ok' if hash_ok else 'OVER'}")
+    print(f"         peak RSS above idle {max(above):.1f} MB  memory {'ok' if max(above) <= 30 else 'OVER'}"
+          f"  longest frame {longest:.1f} ms  frames {'ok' if longest <= 33 else 'OVER'}")
+PY
 
 # Resume after a cut at half of 200 MB: the second run asks only for the rest.
 bench_cleanup_cdn() { kill "$CDN_PID" 2>/dev/null || true; wait "$CDN_PID" 2>/dev/null || true; CDN_PID=""; }
@@ -81,14 +113,14 @@ file=$WORK/root/videos/bench.mp4
 head -c "$((200 * 1024 * 1024))" /dev/urandom >"$file"
 SIZE=$(stat -c %s "$file")
 bench_cleanup_cdn
-"$BIN/rhymebox-cdn" --port "$PORT" --cut-after "$((SIZE / 2))" "$WORK/root" >"$WORK/cdn.out" 2>/dev/null &
+"${CDN_PIN[@]}" "$BIN/rhymebox-cdn" --port "$PORT" --cut-after "$((SIZE / 2))" "$WORK/root" >"$WORK/cdn.out" 2>/dev/null &
 CDN_PID=$!
 for _ in $(seq 100); do [ -s "$WORK/cdn.out" ] && break; sleep 0.05; done
 rm -rf "$WORK/data"
 "$BIN/bench_video_download" "$PREFIX" videos/bench.mp4 "$WORK/data" >"$WORK/cut.out" || true
 bench_cleanup_cdn
 : >"$WORK/cdn.out"
-"$BIN/rhymebox-cdn" --port "$PORT" --log "$WORK/root" >"$WORK/cdn.out" 2>"$WORK/cdn.log" &
+"${CDN_PIN[@]}" "$BIN/rhymebox-cdn" --port "$PORT" --log "$WORK/root" >"$WORK/cdn.out" 2>"$WORK/cdn.log" &
 CDN_PID=$!
 for _ in $(seq 100); do [ -s "$WORK/cdn.out" ] && break; sleep 0.05; done
 "$BIN/bench_video_download" "$PREFIX" videos/bench.mp4 "$WORK/data" >"$WORK/resume.out"

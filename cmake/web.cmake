@@ -153,8 +153,38 @@ foreach(sound ${RHYMEBOX_SOUND_FILES})
     DEPENDS ${sound})
   list(APPEND page_files ${RHYMEBOX_PAGE}/${name})
 endforeach()
+# Installable: the manifest and the app's icons (from dist/).
+add_custom_command(OUTPUT ${RHYMEBOX_PAGE}/manifest.json
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/manifest.json ${RHYMEBOX_PAGE}/manifest.json
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/manifest.json)
+list(APPEND page_files ${RHYMEBOX_PAGE}/manifest.json)
+foreach(size 128 256 512)
+  set(icon ${CMAKE_SOURCE_DIR}/dist/icons/hicolor/${size}x${size}/apps/rhymebox.png)
+  add_custom_command(OUTPUT ${RHYMEBOX_PAGE}/icons/rhymebox-${size}.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${RHYMEBOX_PAGE}/icons
+    COMMAND ${CMAKE_COMMAND} -E copy ${icon} ${RHYMEBOX_PAGE}/icons/rhymebox-${size}.png
+    DEPENDS ${icon})
+  list(APPEND page_files ${RHYMEBOX_PAGE}/icons/rhymebox-${size}.png)
+endforeach()
 add_custom_target(rb_page ALL DEPENDS ${page_files})
 add_dependencies(rhymebox rb_page)
+
+# The service worker that keeps all of the above and the program for a start with no
+# network; its version follows their contents.
+# (The program's .wasm and .data are written with its .js, at every link.)
+set(kept_names rhymebox.js rhymebox.wasm rhymebox.data)
+foreach(file ${page_files})
+  file(RELATIVE_PATH name ${RHYMEBOX_PAGE} ${file})
+  list(APPEND kept_names ${name})
+endforeach()
+add_custom_command(OUTPUT ${RHYMEBOX_PAGE}/service-worker.js
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/web/make_service_worker.py
+          ${CMAKE_SOURCE_DIR}/web/service-worker.js ${RHYMEBOX_PAGE}
+          ${RHYMEBOX_PAGE}/service-worker.js ${kept_names}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/make_service_worker.py ${CMAKE_SOURCE_DIR}/web/service-worker.js
+          ${page_files} rhymebox
+  COMMENT "Writing the page's service worker")
+add_custom_target(rb_service_worker ALL DEPENDS ${RHYMEBOX_PAGE}/service-worker.js)
 
 # The browser tests: the page in headless chromium (Debian's), driven by playwright-core from
 # npm (tools/install-deps puts it into tests/browser/node_modules). Screenshots go to
@@ -167,3 +197,7 @@ add_test(NAME browser_playback
   COMMAND ${RHYMEBOX_NODE} --test ${CMAKE_SOURCE_DIR}/tests/browser/playback.test.js)
 set_tests_properties(browser_playback PROPERTIES TIMEOUT 300
   ENVIRONMENT "RHYMEBOX_PAGE=${RHYMEBOX_PAGE};RHYMEBOX_SHOTS=${CMAKE_BINARY_DIR}/browser")
+add_test(NAME browser_ways_out
+  COMMAND ${RHYMEBOX_NODE} --test ${CMAKE_SOURCE_DIR}/tests/browser/ways_out.test.js)
+set_tests_properties(browser_ways_out PROPERTIES TIMEOUT 300
+  ENVIRONMENT "RHYMEBOX_PAGE=${RHYMEBOX_PAGE}")

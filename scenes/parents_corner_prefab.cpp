@@ -24,25 +24,6 @@ namespace {
 const Color CHART_LINE{0.24f, 0.16f, 0.36f, 0.35f};
 const Color LIMIT_LINE{0.85f, 0.15f, 0.25f, 1.0f};
 
-// The headline and close button every parents' popup has, in the settings popup's style.
-template <typename Popup>
-Popup* BuildParentsFrame(GameObject* parent, const std::string& name, const std::string& headline,
-                         Vector2 size) {
-  Frame parts = BuildFrame(parent, name, size);
-  float top = size.y / 2.0f;
-  AddText(Placed(parts.panel, "Headline", {0.0f, top - 80.0f}, {1000.0f, 100.0f}), headline, 64,
-          TextAnchor::MiddleCenter)
-      ->bold = true;
-  auto* popup = Attach<Popup>(parts);
-  WeakRef<Popup> self(popup);
-  AddLabelledButton(parts.panel, "CloseBtn", "", {size.x / 2.0f - 60.0f, top - 60.0f},
-                    {120.0f, 120.0f}, "button.close")
-      ->onClick.AddListener([self] {
-        if (Popup* p = self.Get()) p->Close(false);
-      });
-  return popup;
-}
-
 // A time with the buttons that move it a step earlier and later.
 Text* BuildTimeStepper(GameObject* panel, const std::string& name, const std::string& label,
                        float x, float y, std::function<void(int32_t)> move) {
@@ -60,8 +41,8 @@ Text* BuildTimeStepper(GameObject* panel, const std::string& name, const std::st
 }
 
 void BuildBedtimePopup(GameObject* parent) {
-  auto* popup = BuildParentsFrame<BedtimePopup>(parent, "BedtimePopup", BedtimePopup::HEADLINE,
-                                                {1400.0f, 860.0f});
+  auto* popup = BuildHeadedPopup<BedtimePopup>(parent, "BedtimePopup", BedtimePopup::HEADLINE,
+                                               {1400.0f, 860.0f});
   GameObject* panel = popup->gameObject()->Find("Panel");
   popup->onSwitch =
       BuildSettingsSwitch<BedtimeSlider>(panel, "BedtimeSwitch", "No videos at bedtime", 200.0f);
@@ -79,7 +60,7 @@ void BuildBedtimePopup(GameObject* parent) {
 
 void BuildWeekPopup(GameObject* parent) {
   auto* popup =
-      BuildParentsFrame<WeekPopup>(parent, "WeekPopup", WeekPopup::HEADLINE, {1500.0f, 960.0f});
+      BuildHeadedPopup<WeekPopup>(parent, "WeekPopup", WeekPopup::HEADLINE, {1500.0f, 960.0f});
   GameObject* panel = popup->gameObject()->Find("Panel");
   // Left of the middle: the limit's label sits beside the line's right end.
   GameObject* area = Placed(panel, "WeekChart", {-50.0f, -20.0f}, {1160.0f, 460.0f});
@@ -121,8 +102,8 @@ void BuildWeekPopup(GameObject* parent) {
 }
 
 void BuildRhymesPopup(GameObject* parent) {
-  auto* popup = BuildParentsFrame<RhymesPopup>(parent, "RhymesPopup", RhymesPopup::HEADLINE,
-                                               {1560.0f, 1040.0f});
+  auto* popup = BuildHeadedPopup<RhymesPopup>(parent, "RhymesPopup", RhymesPopup::HEADLINE,
+                                              {1560.0f, 1040.0f});
   GameObject* panel = popup->gameObject()->Find("Panel");
   WeakRef<RhymesPopup> self(popup);
   constexpr float ROW_HEIGHT = 124.0f;
@@ -172,7 +153,7 @@ void BuildRhymesPopup(GameObject* parent) {
 
 void BuildTripPopup(GameObject* parent) {
   auto* popup =
-      BuildParentsFrame<TripPopup>(parent, "TripPopup", TripPopup::HEADLINE, {1400.0f, 860.0f});
+      BuildHeadedPopup<TripPopup>(parent, "TripPopup", TripPopup::HEADLINE, {1400.0f, 860.0f});
   popup->gameObject()->AddComponent<DownloadAll>();
   GameObject* panel = popup->gameObject()->Find("Panel");
   popup->missingText = AddText(Placed(panel, "TripMissing", {0.0f, 220.0f}, {1200.0f, 80.0f}), "",

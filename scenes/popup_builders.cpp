@@ -2,6 +2,7 @@
 
 #include "scenes/ui_prefabs.h"
 
+#include "audio/other_audio_sources.h"
 #include "engine/anim/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/resources.h"
@@ -107,6 +108,24 @@ Frame BuildFrame(GameObject* parent, const std::string& name, Vector2 panelSize,
   parts.animator = parts.panel->AddComponent<Animator>();
   parts.animator->SetController(SlideController());
   return parts;
+}
+
+void AddHeadline(GameObject* panel, Vector2 panelSize, const std::string& headline) {
+  AddText(Placed(panel, "Headline", {0.0f, panelSize.y / 2.0f - 80.0f}, {1000.0f, 100.0f}),
+          headline, 64, TextAnchor::MiddleCenter)
+      ->bold = true;
+}
+
+Button* AddCloseButton(GameObject* panel, Vector2 panelSize, bool clickSound) {
+  Button* close = AddLabelledButton(panel, "CloseBtn", "",
+                                    {panelSize.x / 2.0f - 60.0f, panelSize.y / 2.0f - 60.0f},
+                                    {120.0f, 120.0f}, "button.close");
+  if (clickSound) {
+    close->onClick.AddListener([] {
+      if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
+    });
+  }
+  return close;
 }
 
 std::string AssetText(const std::string& path) {

@@ -4,14 +4,14 @@
 // labelled buttons in the app's style. Each prefab family has its own file and builds on these.
 
 #include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 #include <string>
 
 class Animator;
-class Button;
-class GameObject;
 
 namespace PopupBuilders {
 
@@ -35,6 +35,25 @@ Popup* Attach(const Frame& frame) {
   auto* popup = frame.root->AddComponent<Popup>();
   popup->m_background = frame.backdrop;
   popup->animator = frame.animator;
+  return popup;
+}
+
+// The headline at the top of a panel `panelSize` units large, and the close button in its
+// top-right corner (a button's click first when `clickSound`).
+void AddHeadline(GameObject* panel, Vector2 panelSize, const std::string& headline);
+Button* AddCloseButton(GameObject* panel, Vector2 panelSize, bool clickSound);
+// A popup in the settings' style: a frame with a headline, the popup component and a close
+// button that closes it.
+template <typename Popup>
+Popup* BuildHeadedPopup(GameObject* parent, const std::string& name, const std::string& headline,
+                        Vector2 panelSize, bool clickSound = false) {
+  Frame parts = BuildFrame(parent, name, panelSize);
+  AddHeadline(parts.panel, panelSize, headline);
+  auto* popup = Attach<Popup>(parts);
+  WeakRef<Popup> self(popup);
+  AddCloseButton(parts.panel, panelSize, clickSound)->onClick.AddListener([self] {
+    if (Popup* p = self.Get()) p->Close(false);
+  });
   return popup;
 }
 

@@ -23,12 +23,9 @@
 using namespace PopupBuilders;
 
 void BuildSettingsPopup(GameObject* parent) {
-  Frame parts = BuildFrame(parent, "SettingsPopup", {1400.0f, 1040.0f});
-  GameObject* panel = parts.panel;
-  AddText(Placed(panel, "Headline", {0.0f, 440.0f}, {1000.0f, 100.0f}), "Settings", 64,
-          TextAnchor::MiddleCenter)
-      ->bold = true;
-  auto* popup = Attach<SettingsPopup>(parts);
+  auto* popup = BuildHeadedPopup<SettingsPopup>(parent, "SettingsPopup", "Settings",
+                                                {1400.0f, 1040.0f}, true);
+  GameObject* panel = popup->gameObject()->Find("Panel");
   // The switches in the left column, the parents' screens in the right one, row by row.
   constexpr float LABEL_X = -440.0f;
   constexpr float SWITCH_X = -150.0f;
@@ -104,10 +101,4 @@ void BuildSettingsPopup(GameObject* parent) {
       });
   popup->versionText = AddText(Placed(panel, "VersionText", {470.0f, -470.0f}, {360.0f, 50.0f}), "",
                                30, TextAnchor::MiddleRight);
-  Button* close =
-      AddLabelledButton(panel, "CloseBtn", "", {640.0f, 460.0f}, {120.0f, 120.0f}, "button.close");
-  close->onClick.AddListener([self] {
-    if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
-    if (SettingsPopup* p = self.Get()) p->Close(false);
-  });
 }

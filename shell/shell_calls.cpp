@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
 #include "foundation/bedtime.h"
+#include "foundation/no_more_videos.h"
 #include "foundation/user_settings.h"
 #include "foundation/watch_limit.h"
 #include "menus/button_animator_handler.h"
@@ -70,18 +71,18 @@ void OnAnalyticsEvent(const std::string& name, const std::string& parameter,
   }
 }
 
-void OnWatchLimitReached() {
-  if (Talker::Instance()) Talker::Instance()->PlayOnWatchLimitReached();
-  ShowNoMoreVideos(WATCH_LIMIT_TEXT, WATCH_LIMIT_GRANT, [] {
-    if (WatchLimit::Instance) WatchLimit::Instance->Grant();
-  });
-}
-
-void OnBedtimeReached() {
-  if (Talker::Instance()) Talker::Instance()->PlayOnBedtime();
-  ShowNoMoreVideos(BEDTIME_TEXT, BEDTIME_GRANT, [] {
-    if (Bedtime::Instance) Bedtime::Instance->Grant();
-  });
+void OnNoMoreVideos(NoMoreVideos::Reason reason) {
+  bool bedtime = reason == NoMoreVideos::Reason::Bedtime;
+  if (Talker* talker = Talker::Instance()) {
+    if (bedtime) {
+      talker->PlayOnBedtime();
+    } else {
+      talker->PlayOnWatchLimitReached();
+    }
+  }
+  ShowNoMoreVideos(bedtime ? BEDTIME_TEXT : WATCH_LIMIT_TEXT,
+                   bedtime ? BEDTIME_GRANT : WATCH_LIMIT_GRANT,
+                   [reason] { NoMoreVideos::Grant(reason); });
 }
 
 void OnCatalogueShown() {
@@ -124,8 +125,7 @@ void WireShellCalls() {
   On(MediaPlayerUI::bannerWanted, tsr::ads::BannerService::SetBannerActive);
   MediaPlayerUI::showInterstitial = tsr::ads::InterestialService::ShowAdIfApplicable;
   On(MediaPlayerUI::analyticsEvent, OnAnalyticsEvent);
-  On(MediaPlayerUI::watchLimitReached, OnWatchLimitReached);
-  On(MediaPlayerUI::bedtimeReached, OnBedtimeReached);
+  On(MediaPlayerUI::noMoreVideos, OnNoMoreVideos);
 
   On(MainButton::catalogueShown, OnCatalogueShown);
   On(MainButton::catalogueHidden, OnCatalogueHidden);

@@ -2,6 +2,7 @@
 
 #include "audio/other_audio_sources.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/run/trace.h"
 #include "ui/panel_counter.h"
 
@@ -68,4 +69,11 @@ Routine SlidePopup::RunPopupDestroy() {
   SetOffsets(transform(), {HIDDEN_OFFSET, 0.0f});
   if (m_background) m_background->SetEnabled(false);
   if (animator) animator->gameObject()->SetActive(false);
+}
+
+bool SlidePopup::RefreshDue(double seconds) {
+  if (!animator || !animator->gameObject()->ActiveSelf()) return false;
+  if (Time::unscaledTime() < nextRefresh_) return false;
+  nextRefresh_ = Time::unscaledTime() + seconds;
+  return true;
 }

@@ -44,4 +44,10 @@ class SlidePopup : public Component {
   // Backdrop colour set, drawn alpha from 0 to 1 over 0.4 s.
   void FadeBackdropIn();
   static void SetOffsets(RectTransform& rect, Vector2 offset);
+  // While the popup shows: true at most once every `seconds` of unscaled time, for a popup
+  // that keeps what it shows up to date.
+  bool RefreshDue(double seconds);
+
+ private:
+  double nextRefresh_ = 0.0;
 };

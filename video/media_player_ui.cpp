@@ -12,8 +12,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "foundation/app_random.h"
-#include "foundation/bedtime.h"
 #include "foundation/local_storage.h"
+#include "foundation/no_more_videos.h"
 #include "foundation/songs_constants.h"
 #include "foundation/video_library.h"
 #include "foundation/watch_limit.h"
@@ -127,40 +127,13 @@ bool MediaPlayerUI::CanShowInterestial() const {
   return LocalStorage::GetSessionCount() >= 2 && currentIterationCount >= showAfterEveryIteration;
 }
 
-bool MediaPlayerUI::IsWatchLimitReached() const {
-  return WatchLimit::Instance && WatchLimit::Instance->IsReached();
-}
-
 bool MediaPlayerUI::StopIfNoMoreVideos(const char* at) {
-  if (Bedtime::Instance && Bedtime::Instance->IsBedtime()) {
-    StopForBedtime(at);
-    return true;
-  }
-  if (IsWatchLimitReached()) {
-    StopForToday(at);
-    return true;
-  }
-  return false;
-}
-
-void MediaPlayerUI::StopForBedtime(const char* at) {
-  Bedtime* bedtime = Bedtime::Instance;
-  Trace::Emit("bedtime_reached", {{"at", at},
-                                  {"time", Bedtime::ClockText(bedtime->LocalMinute())},
-                                  {"from", Bedtime::ClockText(bedtime->FromMinute())},
-                                  {"to", Bedtime::ClockText(bedtime->ToMinute())}});
+  std::optional<NoMoreVideos::Reason> reason = NoMoreVideos::Now();
+  if (!reason) return false;
+  NoMoreVideos::Record(*reason, at);
   if (isVideoPlayerOpened) ResetVideoPlayer();
-  bedtimeReached->Invoke();
-}
-
-void MediaPlayerUI::StopForToday(const char* at) {
-  Trace::Emit("watch_limit_reached",
-              {{"at", at},
-               {"watched_s", WatchLimit::Instance ? WatchLimit::Instance->WatchedSeconds() : 0.0},
-               {"limit_min", WatchLimit::Instance ? WatchLimit::Instance->LimitMinutes() : 0}});
-  if (WatchLimit::Instance) WatchLimit::Instance->Save();
-  if (isVideoPlayerOpened) ResetVideoPlayer();
-  watchLimitReached->Invoke();
+  noMoreVideos->Invoke(*reason);
+  return true;
 }
 
 void MediaPlayerUI::PlayVideo(VideoButton* caller) {

@@ -9,6 +9,7 @@
 #include "engine/core/app_scope.h"
 #include "engine/core/event.h"
 #include "engine/ui/event_handlers.h"
+#include "foundation/no_more_videos.h"
 #include "menus/gesture_receiver.h"
 #include "platform/video_player.h"
 
@@ -64,9 +65,8 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   // An analytics event: name, parameter, value.
   static inline AppLocal<Event<const std::string&, const std::string&, const std::string&>>
       analyticsEvent;
-  // The day's watch time is used up, or bedtime has begun: the player has closed.
-  static inline AppLocal<Event<>> watchLimitReached;
-  static inline AppLocal<Event<>> bedtimeReached;
+  // Bedtime has begun, or the day's watch time is used up: the player has closed.
+  static inline AppLocal<Event<NoMoreVideos::Reason>> noMoreVideos;
   // Shows an interstitial if one is ready; the callback runs once, after the ad has closed,
   // or at once when none is shown. Unset: no ads.
   static inline AppLocal<std::function<void(std::function<void()>)>> showInterstitial;
@@ -152,13 +152,9 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   void TimeChange(std::string current, float fraction, std::string total);
   void OnMediaEndReached();
   void HandleVideoEnd();
-  bool IsWatchLimitReached() const;
-  // Closes the player for the day with the limit's prompt and dialog; `at` names the moment
-  // for the trace ("play": a video asked to open, "end": the playing one ended).
-  void StopForToday(const char* at);
-  // Closes the player for bedtime with its prompt and dialog; `at` as for StopForToday.
-  void StopForBedtime(const char* at);
-  // Stops for bedtime, or else for the day's limit, when either holds; true when it stopped.
+  // Closes the player when bedtime or the day's limit holds, with its prompt and dialog; true
+  // when it stopped. `at` names the moment for the trace ("play": a video asked to open,
+  // "end": the playing one ended).
   bool StopIfNoMoreVideos(const char* at);
   // Asks for an interstitial; the answer comes to OnAdClosed.
   void RequestInterstitial(const char* at);

@@ -105,10 +105,7 @@ void RhymesPopup::Refresh() {
 }
 
 void RhymesPopup::Update() {
-  if (!animator || !animator->gameObject()->ActiveSelf()) return;
-  if (Time::unscaledTime() < nextRefresh_) return;
-  nextRefresh_ = Time::unscaledTime() + REFRESH_EVERY;
-  Refresh();
+  if (RefreshDue(REFRESH_EVERY)) Refresh();
 }
 
 void RhymesPopup::SetShown(int row, bool shown) {

@@ -60,7 +60,6 @@ class RhymesPopup : public SlidePopup {
 
   std::vector<VideoEntry> catalogue_;
   int page_ = 0;
-  double nextRefresh_ = 0.0;
 };
 
 // The switch of one row of RhymesPopup: on shows the video, off hides it.

@@ -34,10 +34,7 @@ void TripPopup::Open() {
 }
 
 void TripPopup::Update() {
-  if (!animator || !animator->gameObject()->ActiveSelf()) return;
-  if (Time::unscaledTime() < nextRefresh_) return;
-  nextRefresh_ = Time::unscaledTime() + REFRESH_EVERY;
-  Refresh();
+  if (RefreshDue(REFRESH_EVERY)) Refresh();
 }
 
 void TripPopup::Refresh() {

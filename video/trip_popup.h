@@ -32,7 +32,4 @@ class TripPopup : public SlidePopup {
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
-
- private:
-  double nextRefresh_ = 0.0;
 };

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/object.h"
 
+#include <algorithm>
 #include <memory>
 
 class AudioSource : public Component {
@@ -47,7 +48,8 @@ class AudioSource : public Component {
   void Freeze();
   void Thaw();
   AudioOutput* VoiceOutput();
-  float EffectiveVolume() const { return mute ? 0.0f : volume; }
+  // What every output is given: 0 when muted, else `volume` within 0..1.
+  float EffectiveVolume() const { return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
 
   bool playing_ = false;
   bool paused_ = false;     // by Pause

@@ -4,7 +4,7 @@
 #include "platform/desktop/atomic_file.h"
 #include "platform/desktop/curl_transfer_options.h"
 #include "platform/desktop/data_dir.h"
-#include "platform/desktop/sha256.h"
+#include "platform/desktop/file_hasher.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -18,8 +18,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
-#include <vector>
 
 namespace {
 
@@ -71,24 +71,6 @@ std::string DescribeBytes(int64_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-// Feeds the first `size` bytes of the file at `path` to `hash`; false when they cannot be read.
-bool HashPrefix(const std::string& path, int64_t size, Sha256& hash) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return false;
-  std::vector<char> buffer(1 << 20);
-  int64_t left = size;
-  while (left > 0) {
-    ssize_t n =
-        read(fd, buffer.data(), static_cast<size_t>(std::min<int64_t>(left, buffer.size())));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    hash.Update(buffer.data(), static_cast<size_t>(n));
-    left -= n;
-  }
-  close(fd);
-  return left == 0;
-}
-
 }  // namespace
 
 // What one HTTP exchange has seen so far. Worker only.
@@ -103,8 +85,10 @@ struct CurlFileDownload::Attempt {
   std::string contentRange;
   bool started = false;  // the body of the final response has begun
   int64_t writePos = 0;
-  // Of every byte of the file so far, kept ones included; only when a digest is expected.
-  Sha256* hash = nullptr;
+  // A digest is expected: the file is hashed from its first byte, kept ones included, on a
+  // thread of its own that follows the writes.
+  bool checkHash = false;
+  std::unique_ptr<FileHasher> hasher;
   Outcome outcome = Outcome::Failed;
   bool startOver = false;
   DownloadFailure failure = DownloadFailure::None;
@@ -176,11 +160,6 @@ size_t CurlFileDownloadWrite(char* data, size_t size, size_t count, void* user) 
         a.startOver = true;
         return 0;
       }
-      if (a.hash != nullptr && !HashPrefix(self->target_.partialPath, a.offset, *a.hash)) {
-        // The kept bytes cannot be checked: fetch the whole file again.
-        a.startOver = true;
-        return 0;
-      }
       a.writePos = a.offset;
       total = whole;
       self->resumedFrom_.store(a.offset, std::memory_order_relaxed);
@@ -209,6 +188,7 @@ size_t CurlFileDownloadWrite(char* data, size_t size, size_t count, void* user) 
                "refused: HTTP status " + std::to_string(status) + " is not a video");
       return 0;
     }
+    if (a.checkHash) a.hasher = std::make_unique<FileHasher>(a.fd, a.writePos);
     if (expected >= 0 && total >= 0 && total != expected) {
       a.Refuse(DownloadFailure::Mismatch, "mismatch: the server has " + DescribeBytes(total) +
                                               ", the content list says " + DescribeBytes(expected));
@@ -246,7 +226,7 @@ size_t CurlFileDownloadWrite(char* data, size_t size, size_t count, void* user) 
     done += static_cast<size_t>(n);
     a.writePos += n;
   }
-  if (a.hash != nullptr) a.hash->Update(data, length);
+  if (a.hasher != nullptr) a.hasher->Advance(a.writePos);
   self->received_.store(a.writePos, std::memory_order_relaxed);
   return length;
 }
@@ -366,10 +346,10 @@ CurlFileDownload::Outcome CurlFileDownload::Transfer(int64_t offset, const std::
   Attempt a;
   a.offset = offset;
   a.validator = validator;
-  Sha256 hash;
-  if (!target_.expectedSha256.empty()) a.hash = &hash;
-  a.fd = AtomicFile::OpenPrivate(target_.partialPath,
-                                 O_WRONLY | O_CREAT | (offset == 0 ? O_TRUNC : 0));
+  a.checkHash = !target_.expectedSha256.empty();
+  // Readable too when hashed: the hasher reads the written bytes back.
+  a.fd = AtomicFile::OpenPrivate(target_.partialPath, (a.checkHash ? O_RDWR : O_WRONLY) | O_CREAT |
+                                                          (offset == 0 ? O_TRUNC : 0));
   if (a.fd < 0) {
     int code = errno;
     Fail(code == ENOSPC ? DownloadFailure::NoSpace : DownloadFailure::Disk,
@@ -494,8 +474,13 @@ void CurlFileDownload::CheckWholeFile(Attempt& a) const {
                                             DescribeBytes(target_.expectedSize));
     return;
   }
-  if (a.hash == nullptr) return;
-  std::string digest = a.hash->HexDigest();
+  if (!a.checkHash || a.hasher == nullptr) return;
+  std::string error;
+  std::string digest = a.hasher->Finish(a.writePos, error);
+  if (digest.empty()) {
+    a.Refuse(DownloadFailure::Disk, "cannot check the file: " + error);
+    return;
+  }
   if (digest != Lower(target_.expectedSha256)) {
     a.Refuse(DownloadFailure::Mismatch, "mismatch: the SHA-256 of the file is " + digest +
                                             ", the content list says " + target_.expectedSha256);

@@ -9,10 +9,10 @@
 // whose validator is unchanged; a 200 replaces the partial file with the new body; any other
 // 206 makes the download start over with one plain request.
 //
-// Integrity: when the target names the file's size and SHA-256, the bytes are hashed as they
-// are written (after the kept bytes of a resumed file, read once), and the file is moved into
-// place only when both match; otherwise it fails with DownloadFailure::Mismatch and the partial
-// file goes, so that the next try fetches it whole.
+// Integrity: when the target names the file's size and SHA-256, the file is hashed as it is
+// written, by a FileHasher that follows the writes on a thread of its own (a resumed file's kept
+// bytes first), and the file is moved into place only when both match; otherwise it fails with
+// DownloadFailure::Mismatch and the partial file goes, so that the next try fetches it whole.
 //
 // Threads: constructed, started, read and aborted on the main thread; everything else runs on
 // the worker. The getters read atomics the worker publishes.

@@ -1,9 +1,10 @@
 // The browser side of the video player (linked with --js-library): one <video> element plays
 // the stored file, and the canvas draws its pictures as one of its images (so the player's
 // controls and the lyrics line are drawn over it, letterboxed as every picture is). A stored
-// file is looked up in the page's private file system (OPFS) under its path in the data dir,
-// else read from the program's own file system; either way it is played from a blob URL of
-// this origin. Events go back to the program with the generation of the media they belong
+// file of the data dir is looked up in the page's private file system (OPFS) under the path
+// it has in the program's file system ("/data/A/B.mp4" is "data/A/B.mp4" there), else read
+// from the program's own file system; either way it is played from a blob URL of this
+// origin. Events go back to the program with the generation of the media they belong
 // to, so those of a media since replaced are dropped.
 
 var RhymeboxVideo = {
@@ -63,15 +64,14 @@ var RhymeboxVideo = {
     // A blob URL for the stored file at `path`: the private file system first (where
     // downloads go), then the program's own files.
     resolve: function(path) {
-      var root = RBV.dataDir.replace(/\/+$/, '') + '/';
       var fromFiles = function() {
         var bytes = FS.readFile(path);
         return URL.createObjectURL(new Blob([bytes], {type: 'video/mp4'}));
       };
-      if (path.indexOf(root) !== 0 || !navigator.storage || !navigator.storage.getDirectory) {
+      var relative = RBV.relative(path);
+      if (relative === null || !navigator.storage || !navigator.storage.getDirectory) {
         return Promise.resolve().then(fromFiles);
       }
-      var relative = path.slice(root.length);
       return RBV.fileHandle(relative).then(function(handle) {
         return handle.getFile();
       }).then(function(file) {
@@ -89,13 +89,14 @@ var RhymeboxVideo = {
     // Handles by path in the private storage. A handle names its path, so one kept stays
     // good for a file written there again; each play still reads the file as it is then.
     handles: {},
-    fileHandle: function(relative) {
+    fileHandle: function(relative, folder) {
       var parts = relative.split('/').filter(function(p) { return p; });
       var walk = function(i) {
         var key = parts.slice(0, i + 1).join('/');
         if (RBV.handles[key]) return RBV.handles[key];
         var made = (i === 0 ? RBV.storageRoot() : walk(i - 1)).then(function(dir) {
-          return i === parts.length - 1 ? dir.getFileHandle(parts[i]) : dir.getDirectoryHandle(parts[i]);
+          return i === parts.length - 1 && !folder ? dir.getFileHandle(parts[i])
+                                                   : dir.getDirectoryHandle(parts[i]);
         });
         RBV.handles[key] = made;
         made.catch(function() { if (RBV.handles[key] === made) delete RBV.handles[key]; });
@@ -106,32 +107,26 @@ var RhymeboxVideo = {
     // Looks up the stored videos' handles ahead of the first tap (a tap then waits for one
     // reading of the file only).
     prepare: function(folder) {
+      var each = function(dir, prefix) {
+        var entries = dir.entries();
+        var step = function() {
+          return entries.next().then(function(r) {
+            if (r.done) return;
+            var name = prefix + '/' + r.value[0];
+            var handle = r.value[1];
+            RBV.handles[name] = Promise.resolve(handle);
+            if (handle.kind === 'directory') {
+              each(handle, name);
+            } else if (/\.mp4$/.test(name)) {
+              handle.getFile().then(function(file) { RBV.files[name] = file; }, function() {});
+            }
+            return step();
+          });
+        };
+        step().catch(function() {});
+      };
       var key = folder.replace(/^\/+|\/+$/g, '');
-      RBV.storageRoot().then(function(root) {
-        return root.getDirectoryHandle(key).then(function(dir) {
-          RBV.handles[key] = Promise.resolve(dir);
-          var each = function(d, prefix) {
-            if (!d.entries) return;
-            var it = d.entries();
-            var step = function() {
-              return it.next().then(function(r) {
-                if (r.done) return;
-                var name = prefix + '/' + r.value[0];
-                var handle = r.value[1];
-                RBV.handles[name] = Promise.resolve(handle);
-                if (handle.kind === 'directory') {
-                  each(handle, name);
-                } else if (/\.mp4$/.test(name)) {
-                  handle.getFile().then(function(file) { RBV.files[name] = file; }, function() {});
-                }
-                return step();
-              });
-            };
-            step().catch(function() {});
-          };
-          each(dir, key);
-        });
-      }).catch(function() {});
+      RBV.fileHandle(key, true).then(function(dir) { each(dir, key); }, function() {});
     },
     // The private storage's root, asked for once: its first opening takes the longest, and
     // is done at start rather than at the first tap.
@@ -146,7 +141,7 @@ var RhymeboxVideo = {
     // The path's place in the private storage, or null when it is not in the data dir.
     relative: function(path) {
       var root = RBV.dataDir.replace(/\/+$/, '') + '/';
-      return path.indexOf(root) === 0 ? path.slice(root.length) : null;
+      return path.indexOf(root) === 0 ? path.replace(/^\/+/, '') : null;
     },
     // Opens the file at `name` as it is now, for the media of `generation`.
     openFresh: function(generation, name) {
@@ -224,7 +219,9 @@ var RhymeboxVideo = {
           (e ? ' (code ' + e.code + (e.message ? ': ' + e.message : '') + ')' : ''));
     });
     RBV.watchFrames();
-    if (navigator.storage && navigator.storage.getDirectory) RBV.prepare(UTF8ToString(folder));
+    if (navigator.storage && navigator.storage.getDirectory) {
+      RBV.prepare(RBV.relative(RBV.dataDir.replace(/\/+$/, '') + '/' + UTF8ToString(folder)));
+    }
     // For tests and measurements.
     Module['rhymeboxVideo'] = video;
     return id;

@@ -44,7 +44,11 @@ function serve(root, extra = {}) {
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => resolve({
       url: `http://127.0.0.1:${server.address().port}/`,
-      close: () => new Promise((done) => server.close(done)),
+      // Stops at once, kept-alive connections and all (as a server that goes away does).
+      close: () => new Promise((done) => {
+        server.close(() => done());
+        server.closeAllConnections();
+      }),
     }));
   });
 }

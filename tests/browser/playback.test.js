@@ -1,6 +1,8 @@
 // The browser build playing videos as a child would: a stored video plays in the page, its
 // pictures drawn in the canvas and moving, with the music resting and a hidden tab pausing
-// it. Run by ctest in the web preset: node --test playback.test.js.
+// it; a day's watch limit used up stays so across a reload; and with the page's server gone
+// the app starts from what its service worker kept and plays the stored video. Run by ctest
+// in the web preset: node --test playback.test.js.
 'use strict';
 
 const assert = require('node:assert');
@@ -15,12 +17,14 @@ const shots = path.resolve(process.env.RHYMEBOX_SHOTS || path.join(pageDir, '..'
 
 const FIRST_VIDEO = [240, 540];
 
+let clip;
 let server;
 let browser;
 
 before(async () => {
   fs.mkdirSync(shots, { recursive: true });
-  server = await serve(pageDir, { '/clip.mp4': makeClip(4) });
+  clip = makeClip(4);
+  server = await serve(pageDir, { '/clip.mp4': clip });
   browser = await launch();
 });
 
@@ -89,4 +93,118 @@ test('a stored video plays in the canvas, its pictures moving, and a hidden tab 
   await page.waitFor('pause', {}, 5000, from);
   await page.waitForFunction(() => Module.rhymeboxVideo.paused, null, { timeout: 5000 });
   await page.close();
+});
+
+// The app's daily limit of 15 minutes, each 0.2 s long: 3 s of video a day.
+function limitOf15(key) {
+  const prefs = JSON.parse(localStorage.getItem(key) || '{}');
+  prefs.watch_limit_minutes = 15;
+  localStorage.setItem(key, JSON.stringify(prefs));
+}
+
+test('a day\'s watch time used up stays used up after a reload', async () => {
+  const own = await serve(pageDir, { '/clip.mp4': clip });
+  try {
+    const url = own.url + 'index.html?set=watch_limit.minute_seconds=0.2';
+    const page = await home(url);
+    await storeVideo(page, own.url + 'clip.mp4');
+    await page.addInitScript(limitOf15, 'rhymebox.prefs');
+    await page.reload();
+    page.events.length = 0;
+    await page.waitFor('scene_shown', { scene: 'MainScene' });
+    await page.waitForTimeout(300);
+    await tap(page, FIRST_VIDEO);
+    await page.waitFor('video_frame', { name: NAME }, 5000);
+    // The video that plays runs to its end; then the day is over.
+    const reached = await page.waitFor('watch_limit_reached', {}, 15000);
+    assert.strictEqual(reached.at, 'end');
+    await page.waitForTimeout(500);
+
+    await page.reload();
+    page.events.length = 0;
+    await page.waitFor('scene_shown', { scene: 'MainScene' });
+    await page.waitForTimeout(300);
+    await tap(page, FIRST_VIDEO);
+    const again = await page.waitFor('watch_limit_reached', {}, 5000);
+    assert.strictEqual(again.at, 'play');
+    await page.waitForTimeout(500);
+    assert.ok(!page.events.some((e) => e.event === 'video_started'),
+              'a video started after the reload');
+    await page.screenshot({ path: path.join(shots, 'watch-limit.png') });
+    await page.close();
+  } finally {
+    await own.close();
+  }
+});
+
+test('the page is installable, and with its server stopped it starts from what it kept and ' +
+     'plays the stored video', async () => {
+  const page = await home(server.url + 'index.html');
+  // The page and its files are kept once the worker is in charge.
+  assert.ok(await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return !!navigator.serviceWorker.controller;
+  }), 'no service worker controls the page');
+  const cdp = await browser.context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepStrictEqual(installabilityErrors, []);
+  await server.close();
+  await page.reload();
+  page.events.length = 0;
+  await page.waitFor('scene_shown', { scene: 'MainScene' });
+  await page.waitForTimeout(300);
+  await tap(page, FIRST_VIDEO);
+  await page.waitFor('video_frame', { name: NAME }, 5000);
+  await page.waitForTimeout(800);
+  assert.ok((await middle(page)).lit > 0.5, 'the stored video is not drawn offline');
+  await page.screenshot({ path: path.join(shots, 'offline.png') });
+  await page.close();
+});
+
+test('a new version of the page waits while a video plays and is taken at the next start',
+     async () => {
+  const files = { '/clip.mp4': clip };
+  const own = await serve(pageDir, files);
+  try {
+    const page = await home(own.url + 'index.html');
+    await storeVideo(page, own.url + 'clip.mp4');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    page.events.length = 0;
+    await page.waitFor('scene_shown', { scene: 'MainScene' });
+    await page.waitForTimeout(300);
+    await tap(page, FIRST_VIDEO);
+    await page.waitFor('video_frame', { name: NAME }, 5000);
+
+    // A new build on the server while the video plays: it is fetched and waits.
+    const worker = fs.readFileSync(path.join(pageDir, 'service-worker.js'), 'utf8');
+    files['/service-worker.js'] =
+        worker.replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-next'");
+    assert.ok(await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      for (let i = 0; i < 100 && !registration.waiting; i++) {
+        await new Promise((done) => setTimeout(done, 100));
+      }
+      return !!registration.waiting;
+    }), 'the new version was not fetched');
+    await page.waitForTimeout(300);
+    assert.strictEqual(page.events.filter((e) => e.event === 'scene_shown' &&
+                                                 e.scene === 'MainScene').length, 1,
+                       'the page started again while the video played');
+
+    await page.reload();
+    page.events.length = 0;
+    await page.waitFor('scene_shown', { scene: 'MainScene' });
+    const state = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return { waiting: !!registration.waiting, caches: await caches.keys() };
+    });
+    assert.ok(!state.waiting, 'the new version still waits');
+    assert.strictEqual(state.caches.length, 1, state.caches.join(' '));
+    assert.ok(state.caches[0].endsWith('-next'), state.caches[0]);
+    await page.close();
+  } finally {
+    await own.close();
+  }
 });

@@ -1,6 +1,6 @@
 // A video for the browser tests and benchmarks, made with ffmpeg as the content host's are
 // (H.264/AAC mp4), and put where the page keeps its downloads: the page's private storage
-// (OPFS) under its path in the data dir.
+// (OPFS) under its path in the program's file system (data/PlayLocalFolder/...).
 'use strict';
 
 const { execFileSync } = require('child_process');
@@ -26,12 +26,13 @@ function makeClip(seconds) {
   }
 }
 
-// Fetches `url` in the page and stores it as the video `stored` in the private storage.
+// Fetches `url` in the page and stores it as the video `stored` (a path in the data dir) in
+// the private storage.
 async function storeVideo(page, url, stored = STORED) {
   await page.evaluate(async ([where, from]) => {
     const bytes = await (await fetch(from)).arrayBuffer();
     let dir = await navigator.storage.getDirectory();
-    const parts = where.split('/');
+    const parts = ('data/' + where).split('/');
     for (const part of parts.slice(0, -1)) dir = await dir.getDirectoryHandle(part, { create: true });
     const handle = await dir.getFileHandle(parts[parts.length - 1], { create: true });
     const writable = await handle.createWritable();

@@ -44,6 +44,18 @@ const std::string OPEN_SETTINGS =
     "tap SettingsButton\n"
     "wait 1\n";
 
+// Script lines that close a parents' screen opened from the settings, the settings and the
+// tray, back to the row of videos.
+std::string CloseBackToTheRow(const std::string& popup) {
+  return "tap Canvas/Popups/" + popup +
+         "/Panel/CloseBtn\n"
+         "wait 0.5\n"
+         "tap Canvas/Popups/SettingsPopup/Panel/CloseBtn\n"
+         "wait 0.5\n"
+         "tap OptionsButton\n"
+         "wait 0.8\n";
+}
+
 // The TZ value of a zone in which the local time is about hh:mm now.
 std::string ZoneWhereItIsNow(int hour, int minute) {
   std::time_t now = std::time(nullptr);
@@ -154,24 +166,19 @@ class ParentsEndToEnd : public ::testing::Test {
 
 TEST_F(ParentsEndToEnd, SettingsThroughTheGateThenADailyLimitWatchedPast) {
   // The first run: the tray through the gate, music off, every video erased, a limit set.
-  ProgramRun first = Launch("wait-for scene_loaded scene=MainScene 20\n" + TapAndDownload(FIRST) +
-                            "tap OptionsButton\n"
-                            "wait 0.8\n"
-                            "hold HoldButton 2.5\n"
-                            "wait 0.5\n"
-                            "tap SettingsButton\n"
-                            "wait 1\n"
-                            "screenshot parents-settings.png\n"
-                            "tap MusicSwitch\n"
-                            "wait 0.5\n"
-                            "tap EraseVideosButton\n"
-                            "wait 0.8\n"
-                            "tap Button1\n"
-                            "wait 1\n"
-                            "tap WatchLimit15\n"
-                            "wait 0.5\n"
-                            "screenshot parents-after-erase.png\n"
-                            "quit\n");
+  ProgramRun first =
+      Launch("wait-for scene_loaded scene=MainScene 20\n" + TapAndDownload(FIRST) + OPEN_SETTINGS +
+             "screenshot parents-settings.png\n"
+             "tap MusicSwitch\n"
+             "wait 0.5\n"
+             "tap EraseVideosButton\n"
+             "wait 0.8\n"
+             "tap Button1\n"
+             "wait 1\n"
+             "tap WatchLimit15\n"
+             "wait 0.5\n"
+             "screenshot parents-after-erase.png\n"
+             "quit\n");
   ASSERT_EQ(first.exitCode, 0) << first.errors;
   long gate = first.Find("gate_completed");
   long tray = first.Find("tray_opened");
@@ -234,15 +241,8 @@ TEST_F(ParentsEndToEnd, BedtimeThroughANightWithAShortenedMinute) {
                  "wait 1\n"
                  "tap BedtimeSwitch\n"
                  "wait 0.5\n"
-                 "screenshot parents-bedtime.png\n"
-                 "tap Canvas/Popups/BedtimePopup/Panel/CloseBtn\n"
-                 "wait 0.5\n"
-                 "tap Canvas/Popups/SettingsPopup/Panel/CloseBtn\n"
-                 "wait 0.5\n"
-                 "tap OptionsButton\n"
-                 "wait 0.8\n"
-                 "tap " +
-                 FIRST +
+                 "screenshot parents-bedtime.png\n" +
+                 CloseBackToTheRow("BedtimePopup") + "tap " + FIRST +
                  "\n"
                  "wait 1.5\n"
                  "screenshot parents-bedtime-night.png\n"
@@ -345,15 +345,6 @@ TEST_F(ParentsEndToEnd, TheWeekShowsTodaysWatchingWithTheLimitLine) {
 const std::string THIRD = "lakdi_ki_kathi";
 const std::string FOURTH = "nani_teri_morni";
 
-// Script lines that close the rhymes popup, the settings and the tray.
-const std::string CLOSE_RHYMES =
-    "tap Canvas/Popups/RhymesPopup/Panel/CloseBtn\n"
-    "wait 0.5\n"
-    "tap Canvas/Popups/SettingsPopup/Panel/CloseBtn\n"
-    "wait 0.5\n"
-    "tap OptionsButton\n"
-    "wait 0.8\n";
-
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -370,7 +361,7 @@ TEST_F(ParentsEndToEnd, HiddenVideosNeverShowInTheRowAutoplayRandomOrTheAutomati
                               "tap RhymeSwitch2\n"
                               "wait 0.5\n"
                               "screenshot parents-rhymes.png\n" +
-                              CLOSE_RHYMES + "screenshot parents-row.png\n" +
+                              CloseBackToTheRow("RhymesPopup") + "screenshot parents-row.png\n" +
                               TapAndDownload(FIRST) + TapAndDownload(FOURTH) + "tap " + FIRST +
                               "\n"
                               "wait 1\n"
@@ -446,27 +437,44 @@ TEST_F(ParentsEndToEnd, RemovingAVideoDuringItsOwnDownloadStopsItAndLeavesNothin
   EXPECT_FALSE(fs::exists(dir / "data" / "PlayLocalFolder" / FIRST));
 }
 
+// Whether a trace shows a download-all run halfway: four videos in, the screenshot taken (a
+// later script line has begun) and a video not yet in part way, so a restart has one to resume.
+bool HalfwayThroughDownloadAll(const std::vector<nlohmann::json>& trace) {
+  int done = 0;
+  bool screenshot = false;
+  bool screenshotTaken = false;
+  std::vector<std::string> finished;
+  std::vector<std::string> partial;
+  for (const auto& e : trace) {
+    const std::string event = e.value("event", "");
+    if (event == "download_all") done = std::max(done, e.value("done", 0));
+    if (event == "script") {
+      screenshotTaken = screenshotTaken || screenshot;
+      screenshot = e.value("command", "") == "screenshot";
+    }
+    if (event == "download_done") finished.push_back(e.value("name", ""));
+    if (event == "download_progress" && e.value("progress", 0) >= 5)
+      partial.push_back(e.value("name", ""));
+  }
+  bool resumable = std::any_of(partial.begin(), partial.end(),
+                               [&](const std::string& name) { return !Contains(finished, name); });
+  return done >= 4 && screenshotTaken && resumable;
+}
+
 // Download all on a slow CDN, the program killed halfway and started again: the run goes on by
 // itself, the partial videos resume, and no video is fetched twice.
 TEST_F(ParentsEndToEnd, DownloadAllKilledHalfwayGoesOnAfterARestartAndFetchesNothingTwice) {
   throttled =
       std::make_unique<CdnProcess>(std::vector<std::string>{"--rate", "300000", content.string()});
   ASSERT_GT(throttled->Port(), 0);
-  ProgramRun first =
-      LaunchAndKill("wait-for scene_loaded scene=MainScene 20\n" + OPEN_SETTINGS +
-                        "tap TripButton\n"
-                        "wait 1\n"
-                        "tap DownloadAllButton\n"
-                        "wait 2\n"
-                        "screenshot parents-trip.png\n"
-                        "wait 120\n",
-                    [](const std::vector<nlohmann::json>& trace) {
-                      for (const auto& e : trace) {
-                        if (e.value("event", "") == "download_all" && e.value("done", 0) >= 4)
-                          return true;
-                      }
-                      return false;
-                    });
+  ProgramRun first = LaunchAndKill("wait-for scene_loaded scene=MainScene 20\n" + OPEN_SETTINGS +
+                                       "tap TripButton\n"
+                                       "wait 1\n"
+                                       "tap DownloadAllButton\n"
+                                       "wait 2\n"
+                                       "screenshot parents-trip.png\n"
+                                       "wait 120\n",
+                                   HalfwayThroughDownloadAll, 300.0);
   auto states = EventsNamed(first.trace, "download_all");
   ASSERT_GE(states.size(), 2u) << first.errors;
   EXPECT_EQ(states[1]["state"], "started");

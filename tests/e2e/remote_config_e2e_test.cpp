@@ -6,17 +6,46 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Runs a shell command line that starts the program and stops the program with SIGTERM (as a
+// user closing it would) once its trace names `event`; returns the wait status. Gives up after
+// two minutes.
+int RunUntilTraced(const std::string& command, const fs::path& trace, const std::string& event) {
+  // Everything the child needs is made before fork: it may only exec.
+  std::string line = "exec env " + command;
+  pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  const std::string quoted = "\"" + event + "\"";
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (ReadAll(trace).find(quoted) != std::string::npos ||
+        std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGTERM);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return status;
+}
 
 TEST(RemoteConfigEndToEnd, AnOversizedDocumentIsRefusedAndTheLastGoodCacheKept) {
   std::string pattern = (fs::temp_directory_path() / "rhymebox-remote-XXXXXX").string();
@@ -30,8 +59,9 @@ TEST(RemoteConfigEndToEnd, AnOversizedDocumentIsRefusedAndTheLastGoodCacheKept) 
   }
   const std::string good = R"({"ad_itration": 5})";
   std::ofstream(dir / "data" / "remote-config.json") << good;
-  // The fetch starts before the first frame and may end before a wait-for could see it.
-  std::ofstream(dir / "script.txt") << "wait-for scene_loaded scene=MainScene 20\nwait 3\nquit\n";
+  // The fetch starts before the first frame and may end before a script line could see it:
+  // the test watches the trace itself and closes the program once the fetch has ended.
+  std::ofstream(dir / "script.txt") << "wait-for scene_loaded scene=MainScene 20\nwait 600\n";
 
   CdnProcess cdn({(dir / "served").string()});
   ASSERT_GT(cdn.Port(), 0) << cdn.FirstLine();
@@ -40,7 +70,7 @@ TEST(RemoteConfigEndToEnd, AnOversizedDocumentIsRefusedAndTheLastGoodCacheKept) 
                         " --script " + (dir / "script.txt").string() +
                         " --set remote_config_url=" + cdn.Url("/remote-config.json") + " 2>" +
                         (dir / "stderr.txt").string();
-  int status = std::system(command.c_str());
+  int status = RunUntilTraced(command, dir / "trace.jsonl", "remote_config_fetched");
   std::string errors = ReadAll(dir / "stderr.txt");
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
   auto fetched = EventsNamed(ReadTrace(dir / "trace.jsonl"), "remote_config_fetched");

@@ -127,6 +127,20 @@ TEST_F(AudioSourceTest, TheOutputFollowsPlayVolumeClipChangesAndApplicationPause
                                                     "pause 1", "resume 1", "stop 1"}));
 }
 
+TEST_F(AudioSourceTest, TheOutputIsGivenAVolumeWithinZeroToOne) {
+  RecordingOutput output;
+  Audio::SetOutput(&output);
+  source->clip = AudioClip::Create("click", 5.0);
+  source->Play();
+  source->volume = 1.5f;  // as loud as 1: nothing new for the output
+  Frame();
+  source->volume = -0.5f;
+  Frame();
+  source->volume = 2.0f;
+  Frame();
+  EXPECT_EQ(output.calls, (std::vector<std::string>{"play 1 click", "volume 1 0", "volume 1 100"}));
+}
+
 TEST_F(AudioSourceTest, DisablingStopsAndPlayOnADisabledSourceIsIgnored) {
   source->clip = AudioClip::Create("voice", 5.0);
   source->Play();

@@ -73,6 +73,20 @@ class CurlWebTest : public ::testing::Test {
     server.http.Get("/body", [this](const httplib::Request&, httplib::Response& res) {
       ServeSlowly(res, body);
     });
+    // The body's first half, then the rest once the test has seen it arrive part way.
+    server.http.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(
+          body->size(), "application/octet-stream",
+          [this](size_t offset, size_t length, httplib::DataSink& sink) {
+            size_t half = body->size() / 2;
+            if (offset >= half) {
+              while (!released && !server.IsStopping()) std::this_thread::sleep_for(1ms);
+              if (!released) return false;
+            }
+            size_t n = std::min(offset < half ? half - offset : length, size_t{64 * 1024});
+            return sink.write(reinterpret_cast<const char*>(body->data()) + offset, n);
+          });
+    });
     server.http.Get("/old", [](const httplib::Request&, httplib::Response& res) {
       res.status = 302;
       res.set_header("Location", "/new");
@@ -118,17 +132,29 @@ class CurlWebTest : public ::testing::Test {
 
   std::shared_ptr<std::vector<uint8_t>> body =
       std::make_shared<std::vector<uint8_t>>(Pattern(2'000'000));
+  // Lets "/held" send the second half of the body.
+  std::atomic<bool> released{false};
   LoopbackServer server;
   TempDir dir;
 };
 
 TEST_F(CurlWebTest, DownloadReportsRisingProgressAndHoldsTheBodyInOneBuffer) {
   CurlWeb web(TestLimits());
-  auto request = web.Get(server.Url("/body"));
+  auto request = web.Get(server.Url("/held"));
   EXPECT_FALSE(request->IsDone());
   EXPECT_EQ(request->Progress(), 0.0f);
 
+  // Polled as the frame would until half the body is in (the server holds the rest back),
+  // then to the end.
   std::vector<float> progress;
+  auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (request->Progress() < 0.5f && !request->IsDone() &&
+         std::chrono::steady_clock::now() < deadline) {
+    web.Poll();
+    progress.push_back(request->Progress());
+    std::this_thread::sleep_for(1ms);
+  }
+  released = true;
   ASSERT_TRUE(PollUntilDone(web, *request, 20s, &progress));
 
   EXPECT_EQ(request->Error(), "");

@@ -3,6 +3,7 @@
 // local demo CDN as a child process, and a Poll loop with a deadline.
 
 #include "platform/web.h"
+#include "tests/web/loopback_port.h"
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -53,19 +54,6 @@ class LoopbackServer {
   int port_ = -1;
   std::thread thread_;
 };
-
-// A loopback port with nothing listening on it (bound once, then released).
-inline int UnusedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-  socklen_t length = sizeof(address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 // A loopback port that never completes a connection: it listens, but its accept queue is
 // full and nobody accepts, so the kernel drops new handshakes as a blackholed host would.
@@ -147,13 +135,7 @@ class CdnProcess {
   }
 
   // Sends SIGTERM and returns the exit status (as waitpid reports it).
-  int Stop() {
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return status;
-  }
+  int Stop() { return StopChild(pid_); }
 
   int Port() const { return port_; }
   pid_t Pid() const { return pid_; }

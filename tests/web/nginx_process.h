@@ -6,13 +6,10 @@
 //
 // nginx missing is a failure, never a skip: tools/install-deps installs it.
 
-#include <arpa/inet.h>
+#include "tests/web/loopback_port.h"
+
 #include <grp.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -44,7 +41,7 @@ class NginxProcess {
     prefix_ = pattern;
     // A port that another program takes between the probe and nginx's bind: try another.
     for (int attempt = 0; attempt < 5 && port_ < 0; ++attempt) {
-      int port = FreePort();
+      int port = UnusedPort();
       if (!WriteConfig(root, port, rateBytesPerSecond)) return;
       if (Launch(binary, port)) port_ = port;
     }
@@ -68,13 +65,7 @@ class NginxProcess {
   // What nginx logged about each request (one line each), for a test's failure message.
   std::string AccessLog() const { return ReadFile(prefix_ / "access.log"); }
 
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
+  void Stop() { StopChild(pid_); }
 
   // nginx from PATH or Debian's /usr/sbin, "" when there is none.
   static std::string Binary() {
@@ -97,18 +88,6 @@ class NginxProcess {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-  }
-
-  static int FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
   }
 
   static bool Replace(std::string& text, const std::string& from, const std::string& to) {
@@ -181,23 +160,12 @@ class NginxProcess {
         error_ = "nginx exited: " + ReadFile(errors) + ReadFile(prefix_ / "error.log");
         return false;
       }
-      if (Accepts(port)) return true;
+      if (AcceptsOn(port)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     error_ = "nginx did not listen on port " + std::to_string(port) + ": " + ReadFile(errors);
     Stop();
     return false;
-  }
-
-  static bool Accepts(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-    close(fd);
-    return ok;
   }
 
   std::filesystem::path prefix_;
