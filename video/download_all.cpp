@@ -272,7 +272,7 @@ void DownloadAll::Step() {
   for (VideoButton* button : waiting) {
     if (running >= AT_ONCE) break;
     started_.insert(button->identicalFileName);
-    button->AutoDownloadHandler();
+    button->AutoDownloadHandler(true);
     ++running;
   }
 }

@@ -230,12 +230,13 @@ void VideoButton::OnPermissionDialogClosed(bool denied) {
   });
 }
 
-void VideoButton::BeginDownload() {
+void VideoButton::BeginDownload(bool quiet) {
+  quietDownload_ = quiet;
   StartRoutineWhileInactive(DOWNLOAD_ROUTINE, StartVideoDownload());
 }
 
-void VideoButton::AutoDownloadHandler() {
-  BeginDownload();
+void VideoButton::AutoDownloadHandler(bool quiet) {
+  BeginDownload(quiet);
 }
 
 bool VideoButton::CancelDownload(bool keepPartial) {
@@ -345,7 +346,8 @@ Routine VideoButton::StartVideoDownload() {
   co_await WaitForSeconds(0.2);
   co_await WaitForSeconds(0.3);
   SetAction(CurrentAction::Play);
-  PopUp::PopIn(TOAST_DOWNLOADED);
+  // A batch's videos end quietly: one toast a video would cover its popup for the whole run.
+  if (!quietDownload_) PopUp::PopIn(TOAST_DOWNLOADED);
   isReadyToPlay = true;
   HideOverlay();
   isDownloading = false;

@@ -104,8 +104,9 @@ class VideoButton : public CustomButton {
   // The download routine, started by the name "StartVideoDownload". It runs to its end while
   // the button exists, also while the button is hidden (the player screen hides the row).
   Routine StartVideoDownload();
-  // Starts the download with no permission flow (the automatic download).
-  void AutoDownloadHandler();
+  // Starts the download with no permission flow (the automatic download). `quiet` is for a
+  // batch that shows its own progress ("Download all"): the end of this one shows no toast.
+  void AutoDownloadHandler(bool quiet = false);
   // Stops a running download for good: the request is aborted and the routine ends without
   // writing anything; the button shows its download badge again. The partial file is removed,
   // or kept for a later resume with `keepPartial`. False when none ran.
@@ -130,9 +131,11 @@ class VideoButton : public CustomButton {
   void OnDestroy() override;
 
  private:
+  // The running download was started for a batch and ends without its toast.
+  bool quietDownload_ = false;
   void StoragePermissionFlow();
   void OnPermissionDialogClosed(bool denied);
-  void BeginDownload();
+  void BeginDownload(bool quiet = false);
   void HideOverlay();
   void ReportProgress(float progress);
   // The library stopped a download, or removed a video: this button's view follows when it

@@ -191,6 +191,10 @@ TEST_F(LibraryTest, DownloadAllFetchesTheMissingVideosTwoAtATimeWithOneProgress)
   EXPECT_EQ(started["videos"], 10);  // not the stored one, not the hidden one
   EXPECT_EQ(started["bytes"], 20000);
   EXPECT_EQ(world->Events("download_all").back()["state"], "done");
+  // One line tells the run's progress: no toast a video over the popup.
+  for (const auto& toast : world->Events("toast")) {
+    EXPECT_NE(toast["text"], "successfully downloaded");
+  }
   EXPECT_FALSE(fs::exists(FileOf(SECOND)));
   EXPECT_EQ(Started().size(), 10u);
   EXPECT_FALSE(world->fakes.prefs.HasKey(DownloadAll::KEY));
