@@ -4,9 +4,9 @@
 // ?script=URL, fetched into the page's file system first) and `--set KEY=VALUE` (?set=...).
 //
 // Videos play in the page's video element, links open through the browser, push messages come
-// from the messages document on the content host, and the ads are the desktop's sandbox SDKs,
-// drawn in the canvas. Services with no browser backend yet (downloads) are the test doubles
-// the desktop's tests use; the log says so once.
+// from the messages document on the content host, the ads are the desktop's sandbox SDKs, drawn
+// in the canvas, and web requests and downloads go through the browser's fetch() into the
+// page's private storage.
 
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
@@ -29,9 +29,9 @@
 #include "platform/desktop/store_page_review.h"
 #include "platform/document_push.h"
 #include "platform/fake/fake_services.h"
-#include "platform/fake/fake_web.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
+#include "platform/web/web_client.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_permissions.h"
 #include "platform/web/web_prefs.h"
@@ -45,6 +45,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -57,6 +58,18 @@ constexpr const char* SOUND_LENGTHS = "/sound-lengths.json";
 constexpr const char* DATA_DIR = "/data";
 // Sounds are fetched from beside the page, under the same names.
 constexpr const char* SOUNDS_URL = "assets/";
+
+// The download floor and cap, as on the desktop: settings with the same defaults.
+WebDownloadLimits DownloadLimits() {
+  const Settings& settings = Settings::Get();
+  WebDownloadLimits limits;
+  limits.lowSpeedBytesPerSecond = std::max<int64_t>(
+      1, settings.Int64("download_low_speed_bytes_per_second", limits.lowSpeedBytesPerSecond));
+  limits.lowSpeedSeconds =
+      std::max<int32_t>(1, settings.Int("download_low_speed_seconds", limits.lowSpeedSeconds));
+  limits.maxBytes = std::max<int64_t>(1, settings.Int64("download_max_bytes", limits.maxBytes));
+  return limits;
+}
 
 double Seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -73,6 +86,7 @@ std::string MessagesDocumentUrl() {
 struct WebServices {
   WebServices()
       : host(DATA_DIR),
+        web(DownloadLimits()),
         audio([](const std::string& name) { return UrlOf(name); },
               [this](const std::string& name) { return LengthOf(name); }),
         videoPlayer(DATA_DIR, VideoButton::LOCAL_FOLDER,
@@ -115,10 +129,7 @@ struct WebServices {
     services.host = &host;
     services.prefs = &prefs;
     services.permissions = &permissions;
-    // Every address answers as an unknown one does (a 404), as in the tests.
     services.web = &web;
-    Debug::LogWarning(
-        "this browser build has no downloads of its own yet: they answer as the test doubles do");
     services.videoPlayer = &videoPlayer;
     services.urlOpener = &urlOpener;
     services.review = &review;
@@ -151,7 +162,7 @@ struct WebServices {
   WebHost host;
   WebPrefs prefs;
   WebPermissions permissions;
-  FakeWeb web;
+  WebClient web;
   WebImageLoader images;
   WebAudio audio;
   WebVideoPlayer videoPlayer;

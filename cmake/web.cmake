@@ -112,7 +112,8 @@ add_dependencies(rhymebox rb_sound_lengths)
 set_target_properties(rhymebox PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${RHYMEBOX_PAGE})
 set(RHYMEBOX_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/engine/web/web_library.js
     ${CMAKE_SOURCE_DIR}/platform/web/web_library.js ${CMAKE_SOURCE_DIR}/platform/web/web_video.js
-    ${CMAKE_SOURCE_DIR}/platform/web/web_links.js)
+    ${CMAKE_SOURCE_DIR}/platform/web/web_links.js
+    ${CMAKE_SOURCE_DIR}/platform/web/web_downloads.js)
 target_link_options(rhymebox PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
@@ -120,6 +121,7 @@ target_link_options(rhymebox PRIVATE
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_library.js"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_video.js"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_links.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_downloads.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file *.ogg"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/sound-lengths.json@/sound-lengths.json")
@@ -192,6 +194,11 @@ add_custom_target(rb_service_worker ALL DEPENDS ${RHYMEBOX_PAGE}/service-worker.
 add_test(NAME browser_journeys
   COMMAND ${RHYMEBOX_NODE} --test ${CMAKE_SOURCE_DIR}/tests/browser/journeys.test.js)
 set_tests_properties(browser_journeys PROPERTIES TIMEOUT 300
+  ENVIRONMENT "RHYMEBOX_PAGE=${RHYMEBOX_PAGE};RHYMEBOX_SHOTS=${CMAKE_BINARY_DIR}/browser")
+# Downloads into the browser's storage, against the demo CDN program of the desktop build.
+add_test(NAME browser_downloads
+  COMMAND ${RHYMEBOX_NODE} --test ${CMAKE_SOURCE_DIR}/tests/browser/downloads.test.js)
+set_tests_properties(browser_downloads PROPERTIES TIMEOUT 300
   ENVIRONMENT "RHYMEBOX_PAGE=${RHYMEBOX_PAGE};RHYMEBOX_SHOTS=${CMAKE_BINARY_DIR}/browser")
 add_test(NAME browser_playback
   COMMAND ${RHYMEBOX_NODE} --test ${CMAKE_SOURCE_DIR}/tests/browser/playback.test.js)

@@ -72,7 +72,8 @@ void SettingsPopup::SetButtonSprites() {
 
 void SettingsPopup::RefreshStorageLine() {
   StoredVideos stored = StoredVideos::Measure(path);
-  if (storageText) storageText->text = stored.Describe();
+  std::string note = Services().host ? Services().host->StorageNote() : "";
+  if (storageText) storageText->text = stored.Describe() + (note.empty() ? "" : " \u00b7 " + note);
 }
 
 void SettingsPopup::SetWatchLimit(int32_t minutes) {

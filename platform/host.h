@@ -38,6 +38,9 @@ class Host {
   virtual int32_t TargetFrameRate() const = 0;
   // The platform's diagnostic logger switch.
   virtual void SetLoggerEnabled(bool enabled) = 0;
+  // What the parents' settings add to the storage line about where the videos are kept (the
+  // browser: "9.1 GB free · kept by the browser"); empty where there is nothing to add.
+  virtual std::string StorageNote() const { return {}; }
 
   // Sends the app to the background (the window is minimised on the desktop).
   virtual void MoveTaskToBack() = 0;

@@ -18,11 +18,12 @@ using namespace PopupBuilders;
 
 namespace {
 
-// The drifting decorations move a few pixels at a time, 20 (birds) and 10 (clouds) times a
-// second: smooth enough for something drifting past, and the sky is drawn again that often
-// rather than every frame.
-constexpr float BIRD_STEP_SECONDS = 1.0f / 20.0f;
-constexpr float CLOUD_STEP_SECONDS = 1.0f / 10.0f;
+// The drifting decorations move a few pixels at a time, 10 (birds) and 5 (clouds) times a
+// second: enough for something drifting past, and the sky is drawn again that often rather
+// than every frame. A cloud's steps fall on a bird's, so together they wake the loop 10
+// times a second, and off screen not at all.
+constexpr float BIRD_STEP_SECONDS = 1.0f / 10.0f;
+constexpr float CLOUD_STEP_SECONDS = 1.0f / 5.0f;
 
 // Drifting across the sky: the whole width in `seconds`, then off screen for the rest of
 // the loop.
@@ -40,7 +41,8 @@ std::shared_ptr<const AnimatorController> FloatingController(float y, float seco
     if (flaps) {
       std::vector<Keyframe> up;
       std::vector<Keyframe> down;
-      for (float t = 0.0f; t <= loop; t += 0.25f) {
+      // Flapping while in the sky only: off screen, nothing changes until the next flight.
+      for (float t = 0.0f; t <= seconds; t += 0.25f) {
         bool on = static_cast<int>(t / 0.25f + 0.5f) % 2 == 0;
         up.push_back({t, on ? 1.0f : 0.0f, Ease::Constant});
         down.push_back({t, on ? 0.0f : 1.0f, Ease::Constant});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -63,6 +64,24 @@ float AnimationCurve::Evaluate(float time) const {
   float span = b.time - a.time;
   if (span <= 0.0f) return b.value;
   return Mathf::LerpUnclamped(a.value, b.value, ApplyEase(a, (time - a.time) / span));
+}
+
+float AnimationCurve::NextChange(float time) const {
+  for (size_t i = 0; i + 1 < keys.size(); ++i) {
+    const Keyframe& a = keys[i];
+    const Keyframe& b = keys[i + 1];
+    if (b.time <= time || a.value == b.value) continue;
+    // A held segment changes only when the next key takes over.
+    if (a.ease == Ease::Constant || b.time <= a.time) return b.time;
+    return std::max(a.time, time);
+  }
+  return std::numeric_limits<float>::infinity();
+}
+
+float AnimationClip::NextChange(float time) const {
+  float next = std::numeric_limits<float>::infinity();
+  for (const auto& track : tracks) next = std::min(next, track.curve.NextChange(time));
+  return next;
 }
 
 float AnimationClip::Length() const {

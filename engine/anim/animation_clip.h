@@ -30,6 +30,9 @@ class AnimationCurve {
   // Holds the first value before the first key and the last after the last.
   float Evaluate(float time) const;
   float Duration() const { return keys.empty() ? 0.0f : keys.back().time; }
+  // The first time at or after `time` from which the value may change (a moving segment, or
+  // the key that ends a held one); infinity when it holds from `time` on.
+  float NextChange(float time) const;
   static float ApplyEase(const Keyframe& from, float t);
 };
 
@@ -67,6 +70,9 @@ class AnimationClip {
   std::vector<AnimationTrack> tracks;
 
   float Length() const;
+  // The first time at or after `time` from which some track may change; infinity when every
+  // track holds from `time` on.
+  float NextChange(float time) const;
 
   AnimationClip& Add(const std::string& path, AnimatedProperty property, AnimationCurve curve);
   // Two or four tracks at once, keyed at the same times with one ease.

@@ -249,11 +249,35 @@ float Animator::SecondsToNextStep() const {
   bool moving = state && state->clip && speed * state->speed != 0.0f &&
                 (state->clip->loop || stateTime_ < state->clip->Length());
   if (!moving && !entered_) return std::numeric_limits<float>::infinity();
+  float rest = entered_ ? 0.0f : RestSeconds(*state);
   if (stepInterval > 0.0f) {
-    double next = static_cast<double>(StepSlot() + 1) * stepInterval;
-    return std::max(0.0f, static_cast<float>(next - ClockTime()));
+    // The first multiple of the interval at or after the end of the rest.
+    double slot = rest > 0.0f ? std::ceil((ClockTime() + rest) / stepInterval - 1e-3)
+                              : static_cast<double>(StepSlot() + 1);
+    slot = std::max(slot, static_cast<double>(StepSlot() + 1));
+    return std::max(0.0f, static_cast<float>(slot * stepInterval - ClockTime()));
   }
-  return 0.0f;
+  return rest;
+}
+
+float Animator::RestSeconds(const AnimatorState& state) const {
+  float rate = speed * state.speed;
+  if (rate <= 0.0f) return 0.0f;
+  for (const auto& transition : controller_->Transitions()) {
+    if (transition.from.empty() || transition.from == state.name) return 0.0f;
+  }
+  const AnimationClip& clip = *state.clip;
+  float length = clip.Length();
+  if (length <= 0.0f) return 0.0f;
+  // Where the clip is with the time saved up towards the next step.
+  float at = stateTime_ + pendingTime_ * rate;
+  float t = clip.loop ? std::fmod(at, length) : std::min(at, length);
+  // The loop starts again at its end (its first values come back), and so do its events.
+  float until = std::min(clip.NextChange(t), length);
+  for (const auto& e : events_) {
+    if (e.clip == clip.name && e.time > t) until = std::min(until, e.time);
+  }
+  return until > t ? (until - t) / rate : 0.0f;
 }
 
 double Animator::ClockTime() const {

@@ -64,7 +64,9 @@ class Animator : public Component {
   // Seconds of the animation's time until a step would change something: 0 while a clip
   // moves at every frame, the time left to the next step with a step interval, and infinity
   // when its clip has ended and holds its last values (a parameter set later is taken in the
-  // step of the frame that sets it).
+  // step of the frame that sets it). While every track of a state with no way out holds
+  // still (a bird waiting off screen for its next flight), the time until one moves again,
+  // the clip loops or an event of it is due.
   float SecondsToNextStep() const;
 
  protected:
@@ -93,6 +95,8 @@ class Animator : public Component {
   // Seconds on the clock the animator follows; the multiple of stepInterval it is in.
   double ClockTime() const;
   int64_t StepSlot() const;
+  // Seconds of the animation's time for which the current state changes nothing (0: none).
+  float RestSeconds(const AnimatorState& state) const;
   Binding* Bind(const std::string& path, AnimatedProperty property);
   float* Parameter(const std::string& name, const char* wanted);
   const float* Parameter(const std::string& name) const;

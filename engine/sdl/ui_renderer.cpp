@@ -251,8 +251,17 @@ void UIRenderer::DrawItems(const SDL_Rect& area) {
   clip_ = area;
   cleared_ = false;
   SDL_RenderSetClipRect(renderer_, &clip_);
-  for (DrawItem& item : items_) {
-    if (SDL_HasIntersection(&item.bounds, &area)) DrawListed(item);
+  // What the topmost picture hiding the whole area (the video under its controls) is drawn
+  // over cannot be seen: drawing starts from it.
+  size_t first = 0;
+  for (size_t i = items_.size(); i-- > 0;) {
+    if (Hides(items_[i], area)) {
+      first = i;
+      break;
+    }
+  }
+  for (size_t i = first; i < items_.size(); ++i) {
+    if (SDL_HasIntersection(&items_[i].bounds, &area)) DrawListed(items_[i]);
   }
   ClearOnce();
 }
@@ -309,12 +318,15 @@ void UIRenderer::BuildDrawList() {
   RectTransform::FrozenLayout frozen;
   const Graphic* previous = nullptr;
   std::vector<Canvas*> canvases = Canvas::AllInDrawOrder();
+  std::vector<const Graphic*> backdrops(canvases.size(), nullptr);
   for (size_t at = 0; at < canvases.size(); ++at) {
     Canvas* canvas = canvases[at];
     canvas->SetCovered(false);
+    const Graphic* backdrop = nullptr;
     for (Graphic* graphic : canvas->GraphicsInDrawOrder(visible_)) {
       DrawItem item;
       if (!ListGraphic(*graphic, previous, item)) continue;
+      if (Dims(item)) backdrop = graphic;
       if (Covers(item)) {
         // Nothing drawn before it can be seen (the home screen under a full-screen player):
         // it starts the list, so what moves beneath changes nothing that is drawn.
@@ -325,6 +337,13 @@ void UIRenderer::BuildDrawList() {
       items_.push_back(item);
       previous = graphic;
     }
+    backdrops[at] = backdrop;
+  }
+  // A backdrop dims the canvases drawn before its own, and what its own draws before it.
+  bool dimmed = false;
+  for (size_t at = canvases.size(); at-- > 0;) {
+    canvases[at]->SetBackdrop(backdrops[at], dimmed);
+    dimmed = dimmed || backdrops[at] != nullptr;
   }
   // The pictures first seen in this frame (a scene's first frame shows dozens) are decoded
   // side by side before the drawing wants them one by one.
@@ -333,22 +352,43 @@ void UIRenderer::BuildDrawList() {
 }
 
 bool UIRenderer::Covers(const DrawItem& item) const {
+  return Hides(item, canvasPixels_);
+}
+
+bool UIRenderer::Hides(const DrawItem& item, const SDL_Rect& area) const {
   if (item.text || item.count != 6) return false;
-  auto* image = dynamic_cast<const Image*>(item.graphic);
-  if (!image) return false;
-  if (const Texture* texture = image->sprite.texture.get()) {
+  const Texture* texture = nullptr;
+  if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
+    texture = image->sprite.texture.get();
+  } else if (auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+    texture = raw->texture.get();
+    if (!texture) return false;  // draws nothing
+  } else {
+    return false;
+  }
+  if (texture) {
     auto cached = textures_.find(texture->id);
     if (cached == textures_.end() || !cached->second.opaque) return false;
   }
+  return Spans(item, area, 255);
+}
+
+bool UIRenderer::Dims(const DrawItem& item) const {
+  if (item.text || item.count != 6) return false;
+  auto* image = dynamic_cast<const Image*>(item.graphic);
+  return image && !image->sprite.texture && Spans(item, canvasPixels_, 128);
+}
+
+bool UIRenderer::Spans(const DrawItem& item, const SDL_Rect& area, int minAlpha) const {
   const SDL_Vertex* v = vertices_.data() + item.first;
   SDL_FRect dst;
   float u0 = 0, u1 = 0, w0 = 0, w1 = 0;
   int flip = SDL_FLIP_NONE;
-  if (v[0].color.a != 255 || !UprightQuad(v, item.count, dst, u0, u1, w0, w1, flip)) return false;
-  const SDL_Rect& c = canvasPixels_;
-  return dst.x <= static_cast<float>(c.x) && dst.y <= static_cast<float>(c.y) &&
-         dst.x + dst.w >= static_cast<float>(c.x + c.w) &&
-         dst.y + dst.h >= static_cast<float>(c.y + c.h);
+  if (v[0].color.a < minAlpha || !UprightQuad(v, item.count, dst, u0, u1, w0, w1, flip))
+    return false;
+  return dst.x <= static_cast<float>(area.x) && dst.y <= static_cast<float>(area.y) &&
+         dst.x + dst.w >= static_cast<float>(area.x + area.w) &&
+         dst.y + dst.h >= static_cast<float>(area.y + area.h);
 }
 
 bool UIRenderer::ListGraphic(Graphic& graphic, const Graphic* previous, DrawItem& item) {
@@ -600,6 +640,9 @@ SDL_Texture* UIRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
       cached.height = texture->height;
       cached.format = format;
       cached.source = texture;
+      // The decoder's pictures have no alpha: copied without blending, as the bare blit
+      // of a player, not through the blender.
+      cached.opaque = texture->format == PixelFormat::BGRX32;
     }
     size_t needed = static_cast<size_t>(texture->pitch) * static_cast<size_t>(texture->height);
     if (texture->pitch >= texture->width * 4 && texture->pixels.size() >= needed) {

@@ -110,6 +110,13 @@ class UIRenderer {
   bool ListText(Text& text, DrawItem& item);
   // Whether a listed item hides the whole canvas: an opaque upright rectangle over all of it.
   bool Covers(const DrawItem& item) const;
+  // Whether a listed item hides all of `area`: an opaque picture or plain colour over it.
+  bool Hides(const DrawItem& item, const SDL_Rect& area) const;
+  // Whether a listed item dims the whole canvas: a plain colour, at least half opaque, over
+  // all of it (a modal's backdrop).
+  bool Dims(const DrawItem& item) const;
+  // Whether an item is an upright quad over all of `area` drawn with at least this alpha.
+  bool Spans(const DrawItem& item, const SDL_Rect& area, int minAlpha) const;
   // The pixel areas where items_ and shown_ differ (none when they draw the same).
   std::vector<SDL_Rect> ChangedAreas() const;
   // The bars and every listed graphic.

@@ -120,6 +120,33 @@ bool Canvas::IsCovered() const {
   return coveredFrame_ != 0 && coveredFrame_ + 1 >= Time::frameCount();
 }
 
+void Canvas::SetBackdrop(const Graphic* backdrop, bool dimmedByLater) {
+  backdrop_ = backdrop ? WeakRef<GameObject>(backdrop->gameObject()) : WeakRef<GameObject>();
+  backdropFrame_ = backdrop ? Time::frameCount() : 0;
+  dimmedFrame_ = dimmedByLater ? Time::frameCount() : 0;
+}
+
+bool Canvas::IsBehindBackdrop(const GameObject* object) const {
+  if (!object) return false;
+  if (dimmedFrame_ != 0 && dimmedFrame_ + 1 >= Time::frameCount()) return true;
+  if (backdropFrame_ == 0 || backdropFrame_ + 1 < Time::frameCount()) return false;
+  const GameObject* backdrop = backdrop_.Get();
+  if (!backdrop) return false;
+  // The paths from the root; the first place they part decides which is drawn first.
+  auto path = [](const GameObject* o) {
+    std::vector<const GameObject*> up;
+    for (; o; o = o->Parent()) up.push_back(o);
+    return std::vector<const GameObject*>(up.rbegin(), up.rend());
+  };
+  std::vector<const GameObject*> a = path(object);
+  std::vector<const GameObject*> b = path(backdrop);
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  if (i == 0 || i == a.size() || i == b.size())
+    return false;  // other roots, or one holds the other
+  return a[i]->SiblingIndex() < b[i]->SiblingIndex();
+}
+
 Canvas* Canvas::Of(const GameObject* object) {
   const GameObject* root = object;
   while (root && root->Parent()) root = root->Parent();

@@ -41,6 +41,14 @@ class Canvas : public Component {
   // Whether this canvas was wholly hidden in the last frame's drawing; false when the last
   // frame drew nothing (headless) and so cannot tell.
   bool IsCovered() const;
+  // Set by a renderer each frame it lists what it draws: the topmost graphic of this canvas
+  // that dims all of it (a modal's backdrop: a plain colour, at least half opaque, over the
+  // whole canvas), or null; and whether such a backdrop on a later canvas dims this one.
+  void SetBackdrop(const Graphic* backdrop, bool dimmedByLater);
+  // Whether `object` is drawn before a backdrop the last frame's drawing found (and is
+  // neither in it nor holds it): the home screen behind an open popup. False when there was
+  // none or the last frame drew nothing.
+  bool IsBehindBackdrop(const GameObject* object) const;
   // The canvas that `object` is drawn on; null for one on none.
   static Canvas* Of(const GameObject* object);
 
@@ -50,4 +58,7 @@ class Canvas : public Component {
 
  private:
   uint64_t coveredFrame_ = 0;  // the frame whose drawing found it covered (0: none)
+  WeakRef<GameObject> backdrop_;
+  uint64_t backdropFrame_ = 0;  // the frame whose drawing found backdrop_ (0: none)
+  uint64_t dimmedFrame_ = 0;    // the frame whose drawing found a later canvas's (0: none)
 };

@@ -141,7 +141,10 @@ void UISystem::RunAnimationStep() {
     Animator* a = ref.Get();
     if (!a || !a->IsActiveAndEnabled()) continue;
     // One that cannot be seen steps in the frames that run anyway, and wakes none.
-    if (const Canvas* canvas = Canvas::Of(a->gameObject()); canvas && canvas->IsCovered()) continue;
+    // Nor does one behind a modal's backdrop (a child looks at the popup).
+    if (const Canvas* canvas = Canvas::Of(a->gameObject());
+        canvas && (canvas->IsCovered() || canvas->IsBehindBackdrop(a->gameObject())))
+      continue;
     double seconds = a->SecondsToNextStep();
     if (a->updateMode == Animator::UpdateMode::Normal && seconds > 0.0)
       seconds = Time::timeScale() > 0.0 ? seconds / Time::timeScale()

@@ -26,8 +26,10 @@ class FakeHost : public Host {
     quitRequested = true;
   }
   bool QuitRequested() const override { return quitRequested; }
+  std::string StorageNote() const override { return storageNote; }
 
   std::string persistentDataPath = "/tmp/rhymebox-fake-data";
+  std::string storageNote;
   std::string productName = "rhymebox";
   std::string version = "1.34";
   int32_t bundleVersion = 35;

@@ -34,6 +34,10 @@ class WebHost : public Host {
   void SetTargetFrameRate(int32_t fps) override { frameRate_ = fps; }
   int32_t TargetFrameRate() const override { return frameRate_; }
   void SetLoggerEnabled(bool enabled) override;
+  // The space the browser still lets the page store (its estimate), and whether it has
+  // promised to keep the page's storage (asked at the first download): "9.1 GB free · may be
+  // cleared".
+  std::string StorageNote() const override;
   void MoveTaskToBack() override;
   void Quit() override;
   bool QuitRequested() const override { return quitRequested_; }

@@ -42,8 +42,8 @@ async function click(page, point, holdMs = 0) {
   await page.mouse.up();
 }
 
-async function home() {
-  const page = await open(browser.context, server.url + 'index.html');
+async function home(query = '') {
+  const page = await open(browser.context, server.url + 'index.html' + query);
   await page.waitFor('scene_shown', { scene: 'MainScene' });
   await page.waitForTimeout(500);  // the pictures decode
   return page;
@@ -67,18 +67,21 @@ test('the page reaches the home screen with the row of Hindi titles drawn', asyn
     return n;
   });
   assert.ok(white > 100, `only ${white} white pixels where the first title is`);
-  assert.deepStrictEqual(page.errors.filter((e) => !e.includes('404')), []);
+  // No script error; the browser's own lines about addresses that do not answer here (the
+  // built-in content hosts) are no fault of the page.
+  assert.deepStrictEqual(page.errors.filter((e) =>
+      !/^Failed to load resource|blocked by CORS policy/.test(e)), []);
   await page.close();
 });
 
 test('a tap on a video plays its sound and shows its toast', async () => {
-  const page = await home();
+  // A content host that does not answer.
+  const page = await home('?set=cdn_host=http://127.0.0.1:9');
   const from = page.events.length;
   await click(page, FIRST_VIDEO);
   await page.waitFor('sound', { clip: 'sound.click' }, 5000, from);
   const tapped = await page.waitFor('video_tapped', { name: 'machli_jal_ki_rani' }, 5000, from);
   assert.strictEqual(tapped.action, 'download');
-  // This build has no downloads of its own yet: the request fails as the test doubles do.
   await page.waitFor('toast', { text: 'No Internet Connection' }, 5000, from);
   // The tap was the page's first gesture: sound is on from it, the click included.
   await page.waitForFunction(() => (Module.soundsStarted || []).includes('assets/sounds/click.ogg'),

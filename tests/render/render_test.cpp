@@ -433,3 +433,67 @@ TEST_F(RenderTest, NothingIsDrawnForWhatMovesUnderAFullScreenOpaqueGraphic) {
   Draw();
   EXPECT_EQ(At(480, 660), (Rgb{255, 0, 0}));  // the bird where it went meanwhile
 }
+
+// A popup over the home screen: a plain colour, at least half opaque, over the whole canvas.
+// What is drawn before it is behind it; the popup itself (and what holds its backdrop) is not.
+TEST_F(RenderTest, APopupsBackdropPutsWhatIsDrawnBeforeItBehindIt) {
+  auto* bird = Add<Image>("Bird", {100, 600, 160, 128}, RED);
+  GameObject* popup = canvas_->CreateChild("Popup");
+  popup->transform.Stretch();
+  auto* backdrop = Add<Image>("Backdrop", {0, 0, 1920, 1080}, {0.04f, 0.04f, 0.04f, 0.78f}, popup);
+  auto* box = Add<Image>("Box", {460, 240, 1000, 600}, WHITE, popup);
+  auto* later = Add<Image>("Later", {0, 0, 10, 10}, WHITE);
+  Canvas* canvas = canvas_->GetComponent<Canvas>();
+  struct Case {
+    Color backdrop;
+    bool behind;
+  };
+  for (const Case& c : {Case{{0.04f, 0.04f, 0.04f, 0.78f}, true}, Case{{0, 0, 0, 0.3f}, false}}) {
+    SCOPED_TRACE(c.backdrop.a);
+    backdrop->color = c.backdrop;
+    Frame();
+    Draw();
+    EXPECT_EQ(canvas->IsBehindBackdrop(bird->gameObject()), c.behind);
+    EXPECT_FALSE(canvas->IsBehindBackdrop(box->gameObject()));
+    EXPECT_FALSE(canvas->IsBehindBackdrop(popup));
+    EXPECT_FALSE(canvas->IsBehindBackdrop(backdrop->gameObject()));
+    EXPECT_FALSE(canvas->IsBehindBackdrop(later->gameObject()));
+  }
+  popup->SetActive(false);
+  Frame();
+  Draw();
+  EXPECT_FALSE(canvas->IsBehindBackdrop(bird->gameObject())) << "closed";
+
+  // A dialog on a canvas of its own dims every canvas drawn before it.
+  GameObject* dialogs = CreateCanvas(engine_.ActiveScene(), "Dialogs", 10);
+  Add<Image>("DialogBackdrop", {0, 0, 1920, 1080}, {0, 0, 0, 0.78f}, dialogs);
+  Frame();
+  Draw();
+  EXPECT_TRUE(canvas->IsBehindBackdrop(bird->gameObject()));
+  EXPECT_TRUE(canvas->IsBehindBackdrop(later->gameObject()));
+}
+
+// A video picture hides what is under it, so a new picture is drawn from the video up, and
+// what lies over it still blends with the picture, not with what is hidden.
+TEST_F(RenderTest, ANewVideoPictureIsDrawnFromTheVideoUp) {
+  Add<Image>("Backdrop", {0, 0, 1920, 1080}, RED);
+  auto* video = Add<RawImage>("Video", {0, 0, 1920, 1080}, WHITE);
+  video->texture = std::make_shared<Texture>(2, 2);
+  auto picture = [&](uint8_t b, uint8_t g, uint8_t r) {
+    std::vector<uint8_t> px;
+    for (int i = 0; i < 4; ++i) px.insert(px.end(), {b, g, r, 0});
+    video->texture->SetPixels(2, 2, 8, PixelFormat::BGRX32, px);
+  };
+  picture(255, 0, 0);
+  Add<Image>("Band", {0, 900, 1920, 180}, {1, 1, 1, 0.5f});
+  Draw();
+  UIRenderer& ui = *backend_.UI();
+  picture(0, 255, 0);
+  Frame();
+  ASSERT_TRUE(ui.DrawChanges(true, false));
+  Draw();
+  EXPECT_EQ(At(960, 400), (Rgb{0, 255, 0}));
+  Rgb band = At(960, 1000);
+  EXPECT_EQ(band.r, band.b) << "white over green, no red from under the video";
+  EXPECT_GT(band.g, 250);
+}

@@ -354,4 +354,12 @@ TEST(StoredVideosTest, CountsFinishedVideosOnlyAndDescribesThemForParents) {
   }
 }
 
+TEST_F(SettingsTest, TheStorageLineCarriesWhatTheHostSaysOfItsStorage) {
+  world->fakes.host.storageNote = "9.1 GB free \u00b7 kept by the browser";
+  Launch();
+  OpenSettings();
+  EXPECT_EQ(StorageLine(),
+            "No videos on this device \u00b7 9.1 GB free \u00b7 kept by the browser");
+}
+
 }  // namespace

@@ -266,3 +266,67 @@ TEST(AnimationCurve, EasesMeetTheirKeysAndBendBetweenThem) {
 }
 
 }  // namespace
+
+// A bird crosses the sky in 1 s of a 3 s loop and waits off screen for the rest: while it
+// waits nothing changes, so it asks for no step until the loop (or an event of it) comes.
+class AnimatorRestTest : public UiTest {
+ protected:
+  static AnimationClip Flight() {
+    AnimationClip fly("Fly", true);
+    fly.length = 3.0f;
+    fly.Add("", AnimatedProperty::PositionX, AnimationCurve({{0.0f, -1000.0f}, {1.0f, 1000.0f}}));
+    fly.Add(
+        "", AnimatedProperty::ScaleY,
+        AnimationCurve({{0.0f, 1.0f, Ease::Constant}, {0.5f, 2.0f, Ease::Constant}, {1.0f, 2.0f}}));
+    return fly;
+  }
+};
+
+TEST_F(AnimatorRestTest, ACurveKnowsWhenItNextChanges) {
+  AnimationClip fly = Flight();
+  EXPECT_EQ(fly.NextChange(0.2f), 0.2f) << "moving";
+  EXPECT_EQ(fly.tracks[1].curve.NextChange(0.2f), 0.5f) << "held until its next key";
+  EXPECT_TRUE(std::isinf(fly.NextChange(1.2f))) << "holding from there on";
+}
+
+TEST_F(AnimatorRestTest, ABirdWaitingOffScreenAsksForNoStepsUntilItsNextFlight) {
+  struct Case {
+    const char* what;
+    double at;       // seconds into the flight
+    float event;     // an event of the clip at this time, or < 0
+    bool exits;      // the state has a way out
+    float interval;  // the animator's step interval
+    double wants;    // seconds to the next step, within a frame
+  };
+  const Case cases[] = {
+      {"flying", 0.5, -1.0f, false, 0.0f, 0.0},
+      {"waiting", 1.5, -1.0f, false, 0.0f, 1.5},
+      {"waiting, an event first", 1.5, 2.0f, false, 0.0f, 0.5},
+      {"waiting, with a way out", 1.5, -1.0f, true, 0.0f, 0.0},
+      {"waiting, stepping every 0.1 s", 1.5, -1.0f, false, 0.1f, 1.5},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* bird = Box("Bird" + std::to_string(n++), {960, 540}, {100, 100});
+    auto* animator = bird->AddComponent<Animator>();
+    AnimatorController controller;
+    controller.AddState("Fly", Flight());
+    if (c.exits) {
+      controller.AddEmptyState("Gone");
+      controller.AddBool("Leave");
+      controller.AddTransition("Fly", "Gone").When("Leave", true);
+    }
+    animator->SetController(std::move(controller));
+    animator->stepInterval = c.interval;
+    if (c.event >= 0.0f) animator->AddEvent("Fly", c.event, [] {});
+    Frame();
+    Run(c.at);
+    float due = animator->SecondsToNextStep();
+    EXPECT_NEAR(due, c.wants, c.interval + 1.0 / 60.0);
+    if (c.interval > 0.0f) {
+      EXPECT_NEAR(std::remainder(Time::time() + due, 0.1), 0.0, 1e-3);
+    }
+    bird->SetActive(false);
+  }
+}
