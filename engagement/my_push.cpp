@@ -64,10 +64,8 @@ void MyPush::Init() {
     MainThread::Post([result] { LogTaskCompletion(result, "SubscribeAsync"); });
   });
   push->CheckAndFixDependencies([self](DependencyStatus status) {
-    MainThread::Post([self, status] {
-      MyPush* p = self.Get();
-      if (!p) return;
-      p->dependencyStatus = status;
+    self.Post([status](MyPush& p) {
+      p.dependencyStatus = status;
       if (status != DependencyStatus::Available) {
         Debug::LogError("Could not resolve all push-messaging dependencies: {}",
                         DependencyStatusName(status));

@@ -24,7 +24,8 @@ let browser;
 before(async () => {
   fs.mkdirSync(shots, { recursive: true });
   clip = makeClip(4);
-  server = await serve(pageDir, { '/clip.mp4': clip });
+  server = await serve(pageDir, { '/clip.mp4': clip,
+                                  '/other.html': '<!doctype html><title>other</title>' });
   browser = await launch();
 });
 
@@ -60,8 +61,8 @@ async function home(url) {
   return page;
 }
 
-test('a stored video plays in the canvas, its pictures moving, and a hidden tab pauses it',
-     async () => {
+test('a stored video plays in the canvas, its pictures moving, under the banner ad, and a ' +
+     'hidden tab pauses it', async () => {
   let page = await home(server.url + 'index.html');
   await storeVideo(page, server.url + 'clip.mp4');
   await page.reload();
@@ -83,6 +84,12 @@ test('a stored video plays in the canvas, its pictures moving, and a hidden tab 
   const second = await middle(page);
   assert.ok(second.lit > 0.5, `the video is not drawn (${second.lit} of the middle lit)`);
   assert.notStrictEqual(first.sum, second.sum, 'the pictures do not move');
+  // The sandbox banner over the player (once loaded), drawn in the canvas as on the desktop.
+  await page.waitForFunction(() => {
+    const c = document.getElementById('canvas');
+    const p = c.getContext('2d').getImageData(c.width * 0.2, c.height * 0.97, 1, 1).data;
+    return p[0] > 200 && p[1] > 160 && p[2] < 120;
+  }, null, { timeout: 10000 });
   await page.screenshot({ path: path.join(shots, 'playing.png') });
   // A hidden tab pauses the video.
   const from = page.events.length;
@@ -148,6 +155,11 @@ test('the page is installable, and with its server stopped it starts from what i
   const cdp = await browser.context.newCDPSession(page);
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   assert.deepStrictEqual(installabilityErrors, []);
+  // Another page beside the app's is its own, not the app.
+  const other = await browser.context.newPage();
+  await other.goto(server.url + 'other.html');
+  assert.strictEqual(await other.title(), 'other');
+  await other.close();
   await server.close();
   await page.reload();
   page.events.length = 0;
@@ -161,10 +173,11 @@ test('the page is installable, and with its server stopped it starts from what i
   await page.close();
 });
 
-test('a new version of the page waits while a video plays and is taken at the next start',
-     async () => {
-  const files = { '/clip.mp4': clip };
+test('a new version of the page is fetched while a video plays without disturbing it, and runs ' +
+     'from the next start', async () => {
+  const files = { '/clip.mp4': makeClip(30) };  // long enough to play through the update
   const own = await serve(pageDir, files);
+  const kept = (page) => page.evaluate(() => caches.keys());
   try {
     const page = await home(own.url + 'index.html');
     await storeVideo(page, own.url + 'clip.mp4');
@@ -173,36 +186,38 @@ test('a new version of the page waits while a video plays and is taken at the ne
     page.events.length = 0;
     await page.waitFor('scene_shown', { scene: 'MainScene' });
     await page.waitForTimeout(300);
+    const before = await kept(page);
+    assert.strictEqual(before.length, 1, before.join(' '));
     await tap(page, FIRST_VIDEO);
     await page.waitFor('video_frame', { name: NAME }, 5000);
 
-    // A new build on the server while the video plays: it is fetched and waits.
+    // A new build on the server while the video plays: it is fetched and kept.
     const worker = fs.readFileSync(path.join(pageDir, 'service-worker.js'), 'utf8');
     files['/service-worker.js'] =
         worker.replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-next'");
-    assert.ok(await page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.getRegistration();
-      await registration.update();
-      for (let i = 0; i < 100 && !registration.waiting; i++) {
-        await new Promise((done) => setTimeout(done, 100));
-      }
-      return !!registration.waiting;
-    }), 'the new version was not fetched');
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await page.waitForFunction(async () => {
+      const keys = await caches.keys();
+      return keys.length === 1 && keys[0].endsWith('-next');
+    }, null, { timeout: 20000, polling: 100 });
+    // The page that runs goes on as it was: the same start, the video playing on.
+    const time = await page.evaluate(() => Module.rhymeboxVideo.currentTime);
     await page.waitForTimeout(300);
+    assert.ok(await page.evaluate((t) => Module.rhymeboxVideo.currentTime > t, time),
+              'the video stopped');
     assert.strictEqual(page.events.filter((e) => e.event === 'scene_shown' &&
                                                  e.scene === 'MainScene').length, 1,
                        'the page started again while the video played');
 
+    // The next start runs from the new version's files.
     await page.reload();
     page.events.length = 0;
     await page.waitFor('scene_shown', { scene: 'MainScene' });
-    const state = await page.evaluate(async () => {
+    assert.ok(await page.evaluate(async (name) => {
       const registration = await navigator.serviceWorker.getRegistration();
-      return { waiting: !!registration.waiting, caches: await caches.keys() };
-    });
-    assert.ok(!state.waiting, 'the new version still waits');
-    assert.strictEqual(state.caches.length, 1, state.caches.join(' '));
-    assert.ok(state.caches[0].endsWith('-next'), state.caches[0]);
+      return !registration.waiting && !!navigator.serviceWorker.controller &&
+             !!(await caches.match('index.html', { cacheName: name }));
+    }, before[0] + '-next'), 'the page did not start from the new version');
     await page.close();
   } finally {
     await own.close();
