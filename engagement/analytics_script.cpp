@@ -1,5 +1,6 @@
 #include "engagement/analytics_script.h"
 
+#include "engine/core/jobs.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/run/trace.h"
@@ -15,11 +16,10 @@
 void AnalyticsScript::Awake() {
   Instance = this;
   stopwatch = std::chrono::steady_clock::now();
-  pool_ = std::make_unique<WorkerPool>(WORKER_THREADS);
 }
 
 void AnalyticsScript::OnDestroy() {
-  pool_.reset();  // lets the queued events reach the service first
+  Flush();  // the queued events reach the service first: their jobs use this component
   if (Instance == this) Instance = nullptr;
 }
 
@@ -35,11 +35,8 @@ void AnalyticsScript::Start() {
       // The repair may end on another thread: the check and the switch go back to the main
       // thread, and only while this component lives.
       WeakRef<AnalyticsScript> self(this);
-      service->FixDependencies([self] {
-        MainThread::Post([self] {
-          if (AnalyticsScript* script = self.Get()) script->OnDependenciesFixed();
-        });
-      });
+      service->FixDependencies(
+          [self] { self.Post([](AnalyticsScript& script) { script.OnDependenciesFixed(); }); });
     }
   }
   SendEvent("SentEvent", "Testing", "Zumbeli");
@@ -83,9 +80,9 @@ std::shared_future<void> AnalyticsScript::SendEvent(const std::string& a, const 
       Debug::Log("analytics service failed on the event {}", a);
     }
   };
-  return pool_->Run(std::move(job));
+  return Jobs::Run(std::move(job));
 }
 
 void AnalyticsScript::Flush() {
-  if (pool_) pool_->WaitIdle();
+  Jobs::Pool().WaitIdle();
 }

@@ -1,9 +1,8 @@
 #pragma once
 // Usage events (video start and end, store links, feedback, kid-safe ads shown), each with
-// one string parameter, handed to the analytics service from pool worker threads. Users
+// one string parameter, handed to the analytics service by the app's jobs. Users
 // flagged EU_USER send nothing. Called on the main thread; the call returns at once.
 
-#include "engagement/worker_pool.h"
 #include "engine/core/app_scope.h"
 #include "engine/core/object.h"
 #include "platform/dependency_status.h"
@@ -27,8 +26,6 @@ class AnalyticsScript : public Component {
   // Blocks until every event sent so far has been handed over (tests, shutdown).
   void Flush();
 
-  static constexpr size_t WORKER_THREADS = 2;
-
  protected:
   void Awake() override;
   void Start() override;
@@ -40,6 +37,4 @@ class AnalyticsScript : public Component {
 
   std::chrono::steady_clock::time_point stopwatch;
   std::atomic<DependencyStatus> dependencyStatus_{DependencyStatus::UnavailableOther};
-  // Last member: destroyed first, so its jobs finish while the rest is still here.
-  std::unique_ptr<WorkerPool> pool_;
 };

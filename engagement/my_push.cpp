@@ -7,6 +7,7 @@
 #include "engine/run/trace.h"
 #include "foundation/app_constants.h"
 #include "foundation/scene_delegates.h"
+#include "foundation/texts.h"
 #include "menus/button_animator_handler.h"
 #include "platform/host.h"
 #include "platform/platform.h"
@@ -63,10 +64,8 @@ void MyPush::Init() {
     MainThread::Post([result] { LogTaskCompletion(result, "SubscribeAsync"); });
   });
   push->CheckAndFixDependencies([self](DependencyStatus status) {
-    MainThread::Post([self, status] {
-      MyPush* p = self.Get();
-      if (!p) return;
-      p->dependencyStatus = status;
+    self.Post([status](MyPush& p) {
+      p.dependencyStatus = status;
       if (status != DependencyStatus::Available) {
         Debug::LogError("Could not resolve all push-messaging dependencies: {}",
                         DependencyStatusName(status));
@@ -128,14 +127,14 @@ void MyPush::OnMessageReceived(const PushMessage& message) {
 }
 
 std::string MyPush::PromoQuestion(const std::string& url) {
-  std::string place = "the app store";
+  std::string place = Texts::Tr("the app store");
   if (size_t scheme = url.find("://"); scheme != std::string::npos && url.rfind("market", 0) != 0) {
     size_t start = scheme + 3;
     size_t end = url.find_first_of("/?#:", start);
     place = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (place.size() > 40) place = place.substr(0, 40) + "...";
   }
-  return std::string(PROMO_QUESTION) + place + "?";
+  return Texts::Format(Texts::Tr(std::string(PROMO_QUESTION) + "{0}?"), {place});
 }
 
 void MyPush::AskPromo(const std::string& url) {

@@ -1,5 +1,7 @@
 #include "foundation/bedtime.h"
 
+#include "foundation/texts.h"
+
 #include "engine/core/time.h"
 #include "engine/run/trace.h"
 #include "foundation/date_utils.h"
@@ -72,7 +74,7 @@ std::string Bedtime::ClockText(int32_t minute) {
 }
 
 std::string Bedtime::SpanText(int32_t from, int32_t to) {
-  return "No videos from " + ClockText(from) + " to " + ClockText(to);
+  return Texts::Format(Texts::Tr("No videos from {0} to {1}"), {ClockText(from), ClockText(to)});
 }
 
 bool Bedtime::IsOn() const {

@@ -1,6 +1,9 @@
 #include "foundation/user_settings.h"
 
+#include "engine/run/trace.h"
 #include "foundation/app_constants.h"
+#include "foundation/texts.h"
+#include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
 
@@ -18,6 +21,7 @@ int32_t AsInt(bool on) {
 void UserSettings::Awake() {
   Instance = this;
   GetLyricsVal();
+  ApplyLanguage();
   if (IfValuesNull()) {
     Init();
     return;
@@ -79,6 +83,24 @@ bool UserSettings::LyricsOn() {
   Prefs* prefs = Services().prefs;
   return prefs == nullptr ||
          prefs->GetInt(LYRICS_KEY, AppConstants::BOOL_TRUE) != AppConstants::BOOL_FALSE;
+}
+
+void UserSettings::SetLanguageVal(const std::string& choice) {
+  std::string stored = choice == "en" || choice == "hi" ? choice : "";
+  Store().SetString(LANGUAGE_KEY, stored);
+  ApplyLanguage();
+  Trace::Emit("language_set", {{"choice", stored}, {"language", Texts::Code(Texts::Current())}});
+}
+
+std::string UserSettings::GetLanguageVal() const {
+  return Store().GetString(LANGUAGE_KEY, "");
+}
+
+void UserSettings::ApplyLanguage() {
+  Prefs* prefs = Services().prefs;
+  std::string stored = prefs != nullptr ? prefs->GetString(LANGUAGE_KEY, "") : "";
+  std::string system = Services().host != nullptr ? Services().host->SystemLanguage() : "";
+  Texts::SetLanguage(Texts::Choose(stored, system));
 }
 
 bool UserSettings::AutoPlayOn() {

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 
 #include <cstdint>
+#include <string>
 
 namespace usersettings {
 
@@ -35,6 +36,12 @@ class UserSettings : public Component {
   bool GetLyricsVal();
   // The stored lyrics switch, read without a settings component.
   static bool LyricsOn();
+  // The language of the parents' texts as stored: "" follows the device, "en", "hi". Setting
+  // it switches the texts at once.
+  void SetLanguageVal(const std::string& choice);
+  std::string GetLanguageVal() const;
+  // Puts the texts in the stored language, or the device's (the platform's host says which).
+  static void ApplyLanguage();
   // The stored switches, read from the running app's component when there is one (else from
   // the store; a missing key is the first start's default, on).
   static bool AutoPlayOn();
@@ -47,6 +54,7 @@ class UserSettings : public Component {
   static inline const char* const SOUND_KEY = "sound";
   static inline const char* const AUTOPLAY_KEY = "autoplay";
   static inline const char* const LYRICS_KEY = "lyrics";
+  static inline const char* const LANGUAGE_KEY = "language";
 
  protected:
   void Awake() override;

@@ -1,5 +1,7 @@
 #include "menus/bedtime_popup.h"
 
+#include "foundation/texts.h"
+
 #include "engine/ui/sprite_switch.h"
 #include "engine/ui/text.h"
 #include "foundation/bedtime.h"
@@ -46,9 +48,9 @@ void BedtimePopup::ShowBedtime() {
   if (toText) toText->text = Bedtime::ClockText(to);
   if (!spanText) return;
   if (!bedtime->IsOn()) {
-    spanText->text = OFF_TEXT;
+    spanText->text = Texts::Tr(OFF_TEXT);
   } else if (from == to) {
-    spanText->text = "The span is empty: videos play at any time";
+    spanText->text = Texts::Tr("The span is empty: videos play at any time");
   } else {
     spanText->text = Bedtime::SpanText(from, to);
   }

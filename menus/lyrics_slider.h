@@ -1,5 +1,5 @@
 #pragma once
-// The settings popup's sing-along switch: the words of a rhyme under its video. Stores the
+// The settings popup's lyrics switch: the words of a rhyme under its video. Stores the
 // position the user moved the switch to. Main thread only.
 
 #include "menus/button_slider.h"

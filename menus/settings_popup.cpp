@@ -1,5 +1,8 @@
 #include "menus/settings_popup.h"
 
+#include "foundation/localized_text.h"
+#include "foundation/texts.h"
+
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/run/trace.h"
@@ -40,13 +43,17 @@ void SettingsPopup::Awake() {
 }
 
 void SettingsPopup::OnDestroy() {
+  Texts::Changed().Unsubscribe(this, &SettingsPopup::OnLanguageChanged);
   if (Instance == this) Instance = nullptr;
   VideoLibrary::storedChanged->Unsubscribe(this, &SettingsPopup::RefreshStorageLine);
 }
 
 void SettingsPopup::Start() {
   std::string version = Services().host ? Services().host->Version() : "";
-  if (versionText) versionText->text = "v : " + version;
+  if (versionText) {
+    Localize(versionText, [version] { return Texts::Format(Texts::Tr("v : {0}"), {version}); });
+  }
+  Texts::Changed().Subscribe(this, &SettingsPopup::OnLanguageChanged);
   SetButtonSprites();
   RefreshStorageLine();
   ShowWatchLimit();
@@ -68,6 +75,7 @@ void SettingsPopup::SetButtonSprites() {
   ShowSwitch(_sound, settings->GetSoundsVal());
   ShowSwitch(_autoplay, settings->GetAutoPlayVal());
   ShowSwitch(_lyrics, settings->GetLyricsVal());
+  ShowLanguage();
 }
 
 void SettingsPopup::RefreshStorageLine() {
@@ -89,12 +97,44 @@ void SettingsPopup::ShowWatchLimit() {
     choice.picture->sprite = choice.minutes == current ? selectedSprite : unselectedSprite;
   }
   if (!watchLimitText) return;
-  std::string line = WATCH_LIMIT_HEADLINE;
+  std::string line = Texts::Tr(WATCH_LIMIT_HEADLINE);
   if (limit && limit->IsOn()) {
     int32_t left = limit->RemainingMinutes();
-    line += left > 0 ? fmt::format(" \u00b7 {} min left today", left) : " \u00b7 none left today";
+    line = left > 0 ? Texts::Format(Texts::Tr("{0} \u00b7 {1} min left today"),
+                                    {line, std::to_string(left)})
+                    : Texts::Format(Texts::Tr("{0} \u00b7 none left today"), {line});
   }
   watchLimitText->text = line;
+}
+
+void SettingsPopup::SetLanguageChoice(const std::string& choice) {
+  auto* settings = usersettings::UserSettings::Instance.Get();
+  if (settings) settings->SetLanguageVal(choice);
+  ShowLanguage();
+}
+
+void SettingsPopup::NextLanguageChoice() {
+  auto* settings = usersettings::UserSettings::Instance.Get();
+  std::string current = settings ? settings->GetLanguageVal() : "";
+  // The device's language, then English, then Hindi, and round again.
+  SetLanguageChoice(current == "" ? "en" : current == "en" ? "hi" : "");
+}
+
+void SettingsPopup::ShowLanguage() {
+  if (!languageText) return;
+  auto* settings = usersettings::UserSettings::Instance.Get();
+  std::string choice = settings ? settings->GetLanguageVal() : "";
+  // A language is named in its own letters, so that a parent finds theirs in either.
+  std::string name = choice == "en"   ? "English"
+                     : choice == "hi" ? "\u0939\u093f\u0928\u094d\u0926\u0940"
+                                      : Texts::Tr("Auto");
+  languageText->text = Texts::Format(Texts::Tr("Language: {0}"), {name});
+}
+
+void SettingsPopup::OnLanguageChanged() {
+  RefreshStorageLine();
+  ShowWatchLimit();
+  ShowLanguage();
 }
 
 void SettingsPopup::DeleteAllVideos() {

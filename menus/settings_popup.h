@@ -25,6 +25,8 @@ class SettingsPopup : public SlidePopup {
   SpriteSwitch* _autoplay = nullptr;
   // The words of a rhyme under its video.
   SpriteSwitch* _lyrics = nullptr;
+  // "Language: ..." on the button that steps through the choices.
+  Text* languageText = nullptr;
   // Shows how many videos are stored and the space they take.
   Text* storageText = nullptr;
   // The watch limit's headline, with the time left today while a limit is on.
@@ -54,6 +56,11 @@ class SettingsPopup : public SlidePopup {
   void SetWatchLimit(int32_t minutes);
   // Marks the stored limit's button and shows the time left today.
   void ShowWatchLimit();
+  // The language the parents' texts are in: "" follows the device, "en" English, "hi" Hindi.
+  void SetLanguageChoice(const std::string& choice);
+  // The language button: the device's language, English, Hindi, and round again.
+  void NextLanguageChoice();
+  void ShowLanguage();
 
   // <data dir>/PlayLocalFolder
   const std::string& LocalFolder() const { return path; }
@@ -69,6 +76,8 @@ class SettingsPopup : public SlidePopup {
 
  private:
   void EraseAllVideos();
+  // Every line this popup makes up itself, again in the new language.
+  void OnLanguageChanged();
   static void OpenPrivacyPage();
 
   std::string path;

@@ -1,5 +1,7 @@
 #include "menus/stored_videos.h"
 
+#include "foundation/texts.h"
+
 #include <fmt/format.h>
 
 #include <filesystem>
@@ -27,18 +29,19 @@ StoredVideos StoredVideos::Measure(const std::string& folder) {
 }
 
 std::string StoredVideos::Describe() const {
-  if (count == 0) return "No videos on this device";
+  if (count == 0) return Texts::Tr("No videos on this device");
   constexpr double MB = 1000.0 * 1000.0;
   double megabytes = static_cast<double>(bytes) / MB;
   std::string size;
   if (bytes < 100'000) {
-    size = "less than 0.1 MB";
+    size = Texts::Tr("less than 0.1 MB");
   } else if (megabytes >= 1000.0) {
-    size = fmt::format("{:.1f} GB", megabytes / 1000.0);
+    size = Texts::Format(Texts::Tr("{0} GB"), {fmt::format("{:.1f}", megabytes / 1000.0)});
   } else if (megabytes < 10.0) {
-    size = fmt::format("{:.1f} MB", megabytes);
+    size = Texts::Format(Texts::Tr("{0} MB"), {fmt::format("{:.1f}", megabytes)});
   } else {
-    size = fmt::format("{:.0f} MB", megabytes);
+    size = Texts::Format(Texts::Tr("{0} MB"), {fmt::format("{:.0f}", megabytes)});
   }
-  return fmt::format("{} {} \u00b7 {}", count, count == 1 ? "video" : "videos", size);
+  return Texts::Format(Texts::Tr(count == 1 ? "{0} video \u00b7 {1}" : "{0} videos \u00b7 {1}"),
+                       {std::to_string(count), size});
 }

@@ -1,5 +1,7 @@
 #include "menus/week_chart.h"
 
+#include "foundation/texts.h"
+
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
@@ -46,11 +48,11 @@ void WeekChart::Show(const std::array<double, DAYS>& minutes, int todayWeekday,
     }
     if (day.minutes) {
       long whole = std::lround(minutes[i]);
-      day.minutes->text = std::to_string(whole) + " min";
+      day.minutes->text = Texts::Format(Texts::Tr("{0} min"), {std::to_string(whole)});
       day.minutes->gameObject()->transform.anchoredPosition.y = height + LABEL_GAP;
     }
     int weekday = todayWeekday - static_cast<int>(days.size() - 1 - i);
-    if (day.name) day.name->text = today ? "Today" : DayName(weekday);
+    if (day.name) day.name->text = Texts::Tr(today ? "Today" : DayName(weekday));
   }
   bool limit = limitMinutes > 0;
   if (limitLine) {
@@ -58,7 +60,8 @@ void WeekChart::Show(const std::array<double, DAYS>& minutes, int todayWeekday,
     limitLine->gameObject()->SetActive(limit);
   }
   if (limitText) {
-    limitText->text = limit ? "Limit\n" + std::to_string(limitMinutes) + " min" : "";
+    limitText->text =
+        limit ? Texts::Format(Texts::Tr("Limit\n{0} min"), {std::to_string(limitMinutes)}) : "";
     limitText->gameObject()->transform.anchoredPosition.y = BarHeight(limitMinutes, top);
   }
 }

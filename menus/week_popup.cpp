@@ -1,5 +1,7 @@
 #include "menus/week_popup.h"
 
+#include "foundation/texts.h"
+
 #include "engine/run/trace.h"
 #include "engine/ui/text.h"
 #include "foundation/watch_limit.h"
@@ -39,8 +41,10 @@ void WeekPopup::Refresh() {
   if (chart) chart->Show(minutes, weekday, limit->LimitMinutes());
   long whole = std::lround(total);
   if (totalText) {
-    totalText->text = std::to_string(whole) + (whole == 1 ? " minute" : " minutes") +
-                      " of videos in the last seven days";
+    totalText->text =
+        Texts::Format(Texts::Tr(whole == 1 ? "{0} minute of videos in the last seven days"
+                                           : "{0} minutes of videos in the last seven days"),
+                      {std::to_string(whole)});
   }
   nlohmann::json days = nlohmann::json::array();
   for (double value : minutes) days.push_back(std::lround(value));

@@ -36,6 +36,9 @@ class Host {
   // Frames per second the frame loop sleeps to.
   virtual void SetTargetFrameRate(int32_t fps) = 0;
   virtual int32_t TargetFrameRate() const = 0;
+  // The language the user's system is set to, as a locale name or language tag ("hi_IN.UTF-8",
+  // "hi-IN", "en"); empty when the platform cannot tell.
+  virtual std::string SystemLanguage() const { return ""; }
   // The platform's diagnostic logger switch.
   virtual void SetLoggerEnabled(bool enabled) = 0;
   // What the parents' settings add to the storage line about where the videos are kept (the

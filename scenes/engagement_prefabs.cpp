@@ -56,7 +56,7 @@ void BuildMailUsPanel(GameObject* popups) {
   AddText(frame.panel, "Headline", {0.0f, 310.0f}, {1200.0f, 100.0f}, "Help us improve", 60,
           TextAnchor::MiddleCenter)
       ->bold = true;
-  AddText(frame.panel, "Hint", {0.0f, 200.0f}, {1200.0f, 90.0f},
+  AddText(frame.panel, "Hint", {0.0f, 200.0f}, {1200.0f, 100.0f},
           "Tell us what we could do better. Your mail app opens with your message.", 36,
           TextAnchor::MiddleCenter);
 

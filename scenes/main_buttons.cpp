@@ -1,5 +1,7 @@
 #include "scenes/main_buttons.h"
 
+#include "foundation/localized_text.h"
+
 #include "audio/other_audio_sources.h"
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
@@ -119,7 +121,7 @@ void BuildMainButtons(GameObject* canvas) {
     label->transform.anchoredPosition = {0.0f, y - 95.0f};
     label->transform.sizeDelta = {190.0f, 44.0f};
     Text* text = label->AddComponent<Text>();
-    text->text = b.label;
+    Localize(text, b.label);
     text->fontSize = 34;
     text->bold = true;
     text->color = {0.2f, 0.2f, 0.35f, 1.0f};

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
+#include "foundation/localized_text.h"
 #include "scenes/ui_builders.h"
 #include "video/buttons.h"
 #include "video/lyrics_line.h"
@@ -92,7 +93,7 @@ void BuildControls(GameObject* screenObject, MediaPlayerUI* screen) {
   label->transform.anchoredPosition = {-200.0f, NEXT_PICTURE_Y + 115.0f};
   label->transform.sizeDelta = {280.0f, 60.0f};
   auto* text = label->AddComponent<Text>();
-  text->text = "Next";
+  Localize(text, "Next");
   text->fontSize = 44;
   text->bold = true;
   text->alignment = TextAnchor::MiddleCenter;

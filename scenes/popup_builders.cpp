@@ -8,6 +8,8 @@
 #include "engine/assets/resources.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
+#include "foundation/localized_text.h"
+#include "foundation/texts.h"
 
 #include <memory>
 #include <optional>
@@ -70,7 +72,7 @@ Image* AddImage(GameObject* o, const std::string& sprite, Color color, bool rayc
 
 Text* AddText(GameObject* o, const std::string& text, int size, TextAnchor alignment, Color color) {
   auto* label = o->AddComponent<Text>();
-  label->text = text;
+  if (!text.empty()) Localize(label, text);
   label->fontSize = size;
   label->alignment = alignment;
   label->color = color;
@@ -128,11 +130,22 @@ Button* AddCloseButton(GameObject* panel, Vector2 panelSize, bool clickSound) {
   return close;
 }
 
-std::string AssetText(const std::string& path) {
+namespace {
+
+std::string LoadTrimmed(const std::string& path) {
   std::optional<std::string> text = LoadTextResource(path);
   if (!text) return "";
   while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
   return *text;
+}
+
+}  // namespace
+
+std::string AssetText(const std::string& path) {
+  std::string english = LoadTrimmed(path);
+  // The Hindi sits beside it as PATH.hi; the catalogue learns the pair.
+  Texts::AddLongText(english, LoadTrimmed(path + HINDI_SUFFIX));
+  return english;
 }
 
 }  // namespace PopupBuilders

@@ -65,7 +65,7 @@ GameObject* Stretched(GameObject* parent, const std::string& name);
 GameObject* Placed(GameObject* parent, const std::string& name, Vector2 position, Vector2 size,
                    Vector2 anchor = {0.5f, 0.5f});
 Image* AddImage(GameObject* o, const std::string& sprite, Color color = WHITE, bool raycast = true);
-// A text on `o` (taps pass through it).
+// A text on `o` (taps pass through it), kept in the current language.
 Text* AddText(GameObject* o, const std::string& text, int size, TextAnchor alignment,
               Color color = INK);
 // A text in the popups' ink colour, `position` about the parent's centre.
@@ -76,8 +76,10 @@ Button* AddLabelledButton(GameObject* parent, const std::string& name, const std
                           Vector2 position, Vector2 size,
                           const std::string& sprite = "button.background");
 
-// A long text of the assets by resource path ("Texts/FAQ"), without its final line break;
-// empty (logged) when it cannot be read.
+// A long text of the assets by resource path ("Texts/FAQ"), in English without its final line
+// break; empty (logged) when it cannot be read. Its Hindi is the resource PATH + HINDI_SUFFIX,
+// which the text catalogue learns here, so that the text shows in either language.
 std::string AssetText(const std::string& path);
+inline const std::string HINDI_SUFFIX = ".hi";
 
 }  // namespace PopupBuilders

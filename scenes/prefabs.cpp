@@ -2,11 +2,19 @@
 
 #include "engine/assets/resources.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 void RegisterPrefabs() {
   Resources::RegisterPrefab("InternalAd", BuildInternalAd);
   Resources::RegisterText("InternalAd/PromoData", "internal_ad/promo_data.json");
   // The long texts parents read.
-  Resources::RegisterText("Texts/Help", "texts/help.txt");
-  Resources::RegisterText("Texts/FAQ", "texts/faq.txt");
-  Resources::RegisterText("Texts/Love", "texts/love.txt");
+  for (const char* name : {"Help", "FAQ", "Love"}) {
+    std::string file = std::string(name);
+    std::transform(file.begin(), file.end(), file.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    Resources::RegisterText(std::string("Texts/") + name, "texts/" + file + ".txt");
+    Resources::RegisterText(std::string("Texts/") + name + ".hi", "texts/hi/" + file + ".txt");
+  }
 }

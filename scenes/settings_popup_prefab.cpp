@@ -5,6 +5,8 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/sprite_switch.h"
+#include "foundation/localized_text.h"
+#include "foundation/texts.h"
 #include "foundation/watch_limit.h"
 #include "menus/autoplay_slider.h"
 #include "menus/background_music_slider.h"
@@ -51,10 +53,14 @@ void BuildSettingsPopup(GameObject* parent) {
   const auto& choices = WatchLimit::CHOICES;
   for (size_t i = 0; i < choices.size(); ++i) {
     int32_t minutes = choices[i];
-    std::string label = minutes == 0 ? "Off" : std::to_string(minutes) + " min";
     float x = (static_cast<float>(i) - static_cast<float>(choices.size() - 1) / 2.0f) * 230.0f;
-    Button* choice = AddLabelledButton(panel, "WatchLimit" + std::to_string(minutes), label,
+    Button* choice = AddLabelledButton(panel, "WatchLimit" + std::to_string(minutes), "Off",
                                        {x, -250.0f}, {210.0f, 110.0f}, "button.background_alt");
+    if (minutes != 0) {
+      Localize(choice->gameObject()->GetComponentInChildren<Text>(true), [minutes] {
+        return Texts::Format(Texts::Tr("{0} min"), {std::to_string(minutes)});
+      });
+    }
     choice->onClick.AddListener([self, minutes] {
       if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
       if (SettingsPopup* p = self.Get()) p->SetWatchLimit(minutes);
@@ -99,6 +105,14 @@ void BuildSettingsPopup(GameObject* parent) {
         if (OtherAudioSources::Instance) OtherAudioSources::Instance->PlayButtonClick();
         if (SettingsPopup* p = self.Get()) p->Privacy();
       });
+  // The language of these texts, in the top corner across from the close button.
+  Button* language = AddLabelledButton(panel, "LanguageButton", "Language: {0}", {-475.0f, 445.0f},
+                                       {360.0f, 72.0f}, "button.background_alt");
+  popup->languageText = language->gameObject()->GetComponentInChildren<Text>(true);
+  popup->languageText->fontSize = 30;
+  language->onClick.AddListener([self] {
+    if (SettingsPopup* p = self.Get()) p->NextLanguageChoice();
+  });
   popup->versionText = AddText(Placed(panel, "VersionText", {470.0f, -470.0f}, {360.0f, 50.0f}), "",
                                30, TextAnchor::MiddleRight);
 }

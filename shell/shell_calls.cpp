@@ -12,6 +12,7 @@
 #include "engine/run/trace.h"
 #include "foundation/bedtime.h"
 #include "foundation/no_more_videos.h"
+#include "foundation/texts.h"
 #include "foundation/user_settings.h"
 #include "foundation/watch_limit.h"
 #include "menus/button_animator_handler.h"
@@ -28,9 +29,13 @@
 namespace {
 
 const std::string WATCH_LIMIT_TEXT = "That's all for today!";
-const std::string WATCH_LIMIT_GRANT = "+" + std::to_string(WatchLimit::GRANT_MINUTES) + " minutes";
+// "+15 minutes": the pattern is filled in the language of the moment the box shows.
+const std::string GRANT_PATTERN = "+{0} minutes";
 const std::string BEDTIME_TEXT = "It's bedtime. Good night!";
-const std::string BEDTIME_GRANT = "+" + std::to_string(Bedtime::GRANT_MINUTES) + " minutes";
+
+std::string GrantLabel(int32_t minutes) {
+  return Texts::Format(Texts::Tr(GRANT_PATTERN), {std::to_string(minutes)});
+}
 
 // The player has closed for the day: a dialog from which a parent can grant more time
 // through the gate.
@@ -81,7 +86,7 @@ void OnNoMoreVideos(NoMoreVideos::Reason reason) {
     }
   }
   ShowNoMoreVideos(bedtime ? BEDTIME_TEXT : WATCH_LIMIT_TEXT,
-                   bedtime ? BEDTIME_GRANT : WATCH_LIMIT_GRANT,
+                   GrantLabel(bedtime ? Bedtime::GRANT_MINUTES : WatchLimit::GRANT_MINUTES),
                    [reason] { NoMoreVideos::Grant(reason); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "audio/other_audio_sources.h"
 #include "engine/run/trace.h"
+#include "foundation/texts.h"
 
 void FitImageTo(Image* image, const Sprite& sprite, float maxHeight) {
   if (!image) return;
@@ -16,7 +17,8 @@ void DialogBox::SetUpButton(Button* btn, ButtonClickType type, const std::string
   if (!btn) return;
   btn->gameObject()->SetActive(true);
   if (!text.empty()) {
-    if (Text* label = btn->gameObject()->GetComponentInChildren<Text>(true)) label->text = text;
+    if (Text* label = btn->gameObject()->GetComponentInChildren<Text>(true))
+      label->text = Texts::Tr(text);
   }
   WeakRef<DialogBox> self(this);
   btn->onClick.AddListener([self, type] {
@@ -27,7 +29,8 @@ void DialogBox::SetUpButton(Button* btn, ButtonClickType type, const std::string
 void DialogBox::SetUpCloseOnlyButton(Button* btn, const std::string& text) {
   if (!btn) return;
   btn->gameObject()->SetActive(true);
-  if (Text* label = btn->gameObject()->GetComponentInChildren<Text>(true)) label->text = text;
+  if (Text* label = btn->gameObject()->GetComponentInChildren<Text>(true))
+    label->text = Texts::Tr(text);
   WeakRef<DialogBox> self(this);
   btn->onClick.AddListener([self] {
     DialogBox* box = self.Get();
@@ -63,7 +66,7 @@ void DialogBox::SetUpTemplate(const DialogBoxTemplate* dialogTemplate) {
   if (dialogTemplate->title.empty()) {
     if (headlineObj) headlineObj->SetActive(false);
   } else if (headlineText) {
-    headlineText->text = dialogTemplate->title;
+    headlineText->text = Texts::Tr(dialogTemplate->title);
   }
   if (dialogTemplate->image) {
     FitImage(dialogTemplate->image);
@@ -73,8 +76,8 @@ void DialogBox::SetUpTemplate(const DialogBoxTemplate* dialogTemplate) {
 }
 
 void DialogBox::SetUpInfoDialogBox(const std::string& body, const std::string& Headline) {
-  if (messageBody) messageBody->text = body;
-  if (headlineText) headlineText->text = Headline;
+  if (messageBody) messageBody->text = Texts::Tr(body);
+  if (headlineText) headlineText->text = Texts::Tr(Headline);
 }
 
 void DialogBox::FitImage(const Sprite& sprite) {

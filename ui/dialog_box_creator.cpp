@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
+#include "foundation/texts.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ DialogBox* DialogBoxCreator::NewBox(const std::string& body, DialogCallback call
     if (copy) Destroy(copy);
     return nullptr;
   }
-  if (box->messageBody) box->messageBody->text = body;
+  if (box->messageBody) box->messageBody->text = Texts::Tr(body);
   box->clickType = std::move(callback);
   return box;
 }
@@ -96,12 +97,14 @@ InfoBox* DialogBoxCreator::CreateNewInfoBox(const std::string& body, const std::
     if (copy) Destroy(copy);
     return nullptr;
   }
-  if (box->messageBody) box->messageBody->text = body;
-  if (box->headlineText) box->headlineText->text = headline;
+  const std::string shownBody = Texts::Tr(body);
+  const std::string shownHeadline = Texts::Tr(headline);
+  if (box->messageBody) box->messageBody->text = shownBody;
+  if (box->headlineText) box->headlineText->text = shownHeadline;
   box->transform().localScale = {0.0f, 0.0f, 0.0f};
-  Trace::EmitJson("dialog_shown", {{"text", body},
+  Trace::EmitJson("dialog_shown", {{"text", shownBody},
                                    {"type", "InfoBox"},
-                                   {"headline", headline},
+                                   {"headline", shownHeadline},
                                    {"buttons", nlohmann::json::array()}});
   box->ShowBox();
   return box;

@@ -4,6 +4,7 @@
 #include "audio/other_audio_sources.h"
 #include "engine/core/time.h"
 #include "engine/run/trace.h"
+#include "foundation/texts.h"
 #include "ui/panel_counter.h"
 
 #include <algorithm>
@@ -37,7 +38,8 @@ void PopUp::FixedUpdate() {
     starting_ = false;
   }
   if (anim && anim->IsClipPlaying("PopIn")) return;
-  std::string next = messages->front();
+  // In the language of the moment it shows.
+  std::string next = Texts::Tr(messages->front());
   messages->pop_front();
   if (message) message->text = next;
   Place();

@@ -3,6 +3,7 @@
 #include "engine/core/app_scope.h"
 #include "engine/core/log.h"
 #include "foundation/songs_constants.h"
+#include "foundation/texts.h"
 #include "ui/dialog_box_creator.h"
 
 namespace {
@@ -14,11 +15,9 @@ namespace ContentHostNotice {
 
 std::string Text() {
   std::string file = SongsActivity::Constants::userSettingsFile.Get();
-  if (file.empty()) file = "the settings file";
-  return "No videos can be downloaded yet: no content server is set. A parent can set one by "
-         "starting rhymebox with --set cdn_host=https://... or by writing "
-         "{\"cdn_host\": \"https://...\"} into " +
-         file + ".";
+  if (file.empty()) file = Texts::Tr("the settings file");
+  return Texts::Format(Texts::Tr(PATTERN),
+                       {"--set cdn_host=https://...", "{\"cdn_host\": \"https://...\"}", file});
 }
 
 void Show() {

@@ -9,7 +9,12 @@
 
 namespace ContentHostNotice {
 
-// The text, naming the user's settings file when it is known.
+// {0} the command-line option, {1} the setting as the file holds it, {2} the file.
+inline constexpr const char* PATTERN =
+    "No videos can be downloaded yet: no content server is set. A parent can set one by "
+    "starting rhymebox with {0} or by writing {1} into {2}.";
+
+// The text in the current language, naming the user's settings file when it is known.
 std::string Text();
 // Shows it in an information box with one "OK" button.
 void Show();

@@ -1,5 +1,7 @@
 #include "video/download_all.h"
 
+#include "foundation/texts.h"
+
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/run/trace.h"
@@ -70,9 +72,11 @@ std::optional<uint64_t> DownloadAll::FreeBytes() {
 std::string DownloadAll::Size(uint64_t bytes) {
   constexpr double MB = 1000.0 * 1000.0;
   double megabytes = static_cast<double>(bytes) / MB;
-  if (megabytes >= 1000.0) return fmt::format("{:.1f} GB", megabytes / 1000.0);
-  if (megabytes >= 10.0) return fmt::format("{:.0f} MB", megabytes);
-  return fmt::format("{:.1f} MB", megabytes);
+  if (megabytes >= 1000.0)
+    return Texts::Format(Texts::Tr("{0} GB"), {fmt::format("{:.1f}", megabytes / 1000.0)});
+  if (megabytes >= 10.0)
+    return Texts::Format(Texts::Tr("{0} MB"), {fmt::format("{:.0f}", megabytes)});
+  return Texts::Format(Texts::Tr("{0} MB"), {fmt::format("{:.1f}", megabytes)});
 }
 
 void DownloadAll::Begin() {
@@ -123,8 +127,9 @@ void DownloadAll::OnSizes() {
   uint64_t free = FreeBytes().value_or(UINT64_MAX);
   if (needed > free) {
     Trace::Emit("download_all", {{"state", "short"}, {"needed", needed}, {"free", free}});
-    std::string line = fmt::format("Not enough space: the {} videos need {}, and {} is free.",
-                                   videos_.size(), Size(needed), Size(free));
+    std::string line =
+        Texts::Format(Texts::Tr("Not enough space: the {0} videos need {1}, and {2} is free."),
+                      {std::to_string(videos_.size()), Size(needed), Size(free)});
     videos_.clear();
     state_ = State::Idle;
     endLine_ = line;
@@ -208,14 +213,14 @@ DownloadAll::Progress DownloadAll::Current() const {
 }
 
 std::string DownloadAll::StatusLine() const {
-  if (state_ == State::Measuring) return "Checking the space the videos need...";
-  if (state_ == State::Idle) return endLine_;
+  if (state_ == State::Measuring) return Texts::Tr("Checking the space the videos need...");
+  if (state_ == State::Idle) return Texts::Tr(endLine_);
   Progress progress = Current();
-  std::string line = fmt::format("{} of {} videos", progress.done, progress.videos);
-  if (progress.bytes > 0) {
-    line += fmt::format(", {} of {}", Size(progress.doneBytes), Size(progress.bytes));
-  }
-  return line;
+  std::string done = std::to_string(progress.done);
+  std::string videos = std::to_string(progress.videos);
+  if (progress.bytes == 0) return Texts::Format(Texts::Tr("{0} of {1} videos"), {done, videos});
+  return Texts::Format(Texts::Tr("{0} of {1} videos, {2} of {3}"),
+                       {done, videos, Size(progress.doneBytes), Size(progress.bytes)});
 }
 
 void DownloadAll::Update() {

@@ -1,5 +1,7 @@
 #include "video/rhymes_popup.h"
 
+#include "foundation/texts.h"
+
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -14,8 +16,6 @@
 #include "video/set_video_buttons.h"
 #include "video/video_button.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -29,13 +29,14 @@ std::string StatusOf(VideoButton* button) {
   if (!button) return "";
   if (button->isDownloading) {
     float progress = VideoLibrary::Progress(button->identicalFileName);
-    return fmt::format("Downloading {} %", static_cast<int>(std::floor(progress * 100.0f)));
+    return Texts::Format(Texts::Tr("Downloading {0} %"),
+                         {std::to_string(static_cast<int>(std::floor(progress * 100.0f)))});
   }
   std::string file = button->GetVideoFilePath();
-  if (!VideoFile::IsStored(file)) return "Not on the device";
+  if (!VideoFile::IsStored(file)) return Texts::Tr("Not on the device");
   std::error_code error;
   std::uintmax_t bytes = std::filesystem::file_size(file, error);
-  return error ? "On the device" : DownloadAll::Size(bytes);
+  return error ? Texts::Tr("On the device") : DownloadAll::Size(bytes);
 }
 
 }  // namespace
@@ -83,7 +84,10 @@ void RhymesPopup::ShowPage(int page) {
     if (row.picture) row.picture->sprite = Assets::Sprite("thumbnail." + entry->base);
     if (row.title) row.title->text = entry->title;
   }
-  if (pageText) pageText->text = fmt::format("Page {} of {}", page_ + 1, pages);
+  if (pageText) {
+    pageText->text = Texts::Format(Texts::Tr("Page {0} of {1}"),
+                                   {std::to_string(page_ + 1), std::to_string(pages)});
+  }
   if (previousPage) previousPage->SetActive(page_ > 0);
   if (nextPage) nextPage->SetActive(page_ + 1 < pages);
   Refresh();

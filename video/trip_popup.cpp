@@ -1,5 +1,7 @@
 #include "video/trip_popup.h"
 
+#include "foundation/texts.h"
+
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -48,12 +50,15 @@ void TripPopup::Refresh() {
   if (missingText) {
     size_t hidden = SetVideoButtons::LiveButtons().size() - shown.size();
     if (missing > 0) {
-      missingText->text = fmt::format("{} {} not on this device yet", missing,
-                                      missing == 1 ? "video is" : "videos are");
+      missingText->text =
+          Texts::Format(Texts::Tr(missing == 1 ? "{0} video is not on this device yet"
+                                               : "{0} videos are not on this device yet"),
+                        {std::to_string(missing)});
     } else if (hidden > 0) {
-      missingText->text = fmt::format("Every video is on this device but the {} hidden", hidden);
+      missingText->text = Texts::Format(
+          Texts::Tr("Every video is on this device but the {0} hidden"), {std::to_string(hidden)});
     } else {
-      missingText->text = "Every video is on this device";
+      missingText->text = Texts::Tr("Every video is on this device");
     }
   }
   if (progressText) progressText->text = all ? all->StatusLine() : "";
@@ -67,7 +72,10 @@ void TripPopup::Refresh() {
     if (GameObject* track = bar->gameObject()->Parent()) track->SetActive(running);
   }
   std::optional<uint64_t> free = DownloadAll::FreeBytes();
-  if (freeText) freeText->text = free ? "Free space: " + DownloadAll::Size(*free) : "";
+  if (freeText) {
+    freeText->text =
+        free ? Texts::Format(Texts::Tr("Free space: {0}"), {DownloadAll::Size(*free)}) : "";
+  }
   if (downloadButton) downloadButton->SetActive(!running && missing > 0);
   if (stopButton) stopButton->SetActive(running);
 }

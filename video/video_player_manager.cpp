@@ -41,11 +41,8 @@ void VideoPlayerManager::OnDestroy() {
 void VideoPlayerManager::Attach() {
   if (videoPlayer == nullptr || attached_) return;
   attached_ = true;
-  std::weak_ptr<LifeToken> token = Token();
-  auto alive = [token] {
-    auto held = token.lock();
-    return held && held->alive;
-  };
+  LiveHandle self = WeakRef<VideoPlayerManager>(this).Handle();
+  auto alive = [self] { return self.Alive(); };
   videoPlayer->onPathPrepared = [this, alive](const std::string&) {
     if (alive()) OnPathPrepared();
   };

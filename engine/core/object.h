@@ -3,6 +3,7 @@
 // a raw pointer up. Objects are freed only by the frame (Destroy marks them); across frames
 // hold a WeakRef. Main thread only.
 
+#include "engine/core/liveness.h"
 #include "engine/core/routine.h"
 #include "engine/ui/rect_transform.h"
 
@@ -16,14 +17,6 @@ class Component;
 class GameObject;
 class Engine;
 
-// Shared by an object and its WeakRefs; expires when the object is destroyed. Destroy is
-// deferred: the object stays alive (and reachable through its WeakRefs) until the frame carries
-// the destroy out, before the next frame's first step.
-struct LifeToken {
-  bool alive = true;     // false once the destroy is carried out (OnDestroy has run)
-  bool deleted = false;  // true once freed
-};
-
 template <typename T>
 class WeakRef {
  public:
@@ -33,6 +26,16 @@ class WeakRef {
   T* Get() const { return (ptr_ && token_ && token_->alive) ? ptr_ : nullptr; }
   T* operator->() const { return Get(); }
   explicit operator bool() const { return Get() != nullptr; }
+  // The object's liveness, for work that only needs to know whether it is still there.
+  LiveHandle Handle() const { return LiveHandle(token_); }
+  // Queues `work(object)` for the main thread; dropped if the object is destroyed before the
+  // queue drains. Thread-safe: the way a completion from another thread comes back.
+  template <typename F>
+  void Post(F work) const {
+    MainThread::Post([self = *this, work = std::move(work)]() mutable {
+      if (T* object = self.Get()) work(*object);
+    });
+  }
 
  private:
   T* ptr_ = nullptr;

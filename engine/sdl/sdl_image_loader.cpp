@@ -1,5 +1,6 @@
 #include "engine/sdl/sdl_image_loader.h"
 
+#include "engine/core/jobs.h"
 #include "engine/core/log.h"
 
 #include <SDL_image.h>
@@ -9,14 +10,16 @@
 #include <atomic>
 #include <cstdint>
 #include <fstream>
+#include <future>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
-// Pictures decoded side by side at most (Prepare); the main thread is one of them.
-constexpr size_t MAX_DECODE_THREADS = 6;
+// Pictures decoded side by side at most (Prepare): the main thread and the app's jobs.
+constexpr size_t MAX_DECODE_THREADS = Jobs::THREADS + 1;
 
 // A texture's picture: a surface, and for one read from a file the file, so that the
 // surface can be decoded when first wanted and given back when not.
@@ -115,11 +118,11 @@ SDL_Surface* DecodeBytes(const uint8_t* data, size_t size, const std::string& na
   return converted;
 }
 
-// Bytes decoded on a thread of their own; the texture is made on the main thread by Take.
+// Bytes decoded by one of the app's jobs; the texture is made on the main thread by Take.
 class BackgroundPicture : public PendingPicture {
  public:
   BackgroundPicture(std::vector<uint8_t> bytes, std::string name) : name_(std::move(name)) {
-    thread_ = std::thread([this, bytes = std::move(bytes)] {
+    decoded_ = Jobs::Run([this, bytes = std::move(bytes)] {
       surface_ = DecodeBytes(bytes.data(), bytes.size(), name_, error_);
       // SDL keeps its error text per thread and frees it only for threads of its own.
       SDL_TLSCleanup();
@@ -127,12 +130,12 @@ class BackgroundPicture : public PendingPicture {
     });
   }
   ~BackgroundPicture() override {
-    if (thread_.joinable()) thread_.join();
+    decoded_.wait();
     if (surface_) SDL_FreeSurface(surface_);
   }
   bool IsReady() const override { return ready_.load(std::memory_order_acquire); }
   std::shared_ptr<Texture> Take() override {
-    if (thread_.joinable()) thread_.join();
+    decoded_.wait();
     SDL_Surface* surface = std::exchange(surface_, nullptr);
     if (!surface) {
       if (!error_.empty()) Debug::LogError("{}", error_);
@@ -144,11 +147,11 @@ class BackgroundPicture : public PendingPicture {
 
  private:
   std::string name_;
-  // Written by the thread before ready_ is set.
+  // Written by the job before ready_ is set.
   SDL_Surface* surface_ = nullptr;
   std::string error_;
   std::atomic<bool> ready_{false};
-  std::thread thread_;
+  std::shared_future<void> decoded_;
 };
 
 }  // namespace
@@ -231,16 +234,17 @@ void SdlImageLoader::Prepare(const std::vector<const Texture*>& textures) {
   };
   unsigned cores = std::max(2u, std::thread::hardware_concurrency());
   size_t helpers = std::min<size_t>({due.size() - 1, cores - 1, MAX_DECODE_THREADS - 1});
-  std::vector<std::thread> threads;
+  std::vector<std::shared_future<void>> helping;
   for (size_t i = 0; i < helpers; ++i) {
-    threads.emplace_back([&work] {
+    helping.push_back(Jobs::Run([&work] {
       work();
       // SDL keeps its error text per thread and frees it only for threads of its own.
       SDL_TLSCleanup();
-    });
+    }));
   }
+  // The main thread decodes too: the pictures are shared out whether the jobs start or not.
   work();
-  for (std::thread& thread : threads) thread.join();
+  for (const std::shared_future<void>& helper : helping) helper.wait();
   for (size_t i = 0; i < due.size(); ++i) {
     if (!results[i].surface) Debug::LogError("{}", results[i].error);
     Keep(*due[i].second, *due[i].first, results[i].surface);

@@ -80,7 +80,8 @@ int TextLayout::MeasureLine(const std::string& utf8, int pixelSize, bool bold) {
   return width;
 }
 
-// Greedy wrapping on spaces; a word longer than the width stays whole on its own line.
+// Greedy wrapping on spaces, and after the slashes of a path or a link where a line needs it; a
+// word longer than the width with no slash to break at stays whole on its own line.
 std::vector<TextLayout::Line> TextLayout::Wrap(const std::string& paragraph, int pixelSize,
                                                bool bold, int wrapWidth) {
   std::vector<Line> lines;
@@ -88,13 +89,14 @@ std::vector<TextLayout::Line> TextLayout::Wrap(const std::string& paragraph, int
     lines.push_back({SplitRuns(paragraph), MeasureLine(paragraph, pixelSize, bold)});
     return lines;
   }
-  // Words with the spaces before them.
+  // Words with the spaces before them, a word cut after each run of slashes in it.
   std::vector<std::string> words;
   size_t i = 0;
   while (i < paragraph.size()) {
     size_t start = i;
     while (i < paragraph.size() && paragraph[i] == ' ') ++i;
-    while (i < paragraph.size() && paragraph[i] != ' ') ++i;
+    while (i < paragraph.size() && paragraph[i] != ' ' && paragraph[i] != '/') ++i;
+    while (i < paragraph.size() && paragraph[i] == '/') ++i;
     words.push_back(paragraph.substr(start, i - start));
   }
   std::string current;

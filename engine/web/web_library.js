@@ -476,8 +476,9 @@ var RhymeboxLibrary = {
 
   // ---- text ----
   // Lays UTF-8 text out in the page's fonts: lines broken at '\n' and, with a wrap width, at
-  // spaces; aligned 0 left, 1 centre, 2 right; white, tinted when drawn. Writes its size in
-  // pixels to out[0], out[1] and returns the text's id (0 for nothing to draw).
+  // spaces and after the slashes of a path or a link, as the desktop wraps; aligned 0 left,
+  // 1 centre, 2 right; white, tinted when drawn. Writes its size in pixels to out[0], out[1]
+  // and returns the text's id (0 for nothing to draw).
   rb_web_text_new: function(utf8, px, bold, wrapWidth, align, out) {
     var text = UTF8ToString(utf8);
     if (!text) return 0;
@@ -490,7 +491,7 @@ var RhymeboxLibrary = {
         lines.push(paragraph);
         return;
       }
-      var words = paragraph.match(/ *[^ ]+| +$/g) || [''];
+      var words = paragraph.match(/ *[^ \/]*\/+| *[^ \/]+| +$/g) || [''];
       var current = '';
       words.forEach(function(word) {
         var candidate = current + word;

@@ -95,3 +95,15 @@ void DesktopHost::Quit() {
   quitRequested = true;
   if (onQuit) onQuit();
 }
+
+std::string DesktopHost::LocaleFrom(const char* (*get)(const char* name)) {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = get(name);
+    if (value != nullptr && value[0] != '\0') return value;
+  }
+  return "";
+}
+
+std::string DesktopHost::SystemLanguage() const {
+  return LocaleFrom([](const char* name) -> const char* { return std::getenv(name); });
+}

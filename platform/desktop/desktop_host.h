@@ -40,6 +40,11 @@ class DesktopHost : public Host {
   int32_t BundleVersion() const override { return BUNDLE_VERSION; }
   // The "package_id" setting.
   std::string PackageId() const override;
+  // The messages' locale of the environment: LC_ALL, else LC_MESSAGES, else LANG (the first
+  // that is set and not empty), as POSIX orders them.
+  std::string SystemLanguage() const override;
+  // The same over any environment (for tests); `get` returns null for an unset variable.
+  static std::string LocaleFrom(const char* (*get)(const char* name));
 
   NetworkReachability InternetReachability() const override;
   // The script's "net off": reports NotReachable whatever the interfaces say.

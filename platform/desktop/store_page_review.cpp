@@ -12,10 +12,7 @@ StorePageReview::StorePageReview(OpenPage openPage, std::string packageId)
 StorePageReview::~StorePageReview() = default;
 
 void StorePageReview::Post(std::function<void()> answer) {
-  std::weak_ptr<int> alive = alive_;
-  MainThread::Post([alive, answer = std::move(answer)] {
-    if (alive.lock()) answer();
-  });
+  lifetime_.Post(std::move(answer));
 }
 
 void StorePageReview::RequestReviewFlow(

@@ -6,6 +6,8 @@
 // could not start is an error. Answers are posted to the
 // main thread, as the service promises.
 
+#include "engine/core/liveness.h"
+
 #include <functional>
 #include <string>
 
@@ -30,5 +32,6 @@ class StorePageReview : public Review {
   OpenPage openPage_;
   std::string packageId_;
   // Answers posted but not yet run are dropped once this service is gone.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // Last: answers still queued are dropped once this is gone.
+  Liveness lifetime_;
 };

@@ -26,8 +26,7 @@ constexpr libvlc_event_type_t PLAYER_EVENTS[] = {
 
 }  // namespace
 
-VlcVideoPlayer::VlcVideoPlayer(Options options)
-    : self_(std::make_shared<VlcVideoPlayer*>(this)), weakSelf_(self_) {
+VlcVideoPlayer::VlcVideoPlayer(Options options) {
   startThread_ =
       std::thread([this, options = std::move(options)]() mutable { Start(std::move(options)); });
 }
@@ -290,11 +289,9 @@ void VlcVideoPlayer::Fail(const std::string& message) {
 
 void VlcVideoPlayer::PostError(const std::string& message) {
   Debug::LogWarning("video player: {}", message);
-  std::weak_ptr<VlcVideoPlayer*> weak = weakSelf_;
-  MainThread::Post([weak, generation = generation_.load(), message] {
-    auto self = weak.lock();
-    if (!self || (*self)->generation_ != generation) return;
-    if ((*self)->onError) (*self)->onError(message);
+  lifetime_.Post([this, generation = generation_.load(), message] {
+    if (generation_ != generation) return;
+    if (onError) onError(message);
   });
 }
 
@@ -355,10 +352,8 @@ void VlcVideoPlayer::HandleParsed(int status) {
 // ---- libVLC's threads ----
 
 void VlcVideoPlayer::PostEvent(EventKind kind, int status) {
-  std::weak_ptr<VlcVideoPlayer*> weak = weakSelf_;
-  MainThread::Post([weak, generation = generation_.load(), kind, status] {
-    auto self = weak.lock();
-    if (self && (*self)->generation_ == generation) (*self)->HandleEvent(kind, status);
+  lifetime_.Post([this, generation = generation_.load(), kind, status] {
+    if (generation_ == generation) HandleEvent(kind, status);
   });
 }
 

@@ -10,6 +10,8 @@
 // or swap the frame under a mutex and turn events into records on the main-thread queue.
 // No libVLC function is ever called from inside one of its callbacks.
 
+#include "engine/core/liveness.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -96,9 +98,8 @@ class VlcVideoPlayer : public VideoPlayer {
   void Fail(const std::string& message);
   void PostError(const std::string& message);
 
-  std::shared_ptr<VlcVideoPlayer*> self_;
-  // Copied by libVLC's threads into posted records; set once in the constructor.
-  std::weak_ptr<VlcVideoPlayer*> weakSelf_;
+  // Guards the records libVLC's threads post; they are dropped once the player is gone.
+  Liveness lifetime_;
   // Bumped whenever the media is replaced, restarted or stopped; records of an older
   // generation are dropped. Written on the main thread, read by libVLC's threads.
   std::atomic<uint64_t> generation_{0};

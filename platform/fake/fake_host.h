@@ -11,6 +11,7 @@ class FakeHost : public Host {
   std::string Version() const override { return version; }
   int32_t BundleVersion() const override { return bundleVersion; }
   std::string PackageId() const override { return packageId; }
+  std::string SystemLanguage() const override { return systemLanguage; }
   NetworkReachability InternetReachability() const override { return reachability; }
   int ScreenWidth() const override { return screenWidth; }
   int ScreenHeight() const override { return screenHeight; }
@@ -34,6 +35,8 @@ class FakeHost : public Host {
   std::string version = "1.34";
   int32_t bundleVersion = 35;
   std::string packageId = "com.rhymebox.hindirhymes";
+  // A locale name as a desktop's environment gives it ("hi_IN.UTF-8"); empty: unknown.
+  std::string systemLanguage;
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   int screenWidth = 1920;
   int screenHeight = 1080;

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 
-FakeVideoPlayer::FakeVideoPlayer() : self_(std::make_shared<FakeVideoPlayer*>(this)) {}
+FakeVideoPlayer::FakeVideoPlayer() = default;
 
 FakeVideoPlayer::~FakeVideoPlayer() = default;
 
@@ -114,9 +114,7 @@ bool FakeVideoPlayer::TakeFrame(VideoFrame& frame) {
 }
 
 void FakeVideoPlayer::PostEvent(std::function<void(FakeVideoPlayer&)> event) {
-  std::weak_ptr<FakeVideoPlayer*> weak = self_;
-  MainThread::Post([weak, generation = generation_, event = std::move(event)] {
-    auto self = weak.lock();
-    if (self && (*self)->generation_ == generation) event(**self);
+  lifetime_.Post([this, generation = generation_, event = std::move(event)] {
+    if (generation_ == generation) event(*this);
   });
 }

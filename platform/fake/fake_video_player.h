@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/liveness.h"
 #include "platform/video_player.h"
 
 class FakeVideoPlayer : public VideoPlayer {
@@ -48,7 +49,7 @@ class FakeVideoPlayer : public VideoPlayer {
  private:
   void PostEvent(std::function<void(FakeVideoPlayer&)> event);
 
-  std::shared_ptr<FakeVideoPlayer*> self_;
+  Liveness lifetime_;
   // Bumped when a media is opened or stopped: its queued events are then dropped.
   uint64_t generation_ = 0;
   std::map<std::string, int64_t> lengths_;

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +19,14 @@ WebHost::WebHost(std::string dataDir) : dataDir_(std::move(dataDir)) {
 
 std::string WebHost::PackageId() const {
   return Settings::Get().String("package_id", DEFAULT_PACKAGE_ID);
+}
+
+std::string WebHost::SystemLanguage() const {
+  char* tag = rb_web_language();
+  if (tag == nullptr) return "";
+  std::string language = tag;
+  std::free(tag);
+  return language;
 }
 
 NetworkReachability WebHost::InternetReachability() const {

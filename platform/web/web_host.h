@@ -24,6 +24,8 @@ class WebHost : public Host {
   int32_t BundleVersion() const override { return BUNDLE_VERSION; }
   // The "package_id" setting.
   std::string PackageId() const override;
+  // The browser's language (navigator.language), a tag such as "hi-IN".
+  std::string SystemLanguage() const override;
   NetworkReachability InternetReachability() const override;
   int ScreenWidth() const override { return width_; }
   int ScreenHeight() const override { return height_; }

@@ -8,6 +8,9 @@ char* rb_web_local_get(const char* key);
 // 0 when the browser's storage refused the value (full, or switched off).
 int rb_web_local_set(const char* key, const char* value);
 int rb_web_online();
+// The browser's language tag ("hi-IN", "en-US"; empty when it has none), malloc'ed: the
+// caller frees it.
+char* rb_web_language();
 // The app leaves: the page takes over (see Module.onQuit).
 void rb_web_hide();
 }

@@ -53,14 +53,16 @@ function serve(root, extra = {}) {
   });
 }
 
-// A browser with a profile of its own (kept across reloads of the same context).
-async function launch() {
+// A browser with a profile of its own (kept across reloads of the same context), in the
+// language `locale` ("hi-IN"; the machine's when not given).
+async function launch(locale) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rhymebox-browser-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox'],
     viewport: { width: 1280, height: 720 },
+    ...(locale ? { locale } : {}),
   });
   return {
     context,

@@ -1,7 +1,8 @@
 // The browser build in headless chromium, used as a person would: the page reaches the home
 // screen with the row of shaped Hindi titles, a tap on a video gives its sound and toast, the
-// gate opens the tray only after a completed hold, and the settings' switches work and are
-// kept across a reload. Run by ctest in the web preset: node --test journeys.test.js PAGE_DIR.
+// gate opens the tray only after a completed hold, the settings' switches work and are kept
+// across a reload, and the parents' texts follow the browser's language unless the settings
+// choose one. Run by ctest in the web preset: node --test journeys.test.js PAGE_DIR.
 'use strict';
 
 const assert = require('node:assert');
@@ -19,6 +20,7 @@ const OPTIONS_BUTTON = [1810, 108];
 const HOLD_BUTTON = [960, 627];
 const SETTINGS_BUTTON = [1810, 288];
 const MUSIC_SWITCH = [810, 207];
+const LANGUAGE_BUTTON = [490, 110];
 
 let server;
 let browser;
@@ -26,7 +28,7 @@ let browser;
 before(async () => {
   fs.mkdirSync(shots, { recursive: true });
   server = await serve(pageDir);
-  browser = await launch();
+  browser = await launch('en-US');
 });
 
 after(async () => {
@@ -42,8 +44,8 @@ async function click(page, point, holdMs = 0) {
   await page.mouse.up();
 }
 
-async function home(query = '') {
-  const page = await open(browser.context, server.url + 'index.html' + query);
+async function home(query = '', context = browser.context) {
+  const page = await open(context, server.url + 'index.html' + query);
   await page.waitFor('scene_shown', { scene: 'MainScene' });
   await page.waitForTimeout(500);  // the pictures decode
   return page;
@@ -121,19 +123,24 @@ test('the tray opens only after a completed hold of the gate', async () => {
   await page.close();
 });
 
-test('a settings switch works and is kept after a reload', async () => {
-  let page = await home();
+// Through the gate and the tray into the settings.
+async function openSettings(page) {
   await click(page, OPTIONS_BUTTON);
   await page.waitFor('gate_opened');
   await page.waitForTimeout(800);  // the gate comes in
-  let from = page.events.length;
+  const from = page.events.length;
   await click(page, HOLD_BUTTON, 2600);
   await page.waitFor('tray_opened', {}, 5000, from);
   await page.waitForTimeout(600);
   await click(page, SETTINGS_BUTTON);
   await page.waitFor('popup_opened', { popup: 'SettingsPopup' });
   await page.waitForTimeout(600);
-  from = page.events.length;
+}
+
+test('a settings switch works and is kept after a reload', async () => {
+  let page = await home();
+  await openSettings(page);
+  let from = page.events.length;
   await click(page, MUSIC_SWITCH);
   await page.waitFor('music', { state: 'paused' }, 5000, from);
   await page.waitForTimeout(300);
@@ -278,5 +285,26 @@ test('the script command save-trace offers the trace as a file of JSON lines', a
     await page.close();
   } finally {
     await scripted.close();
+  }
+});
+
+test('in a browser set to Hindi the texts are Hindi until the settings choose English',
+     async () => {
+  const hindi = await launch('hi-IN');
+  try {
+    const page = await home('?set=cdn_host=http://127.0.0.1:9', hindi.context);
+    let from = page.events.length;
+    await click(page, FIRST_VIDEO);
+    await page.waitFor('toast', { text: 'इंटरनेट कनेक्शन नहीं है' }, 5000, from);
+    await openSettings(page);
+    await page.screenshot({ path: path.join(shots, 'settings-hindi.png') });
+    from = page.events.length;
+    await click(page, LANGUAGE_BUTTON);  // from following the browser to English
+    await page.waitFor('language_set', { choice: 'en', language: 'en' }, 5000, from);
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: path.join(shots, 'settings-english.png') });
+    await page.close();
+  } finally {
+    await hindi.close();
   }
 });

@@ -26,7 +26,10 @@ inline std::filesystem::path DemoContentDir() {
 // The environment a command line starts the program in: no display or sound card, and leaks
 // inside fontconfig and libVLC are not ours.
 inline std::string ProgramEnv() {
-  return std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=") +
+  // The texts in English whatever the tester's locale: the scripts wait for English texts.
+  return std::string(
+             "LC_ALL=C.UTF-8 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
+             "LSAN_OPTIONS=suppressions=") +
          RHYMEBOX_SOURCE_DIR + "/tests/lsan.supp ";
 }
 

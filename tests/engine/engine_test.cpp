@@ -97,6 +97,29 @@ TEST_F(EngineTest, DeactivationDisablesTheSubtreeAndDestroyIsDeferredToTheEndOfT
   EXPECT_TRUE(engine.ActiveScene().Roots().empty());
 }
 
+TEST_F(EngineTest, ACompletionFromAnotherThreadReachesAComponentOnlyWhileItLives) {
+  auto* kept = Root("kept")->AddComponent<Recorder>("kept");
+  GameObject* gone = Root("gone");
+  auto* dropped = gone->AddComponent<Recorder>("gone");
+  Frame();
+  std::vector<std::string> reached;
+  auto post = [&, keptRef = WeakRef<Recorder>(kept), goneRef = WeakRef<Recorder>(dropped)] {
+    keptRef.Post([&](Recorder&) { reached.push_back("kept"); });
+    goneRef.Post([&](Recorder&) { reached.push_back("gone"); });
+  };
+  if constexpr (compat::HAS_THREADS) {
+    std::thread worker(post);
+    worker.join();
+  } else {
+    post();  // the browser build has one thread
+  }
+  EXPECT_TRUE(reached.empty());  // nothing runs on the posting thread
+  Destroy(gone);
+  Frame();  // carries the destroy out, then drains the queue in the next frame
+  Frame();
+  EXPECT_EQ(reached, (std::vector<std::string>{"kept"}));
+}
+
 TEST_F(EngineTest, PauseReachesEnabledComponentsOnly) {
   Root("on")->AddComponent<Recorder>("on");
   GameObject* off = Root("off");

@@ -83,4 +83,21 @@ TEST_F(TextLayoutTest, WrapsAtTheWidthAndKeepsGlyphsWhiteWithAlpha) {
   EXPECT_EQ(layout.Render("", 40, false, 0, LineAlign::Left), nullptr);
 }
 
+// A path or a link in a text (a settings file, a server's address) breaks after its slashes
+// where a line needs it; a word with nothing to break at stays whole.
+TEST_F(TextLayoutTest, APathWiderThanTheBoxBreaksAfterItsSlashes) {
+  const std::string path = "/home/parent/.config/rhymebox/settings.json";
+  const int width = layout.MeasureLine(path, 40, false) * 2 / 3;
+  SDL_Surface* wrapped = layout.Render("into " + path, 40, false, width, LineAlign::Left);
+  SDL_Surface* line = layout.Render("into", 40, false, 0, LineAlign::Left);
+  ASSERT_TRUE(wrapped && line);
+  EXPECT_LE(wrapped->w, width);
+  EXPECT_GE(wrapped->h, line->h * 2);
+  SDL_Surface* word = layout.Render("Kindergartenkinder", 40, false, 60, LineAlign::Left);
+  ASSERT_NE(word, nullptr);
+  EXPECT_GT(word->w, 60);
+  EXPECT_LT(word->h, line->h * 2);
+  for (SDL_Surface* s : {wrapped, line, word}) SDL_FreeSurface(s);
+}
+
 }  // namespace

@@ -84,7 +84,7 @@ bool TestWorld::PassGate() {
 
 void TestWorld::Launch() {
   SceneManager::LoadScene(STARTUP_SCENE);
-  StepUntil([this] { return SceneManager::GetActiveScene().name == "MainScene"; }, 10.0);
+  StepUntil([] { return SceneManager::GetActiveScene().name == "MainScene"; }, 10.0);
 }
 
 int64_t TestWorld::WallClock() const {
