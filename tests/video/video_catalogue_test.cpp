@@ -7,6 +7,17 @@
 
 namespace {
 
+// Writes `videos` as a content list and loads it back.
+std::vector<VideoEntry> Loaded(const nlohmann::json& videos) {
+  TempDir dir;
+  const std::string file = dir / "videos.json";
+  WriteText(file, nlohmann::json{{"videos", videos}}.dump());
+  std::vector<VideoEntry> entries;
+  std::string error;
+  EXPECT_TRUE(VideoCatalogue::Load(file, entries, error)) << error;
+  return entries;
+}
+
 // A base name names a folder and a file on the device: anything that could climb out of the
 // video folder, hide a file or cut a path short is skipped, and the rest of the list stays.
 TEST(VideoCatalogueTest, EntriesWhoseNameCannotNameAFileAreSkipped) {
@@ -18,13 +29,7 @@ TEST(VideoCatalogueTest, EntriesWhoseNameCannotNameAFileAreSkipped) {
   videos.push_back({{"base", "first_rhyme"}, {"title", "t"}, {"path", "v/first.mp4"}});
   for (const auto& name : bad) videos.push_back({{"base", name}, {"path", "v/x.mp4"}});
   videos.push_back({{"base", "last.rhyme"}, {"title", "t"}, {"path", "v/last.mp4"}});
-  TempDir dir;
-  const std::string file = dir / "videos.json";
-  WriteText(file, nlohmann::json{{"videos", videos}}.dump());
-
-  std::vector<VideoEntry> entries;
-  std::string error;
-  ASSERT_TRUE(VideoCatalogue::Load(file, entries, error)) << error;
+  std::vector<VideoEntry> entries = Loaded(videos);
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].base, "first_rhyme");
   EXPECT_EQ(entries[1].base, "last.rhyme");
@@ -49,13 +54,7 @@ TEST(VideoCatalogueTest, SizeAndSha256AreReadWhenGivenAndAMalformedOneDropsItsEn
       {{"base", "hash_number"}, {"path", "v/h.mp4"}, {"sha256", 7}},
       {{"base", "only_size"}, {"path", "v/o.mp4"}, {"size", 0}},
   });
-  TempDir dir;
-  const std::string file = dir / "videos.json";
-  WriteText(file, nlohmann::json{{"videos", videos}}.dump());
-
-  std::vector<VideoEntry> entries;
-  std::string error;
-  ASSERT_TRUE(VideoCatalogue::Load(file, entries, error)) << error;
+  std::vector<VideoEntry> entries = Loaded(videos);
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].base, "old");
   EXPECT_EQ(entries[0].size, -1);
