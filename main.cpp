@@ -289,10 +289,17 @@ struct Program {
       services.sandboxAds.Pump();
       engine.RequestFrameIn(services.sandboxAds.SecondsToNextTimer());
     });
-    engine.AddPlatformPump([this] { services.push.Poll(); });
+    // The inbox is looked into once a second, and so is the stop signal.
+    engine.AddPlatformPump([this] {
+      services.push.Poll();
+      engine.RequestFrameIn(services.push.SecondsToNextScan());
+    });
     engine.AddPlatformPump([this, quitAfter = options.quitAfter] {
       if (stopSignal) engine.Quit();
-      if (quitAfter > 0 && Time::realtimeSinceStartup() >= quitAfter) engine.Quit();
+      if (quitAfter <= 0) return;
+      double left = quitAfter - Time::realtimeSinceStartup();
+      if (left <= 0) engine.Quit();
+      engine.RequestFrameIn(left);
     });
     if (options.virtualClock) {
       // Idle waits are skipped; a video or a transfer runs in real time, so the clock does too.

@@ -135,8 +135,9 @@ void BuildRoundPromo(GameObject* popups, GameObject* buttons) {
                 Ease::EaseOut);
   twinkle.AddState("Twinkle", clip);
   sparkle->anim->SetController(std::move(twinkle));
-  // A twinkle of a small sparkle needs no more steps than the drifting birds take.
-  sparkle->anim->stepInterval = 1.0f / 20.0f;
+  // A twinkle of a small sparkle needs no more steps than the drifting birds take, and takes
+  // them in the same frames.
+  sparkle->anim->stepInterval = 1.0f / 10.0f;
   auto* zoom = icon->AddComponent<RoundPromo>();
   zoom->anim = icon->AddComponent<Animator>();
   popup->sparkleGO = sparkle;

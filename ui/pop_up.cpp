@@ -4,6 +4,7 @@
 #include "audio/other_audio_sources.h"
 #include "engine/core/time.h"
 #include "engine/run/trace.h"
+#include "engine/ui/image.h"
 #include "foundation/texts.h"
 #include "ui/panel_counter.h"
 
@@ -17,6 +18,22 @@ void PopUp::PopIn(const std::string& text) {
 void PopUp::Start() {
   anim = GetComponent<Animator>();
   message = gameObject()->GetComponentInChildren<Text>(true);
+  background = GetComponent<Image>();
+  // Between two messages the toast is not drawn at all (not even shrunk to nothing).
+  const AnimatorState* popIn =
+      anim && anim->controller() ? anim->controller()->FindState("PopIn") : nullptr;
+  if (popIn && popIn->clip) {
+    WeakRef<PopUp> self(this);
+    anim->AddEvent("PopIn", popIn->clip->Length(), [self] {
+      if (PopUp* p = self.Get(); p && messages->empty()) p->Show(false);
+    });
+  }
+  Show(false);
+}
+
+void PopUp::Show(bool shown) {
+  if (background) background->SetEnabled(shown);
+  if (message) message->SetEnabled(shown);
 }
 
 void PopUp::Place() {
@@ -42,6 +59,7 @@ void PopUp::FixedUpdate() {
   std::string next = Texts::Tr(messages->front());
   messages->pop_front();
   if (message) message->text = next;
+  Show(true);
   Place();
   if (anim) anim->SetTrigger("PopIn");
   starting_ = true;

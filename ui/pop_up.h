@@ -6,6 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/app_scope.h"
 #include "engine/core/object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 #include <cstdint>
@@ -16,6 +17,7 @@ class PopUp : public Component {
  public:
   Animator* anim = nullptr;
   Text* message = nullptr;
+  Image* background = nullptr;
 
   static void PopIn(const std::string& text);
   // The messages waiting, oldest first.
@@ -31,6 +33,8 @@ class PopUp : public Component {
   void FixedUpdate() override;
   // Puts the toast where it covers no popup's buttons.
   void Place();
+  // Draws the toast or leaves it out of the picture.
+  void Show(bool shown);
 
  private:
   static inline AppLocal<std::deque<std::string>> messages;

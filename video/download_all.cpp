@@ -2,6 +2,7 @@
 
 #include "foundation/texts.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/run/trace.h"
@@ -229,9 +230,19 @@ void DownloadAll::Update() {
     if (sizes_ && sizes_->IsDone()) OnSizes();
     return;
   }
-  if (Time::unscaledTime() < nextStep_) return;
-  nextStep_ = Time::unscaledTime() + STEP_EVERY;
-  Step();
+  // A run looks at its downloads at its own pace, waking the loop for it.
+  if (Time::unscaledTime() >= nextStep_) {
+    nextStep_ = Time::unscaledTime() + STEP_EVERY;
+    Step();
+  }
+  if (state_ == State::Running) Engine::Get().RequestFrameIn(nextStep_ - Time::unscaledTime());
+}
+
+bool DownloadAll::AnyMoving() {
+  if (Instance && Instance->state_ != State::Idle) return true;
+  std::vector<VideoButton*> buttons = SetVideoButtons::LiveButtons();
+  return std::any_of(buttons.begin(), buttons.end(),
+                     [](const VideoButton* b) { return b->isDownloading; });
 }
 
 void DownloadAll::Step() {

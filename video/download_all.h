@@ -55,6 +55,8 @@ class DownloadAll : public Component {
   // "4 of 9 videos, 38 MB of 81 MB", or what the last run ended with (a shortfall, a failure,
   // all done); empty before any run.
   std::string StatusLine() const;
+  // Whether a run or any single video's download goes on.
+  static bool AnyMoving();
   // Bytes free where the videos are kept; nothing when the platform cannot tell.
   static std::optional<uint64_t> FreeBytes();
   // "81 MB", "1.2 GB".

@@ -3,6 +3,7 @@
 #include "foundation/texts.h"
 
 #include "engine/assets/assets.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
@@ -24,6 +25,7 @@ namespace {
 
 // Seconds between two refreshes of the rows while the popup is open (download progress).
 constexpr double REFRESH_EVERY = 0.25;
+constexpr double QUIET_REFRESH_EVERY = 2.0;
 
 std::string StatusOf(VideoButton* button) {
   if (!button) return "";
@@ -109,7 +111,10 @@ void RhymesPopup::Refresh() {
 }
 
 void RhymesPopup::Update() {
-  if (RefreshDue(REFRESH_EVERY)) Refresh();
+  if (!RefreshDue(REFRESH_EVERY)) return;
+  Refresh();
+  // Progress is shown as it moves; the free space now and then.
+  Engine::Get().RequestFrameIn(DownloadAll::AnyMoving() ? REFRESH_EVERY : QUIET_REFRESH_EVERY);
 }
 
 void RhymesPopup::SetShown(int row, bool shown) {

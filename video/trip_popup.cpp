@@ -2,6 +2,7 @@
 
 #include "foundation/texts.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr double REFRESH_EVERY = 0.25;
+constexpr double QUIET_REFRESH_EVERY = 2.0;
 
 }  // namespace
 
@@ -36,7 +38,10 @@ void TripPopup::Open() {
 }
 
 void TripPopup::Update() {
-  if (RefreshDue(REFRESH_EVERY)) Refresh();
+  if (!RefreshDue(REFRESH_EVERY)) return;
+  Refresh();
+  // Progress is shown as it moves; the free space now and then.
+  Engine::Get().RequestFrameIn(DownloadAll::AnyMoving() ? REFRESH_EVERY : QUIET_REFRESH_EVERY);
 }
 
 void TripPopup::Refresh() {

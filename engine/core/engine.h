@@ -57,10 +57,10 @@ class Engine {
   void RequestFrameIn(double seconds);
   // Seconds of real time from now until the next frame is due, as the last frame left it: the
   // soonest frame request, routine wait, delayed call, scene load or first drawing of a scene
-  // just activated, and at most MAX_IDLE_WAIT (so that the pumps still look around now and
-  // then).
+  // just activated. With nothing due it is MAX_IDLE_WAIT, which is long: input and work
+  // posted to the main thread wake the loop, and whatever polls asks for its own frames.
   double SecondsToNextFrame() const;
-  static constexpr double MAX_IDLE_WAIT = 0.25;
+  static constexpr double MAX_IDLE_WAIT = 60.0;
   // Whether the last frame activated a scene: it drew nothing (the scene is first drawn in
   // the next frame), so the next may follow at once, without waiting for the frame rate.
   bool SceneActivatedInLastFrame() const;

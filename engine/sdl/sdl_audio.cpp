@@ -2,7 +2,9 @@
 
 #include "engine/assets/assets.h"
 #include "engine/audio/ogg_vorbis_length.h"
+#include "engine/core/jobs.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/time.h"
 #include "engine/sdl/sdl_subsystems.h"
 
@@ -33,7 +35,7 @@ void QuietAlsa() {
 }
 
 bool OpenMixer() {
-  return Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) == 0;
+  return Mix_OpenAudio(SdlAudio::MIX_RATE, AUDIO_S16SYS, 2, SdlAudio::MIX_BUFFER_FRAMES) == 0;
 }
 
 // Voices are mixer channel numbers plus one, so that 0 means none.
@@ -55,6 +57,7 @@ struct SdlAudio::Sound {
     // Freeing decoded samples needs nothing of the mixer; closing a music stream needs its
     // decoder, which is unloaded with the mixer, so a stream outliving it is left to the exit.
     if (chunk) Mix_FreeChunk(chunk);
+    if (decoded) Mix_FreeChunk(decoded);
     if (music && *open) Mix_FreeMusic(music);
   }
   Sound(const Sound&) = delete;
@@ -63,6 +66,8 @@ struct SdlAudio::Sound {
   const std::string path;
   Mix_Chunk* chunk = nullptr;
   Mix_Music* music = nullptr;
+  // Written by a decode job before its future is ready (SdlAudio::DecodeMusic).
+  Mix_Chunk* decoded = nullptr;
   const std::shared_ptr<bool> open;
 };
 
@@ -102,8 +107,12 @@ SdlAudio::~SdlAudio() {
   Settle(true);
   if (Audio::Loader() == this) Audio::SetLoader(nullptr);
   if (Audio::Output() == this) Audio::SetOutput(nullptr);
+  // A decode still running uses the mixer's format.
+  if (musicDecode_.valid()) musicDecode_.wait();
+  musicDecoded_.reset();
   if (!*open_) return;
   Mix_HaltMusic();
+  musicAsked_ = {};  // its stream is closed while the mixer is still open
   Mix_HaltChannel(-1);
   for (auto& [voice, part] : parts_) Mix_FreeChunk(part.chunk);
   parts_.clear();
@@ -198,7 +207,47 @@ bool SdlAudio::Settle(bool wait) {
 }
 
 void SdlAudio::Poll() {
+  // Samples decoded by now are taken first: music started by this poll streams at least
+  // until the next.
+  if (musicDecode_.valid() &&
+      musicDecode_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    SwitchMusicToSamples();
+  }
   Settle();
+}
+
+void SdlAudio::DecodeMusic() {
+  std::shared_ptr<Sound> sound = musicAsked_.sound;
+  if (!sound || sound->chunk || musicDecode_.valid()) return;
+  // The sound is kept alive here (not by the job, which would free it on its thread).
+  musicDecoded_ = sound;
+  musicDecode_ = Jobs::Run([decoding = sound.get()] {
+    decoding->decoded = Mix_LoadWAV(decoding->path.c_str());
+    // SDL keeps its error text per thread and frees it only for threads of its own.
+    SDL_TLSCleanup();
+    MainThread::Post([] {});  // the next frame's poll takes the samples
+  });
+}
+
+void SdlAudio::SwitchMusicToSamples() {
+  musicDecode_ = {};
+  std::shared_ptr<Sound> sound = std::move(musicDecoded_);
+  musicDecoded_.reset();
+  if (!sound || !sound->decoded) {
+    if (sound) Debug::LogWarning("music '{}' is streamed: it cannot be decoded whole", sound->path);
+    return;
+  }
+  if (!sound->chunk) sound->chunk = sound->decoded;
+  if (sound->chunk != sound->decoded) Mix_FreeChunk(sound->decoded);
+  sound->decoded = nullptr;
+  // Still the same music playing: it goes on from where the stream is, paused or not.
+  if (!musicVoice_ || musicAsked_.sound != sound || !sound->music) return;
+  int voice = musicVoice_;
+  Asked asked = musicAsked_;
+  double at = Mix_GetMusicPosition(sound->music);
+  bool paused = Mix_PausedMusic() != 0;
+  Start(voice, asked, std::max(0.0, at));
+  if (paused) Mix_Pause(Channel(voice));
 }
 
 bool SdlAudio::IsOpened() const {
@@ -283,7 +332,7 @@ void SdlAudio::Start(int voice, const Asked& asked, double offset) {
   if (offset > 0.0 && asked.loop && asked.length > 0.0) offset = std::fmod(offset, asked.length);
   if (offset > 0.0 && !asked.loop && offset >= asked.length) return;  // it is over by now
   Sound& sound = *asked.sound;
-  if (asked.music) {
+  if (asked.music && !sound.chunk) {
     if (!sound.music) sound.music = Mix_LoadMUS(sound.path.c_str());
     if (!sound.music) {
       Debug::LogError("music '{}' cannot be opened: {}", asked.name, Mix_GetError());
@@ -298,6 +347,8 @@ void SdlAudio::Start(int voice, const Asked& asked, double offset) {
       return;
     }
     musicVoice_ = voice;
+    musicAsked_ = asked;
+    DecodeMusic();
     return;
   }
   if (!sound.chunk) sound.chunk = Mix_LoadWAV(sound.path.c_str());
@@ -350,6 +401,7 @@ void SdlAudio::SetVolume(int voice, float volume) {
   }
   if (!*open_) return;
   if (voice == musicVoice_) {
+    musicAsked_.volume = volume;
     Mix_VolumeMusic(MixVolume(volume));
   } else {
     Mix_Volume(Channel(voice), MixVolume(volume));
@@ -400,6 +452,7 @@ void SdlAudio::Stop(int voice) {
   if (voice == musicVoice_) {
     Mix_HaltMusic();
     musicVoice_ = 0;
+    musicAsked_ = {};
   }
   Mix_HaltChannel(Channel(voice));
   ReleasePart(voice);

@@ -1,7 +1,9 @@
 #pragma once
 // Sound through SDL_mixer: loads clips (AudioLoader: a clip's length at once, its samples
-// when it is first played) and plays them (AudioOutput), one mixer channel per audio source
-// and Mix_Music streaming for a music source.
+// when it is first played) and plays them (AudioOutput), one mixer channel per audio source.
+// A music source starts streaming (Mix_Music) while its samples are decoded off the frame;
+// once they are, it goes on from the same point as a looped chunk, so that the music is
+// not decoded again in every buffer for as long as the app runs.
 //
 // Opening a sound device can take a tenth of a second (an ALSA device that is not there is
 // tried, then SDL's dummy driver), so a desktop device opens on a thread of its own and the
@@ -35,6 +37,12 @@ class SdlAudio : public AudioLoader, public AudioOutput {
   // the constructor returns. Otherwise the device opens on a thread of its own, which runs
   // `beforeOpen` first when given (tests hold the open back with it). Names resolve through
   // the asset manifest (Assets::PathOf) unless `resolve` is given.
+  // The mixer's rate: that of the app's sounds, which are so mixed as they are, without
+  // resampling every buffer of the music (the device's server resamples, if it must).
+  static constexpr int MIX_RATE = 22050;
+  // Sample frames per mixed buffer: about 46 ms, as short a delay from tap to sound.
+  static constexpr int MIX_BUFFER_FRAMES = 1024;
+
   explicit SdlAudio(bool silent, PathResolver resolve = nullptr,
                     std::function<void()> beforeOpen = nullptr);
   // Waits for the open to finish.
@@ -101,6 +109,10 @@ class SdlAudio : public AudioLoader, public AudioOutput {
   bool Settle(bool wait = false);
   // Plays `asked` on `voice` from `offset` seconds into it.
   void Start(int voice, const Asked& asked, double offset);
+  // Decodes the samples of the streamed music on the app's jobs, and plays them from where
+  // the stream has got to once they are there.
+  void DecodeMusic();
+  void SwitchMusicToSamples();
   void ReleasePart(int voice);
 
   PathResolver resolve_;
@@ -116,6 +128,10 @@ class SdlAudio : public AudioLoader, public AudioOutput {
   int channelCount_ = 0;
   std::vector<int> freeChannels_;
   int musicVoice_ = 0;  // the voice whose clip Mix_Music is playing; 0 for none
+  Asked musicAsked_;    // what that voice was asked to play, at its volume of now
+  // The decode of the streamed music's samples, while it runs or until they are taken.
+  std::shared_future<void> musicDecode_;
+  std::shared_ptr<Sound> musicDecoded_;
   std::map<int, Asked> waiting_;
   std::map<int, Part> parts_;
 };

@@ -207,6 +207,13 @@ void InboxPush::Poll() {
   }
 }
 
+double InboxPush::SecondsToNextScan() const {
+  // Without a handler nothing is read; the frame that installs one polls again anyway.
+  if (!onMessageReceived) return std::chrono::duration<double>(SCAN_INTERVAL).count();
+  auto left = std::chrono::duration<double>(nextScan_ - std::chrono::steady_clock::now());
+  return std::clamp(left.count(), 0.0, std::chrono::duration<double>(SCAN_INTERVAL).count());
+}
+
 void InboxPush::Scan() {
   // Checked at every scan: an inbox that is not a private folder of the user (a link to
   // somewhere else, say) is never read, and nothing in it is deleted.

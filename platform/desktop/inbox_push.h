@@ -37,6 +37,9 @@ class InboxPush : public Push {
 
   // Called every frame: hands out the token and any new messages once handlers are set.
   void Poll();
+  // Seconds until Poll next looks into the inbox by itself (a message written meanwhile
+  // waits that long at most).
+  double SecondsToNextScan() const;
 
   // Puts one message into the inbox of `dataDir` (any process, any thread). False with the
   // reason in `error` when it could not be written; nothing half-written is left then.

@@ -659,7 +659,7 @@ TEST_F(EngineTest, RunSleepsUntilSomethingIsDueInsteadOfTickingAtTheFrameRate) {
   });
   engine.Run("Idle", [] { return 60; });
   EXPECT_NEAR(waited, 2.0, 0.05);
-  EXPECT_LE(waits, 12) << "two idle seconds are a few waits, not 120 frames";
+  EXPECT_LE(waits, 3) << "two idle seconds are one wait (and the scene's first frames)";
 }
 
 TEST_F(EngineTest, WorkPostedFromAnotherThreadRunsOnTheNextFrame) {

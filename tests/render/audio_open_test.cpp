@@ -155,7 +155,9 @@ TEST(SdlAudioOpeningTest, CallsMadeWhileTheDeviceOpensAreHeardWhereTheyWouldBe) 
   Mix_Chunk* whole = Mix_LoadWAV(Sound("magic").c_str());
   ASSERT_TRUE(whole);
   const Uint32 frameBytes = 2 * 2;  // 16-bit stereo
-  auto bytesAt = [&](double seconds) { return static_cast<Uint32>(seconds * 44100) * frameBytes; };
+  auto bytesAt = [&](double seconds) {
+    return static_cast<Uint32>(seconds * SdlAudio::MIX_RATE) * frameBytes;
+  };
   // Voices are mixer channels plus one.
   Mix_Chunk* onceChunk = Mix_GetChunk(once - 1);
   ASSERT_TRUE(onceChunk);
@@ -178,6 +180,42 @@ TEST(SdlAudioOpeningTest, CallsMadeWhileTheDeviceOpensAreHeardWhereTheyWouldBe) 
   EXPECT_EQ(clickChunk->alen, wholeClick->alen);
   Mix_FreeChunk(wholeClick);
   Mix_FreeChunk(whole);
+}
+
+// Streamed music is decoded whole off the frame, then goes on as samples: on its voice's
+// channel, at its volume, paused if it was, and no longer streamed.
+TEST(SdlAudioMusicTest, StreamedMusicGoesOnAsDecodedSamplesOnceTheyAreThere) {
+  for (bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "playing");
+    VirtualClock clock;
+    Engine engine(clock);
+    SdlAudio audio(true, [](const std::string& name) { return Sound(name); });
+    ASSERT_TRUE(audio.IsOpen());
+    auto music = audio.LoadClip("music_background");
+    ASSERT_TRUE(music);
+    int voice = audio.OpenVoice();
+    audio.Play(voice, *music, true, 1.0f, true);
+    audio.SetVolume(voice, 0.5f);
+    audio.Poll();
+    EXPECT_TRUE(Mix_PlayingMusic()) << "streamed at first";
+    if (paused) audio.Pause(voice);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Mix_PlayingMusic() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      audio.Poll();
+    }
+    ASSERT_FALSE(Mix_PlayingMusic());
+    Mix_Chunk* playing = Mix_GetChunk(voice - 1);
+    Mix_Chunk* whole = Mix_LoadWAV(Sound("music_background").c_str());
+    ASSERT_TRUE(playing && whole);
+    EXPECT_EQ(playing->alen, whole->alen) << "the whole loop, from where the stream was";
+    EXPECT_TRUE(Mix_Playing(voice - 1));
+    EXPECT_EQ(Mix_Paused(voice - 1) != 0, paused);
+    EXPECT_EQ(Mix_Volume(voice - 1, -1), MIX_MAX_VOLUME / 2);
+    Mix_FreeChunk(whole);
+    audio.Stop(voice);
+    EXPECT_FALSE(Mix_Playing(voice - 1));
+  }
 }
 
 TEST(SdlAudioOpeningTest, ADestroyedAudioWaitsForTheOpenAndLeavesNothingPlaying) {

@@ -1,6 +1,7 @@
 #include "audio/talker.h"
 #include "engine/core/screen.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "menus/button_animator_handler.h"
 #include "menus/info_panels.h"
@@ -39,6 +40,14 @@ class PopupTest : public ShellTest {
 };
 
 TEST_F(PopupTest, ToastsShowOneAtATimeAndAWaitingTextIsNeverQueuedTwice) {
+  // Drawn only while a message shows, not left behind shrunk to nothing.
+  GameObject* toast = world->Find("Toast");
+  ASSERT_NE(toast, nullptr);
+  auto drawn = [toast] {
+    return toast->GetComponent<Image>()->enabled() &&
+           toast->GetComponentInChildren<Text>(true)->enabled();
+  };
+  EXPECT_FALSE(drawn());
   PopUp::PopIn("Downloading...");
   PopUp::PopIn("successfully downloaded");
   PopUp::PopIn("successfully downloaded");
@@ -47,10 +56,17 @@ TEST_F(PopupTest, ToastsShowOneAtATimeAndAWaitingTextIsNeverQueuedTwice) {
   EXPECT_EQ(Toasts(), std::vector<std::string>{"Downloading..."});
   world->Step(1.0);
   EXPECT_EQ(Toasts().size(), 1u);  // the first still shows
+  EXPECT_TRUE(drawn());
   world->Step(2.0);
   EXPECT_EQ(Toasts(), (std::vector<std::string>{"Downloading...", "successfully downloaded"}));
-  PopUp::PopIn("successfully downloaded");  // shown already: may come again
+  EXPECT_TRUE(drawn());
   world->Step(3.0);
+  EXPECT_FALSE(drawn()) << "gone once the last message has shown";
+  PopUp::PopIn("successfully downloaded");  // shown already: may come again
+  world->Step(0.5);
+  EXPECT_TRUE(drawn());
+  world->Step(3.0);
+  EXPECT_FALSE(drawn());
   EXPECT_EQ(Toasts().size(), 3u);
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"sound.plop", "sound.plop", "sound.plop"}));
 }
