@@ -14,14 +14,14 @@
 #include "engine/run/trace.h"
 #include "engine/ui/button.h"
 #include "foundation/songs_constants.h"
+#include "library/set_video_buttons.h"
+#include "library/video_button.h"
 #include "platform/desktop/curl_web.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/fake/fake_services.h"
 #include "platform/platform.h"
+#include "playback/playlist_handler.h"
 #include "scenes/video_prefabs.h"
-#include "video/playlist_handler.h"
-#include "video/set_video_buttons.h"
-#include "video/video_button.h"
 
 #include <sys/resource.h>
 
