@@ -313,7 +313,7 @@ TEST_F(PlayerWorld, RandomNeverPicksTheCurrentVideoAndNeverLeavesThePlaylist) {
     } else {
       EXPECT_EQ(PlayingName(), before);  // a draw of 0 picks nothing
     }
-    EXPECT_NE(PlaylistHandler::Instance->IndexOf(Screen()->currentVideo), -1);
+    EXPECT_NE(PlaylistHandler::Instance->IndexOf(Screen()->currentVideo.Get()), -1);
   }
 }
 
@@ -339,7 +339,7 @@ TEST_F(PlayerWorld, HomeClosesThePlayerAndGivesTheMainScreenBack) {
   EXPECT_EQ(world.Events("music").at(0).value("state", ""), "playing");
 
   EXPECT_FALSE(screen->isVideoPlayerOpened);
-  EXPECT_EQ(screen->currentVideo, nullptr);
+  EXPECT_EQ(screen->currentVideo.Get(), nullptr);
   EXPECT_TRUE(screen->isVideoDonePlaying);
   EXPECT_FALSE(world.fakes.videoPlayer.HasMedia());
   EXPECT_EQ(world.fakes.videoPlayer.Path(), "");

@@ -39,13 +39,7 @@ class LibraryTest : public SettingsTest {
   void Toggle(int row) {
     RhymesPopup::Instance->rows[static_cast<size_t>(row)].shown->OnPointerClick({});
   }
-  std::vector<std::string> Playlist() const {
-    std::vector<std::string> names;
-    for (VideoButton* b : *PlaylistHandler::Instance->availableButtons) {
-      names.push_back(b->identicalFileName);
-    }
-    return names;
-  }
+  std::vector<std::string> Playlist() const { return *PlaylistHandler::Instance->availableVideos; }
   std::vector<std::string> Started() const {
     std::vector<std::string> names;
     for (const auto& e : world->Events("download_started")) names.push_back(e["name"]);
