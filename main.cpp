@@ -50,6 +50,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #ifndef RHYMEBOX_SOURCE_DIR
 #define RHYMEBOX_SOURCE_DIR "."
@@ -451,6 +452,13 @@ int main(int argc, char** argv) {
   // A package started on its placeholder content host tells a parent so.
   SongsActivity::Constants::tellMissingContentHost.Get() = true;
   SongsActivity::Constants::userSettingsFile.Get() = ProgramOptions::UserSettingsPath();
+  if (!options.headless) {
+    // The first frame's pictures are decoded while the window opens.
+    std::vector<std::shared_ptr<Texture>> first;
+    for (const std::string& name : StartupScenePictures())
+      first.push_back(Assets::Sprite(name).texture);
+    services.images.DecodeAhead(first);
+  }
   if (auto failed = program.BuildBackend(options)) return *failed;
   int exitCode = program.Run(options, std::move(script));
   program.ShutDown(exitCode);

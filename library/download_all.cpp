@@ -8,6 +8,8 @@
 #include "engine/run/trace.h"
 #include "foundation/songs_constants.h"
 #include "foundation/video_library.h"
+#include "library/set_video_buttons.h"
+#include "library/video_button.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"

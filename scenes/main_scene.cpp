@@ -7,6 +7,7 @@
 #include "scenes/scenes.h"
 #include "scenes/ui_prefabs.h"
 #include "scenes/video_prefabs.h"
+#include "shell/pictures_ahead.h"
 
 void BuildMainScene(Scene& scene) {
   GameObject* screen = scene.CreateRoot("MainScreen");
@@ -19,6 +20,8 @@ void BuildMainScene(Scene& scene) {
   screen->CreateChild("RateUsProcess")->AddComponent<RateUsProcess>();
   // Says so when videos have nowhere to come from.
   screen->CreateChild("ContentHostCheck")->AddComponent<ContentHostCheck>();
+  // The popups' and the gate's pictures, decoded before a first opening wants them.
+  screen->CreateChild("PicturesAhead")->AddComponent<PicturesAhead>();
   // Over the home screen; the persistent canvas (popups, main buttons) stays above both.
   GameObject* player = scene.CreateRoot("PlayerCanvas");
   player->AddComponent<Canvas>();

@@ -3,12 +3,15 @@
 // "IntroScene" (hops on to the main scene) and "MainScene" (the home screen).
 
 #include <string>
+#include <vector>
 
 class Scene;
 
 inline const std::string STARTUP_SCENE = "StartupScene";
 
 void BuildStartupScene(Scene& scene);
+// The pictures of the start-up scene's loading screen (the first frame), by asset name.
+std::vector<std::string> StartupScenePictures();
 void BuildIntroScene(Scene& scene);
 void BuildMainScene(Scene& scene);
 

@@ -50,29 +50,38 @@ void BuildPersistentCanvas(Scene& scene) {
   BuildParentalGate(gate);
 }
 
+const std::string LOADING_BACKGROUND = "background.main";
+const std::string LOADING_LOGO = "loading.logo";
+const std::string BAR_BACKGROUND = "progress.background";
+const std::string BAR_FILL = "progress.fill";
+
 void BuildLoadingScreen(Scene& scene) {
-  GameObject* screen = CreateCanvas(scene, "LoadingScreen", 0, "background.main");
+  GameObject* screen = CreateCanvas(scene, "LoadingScreen", 0, LOADING_BACKGROUND);
   GameObject* logo = screen->CreateChild("Logo");
   logo->transform.anchoredPosition = {0.0f, 80.0f};
   logo->transform.sizeDelta = {720.0f, 540.0f};
   auto* logoImage = logo->AddComponent<Image>();
-  logoImage->sprite = Assets::Sprite("loading.logo");
+  logoImage->sprite = Assets::Sprite(LOADING_LOGO);
   logoImage->preserveAspect = true;
 
   GameObject* bar = screen->CreateChild("LoadingBar");
   bar->transform.anchoredPosition = {0.0f, -360.0f};
   bar->transform.sizeDelta = {1200.0f, 60.0f};
-  bar->AddComponent<Image>()->sprite = Assets::Sprite("progress.background");
+  bar->AddComponent<Image>()->sprite = Assets::Sprite(BAR_BACKGROUND);
   GameObject* fill = bar->CreateChild("Fill");
   fill->transform.pivot = {0.0f, 0.5f};
   fill->transform.sizeDelta = {0.0f, 0.0f};
-  fill->AddComponent<Image>()->sprite = Assets::Sprite("progress.fill");
+  fill->AddComponent<Image>()->sprite = Assets::Sprite(BAR_FILL);
   auto* slider = bar->AddComponent<Slider>();
   slider->fillRect = fill;
   screen->AddComponent<LoadSceneLoadingBar>()->slider = slider;
 }
 
 }  // namespace
+
+std::vector<std::string> StartupScenePictures() {
+  return {LOADING_BACKGROUND, LOADING_LOGO, BAR_BACKGROUND, BAR_FILL};
+}
 
 void BuildStartupScene(Scene& scene) {
   // The bootstrap comes first: everything after it reads the session it counts.

@@ -15,6 +15,8 @@ class DecodedPicture : public PendingPicture {
 
 }  // namespace
 
+void ImageLoader::DecodeAhead(const std::vector<std::shared_ptr<Texture>>&) {}
+
 std::unique_ptr<PendingPicture> ImageLoader::LoadBytesLater(std::vector<uint8_t> bytes,
                                                             const std::string& name) {
   return std::make_unique<DecodedPicture>(LoadBytes(bytes.data(), bytes.size(), name));

@@ -33,4 +33,9 @@ class ImageLoader {
   // once and is ready when it returns.
   virtual std::unique_ptr<PendingPicture> LoadBytesLater(std::vector<uint8_t> bytes,
                                                          const std::string& name);
+  // Decodes, off the frame where the loader can, the pixels of those textures that would be
+  // decoded when first drawn (pictures of a popup not yet opened), so that their first
+  // drawing costs no decode; they are decoded one after another, on one thread. This one
+  // decodes nothing (its textures are decoded when loaded).
+  virtual void DecodeAhead(const std::vector<std::shared_ptr<Texture>>& textures);
 };

@@ -14,8 +14,11 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -66,8 +69,10 @@ struct SdlAudio::Sound {
   const std::string path;
   Mix_Chunk* chunk = nullptr;
   Mix_Music* music = nullptr;
-  // Written by a decode job before its future is ready (SdlAudio::DecodeMusic).
+  // Written by the decode job before it sets `ready` (SdlAudio::DecodeAhead).
   Mix_Chunk* decoded = nullptr;
+  std::atomic<bool> ready{false};
+  bool queued = false;  // handed to a decode job (main thread)
   const std::shared_ptr<bool> open;
 };
 
@@ -108,8 +113,8 @@ SdlAudio::~SdlAudio() {
   if (Audio::Loader() == this) Audio::SetLoader(nullptr);
   if (Audio::Output() == this) Audio::SetOutput(nullptr);
   // A decode still running uses the mixer's format.
-  if (musicDecode_.valid()) musicDecode_.wait();
-  musicDecoded_.reset();
+  if (decode_.valid()) decode_.wait();
+  decoding_.clear();
   if (!*open_) return;
   Mix_HaltMusic();
   musicAsked_ = {};  // its stream is closed while the mixer is still open
@@ -203,44 +208,74 @@ bool SdlAudio::Settle(bool wait) {
     Start(voice, asked, offset);
     if (asked.paused) Pause(voice);
   }
+  DecodeAhead();
   return true;
 }
 
 void SdlAudio::Poll() {
   // Samples decoded by now are taken first: music started by this poll streams at least
   // until the next.
-  if (musicDecode_.valid() &&
-      musicDecode_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-    SwitchMusicToSamples();
-  }
+  TakeDecoded();
   Settle();
 }
 
-void SdlAudio::DecodeMusic() {
-  std::shared_ptr<Sound> sound = musicAsked_.sound;
-  if (!sound || sound->chunk || musicDecode_.valid()) return;
-  // The sound is kept alive here (not by the job, which would free it on its thread).
-  musicDecoded_ = sound;
-  musicDecode_ = Jobs::Run([decoding = sound.get()] {
-    decoding->decoded = Mix_LoadWAV(decoding->path.c_str());
+void SdlAudio::DecodeAhead() {
+  if (!*open_ || decode_.valid()) return;
+  std::erase_if(loaded_, [](const std::weak_ptr<Sound>& s) { return s.expired(); });
+  for (const auto& weak : loaded_) {
+    std::shared_ptr<Sound> sound = weak.lock();
+    if (sound && !sound->chunk && !sound->queued) {
+      sound->queued = true;
+      decoding_.push_back(std::move(sound));
+    }
+  }
+  if (decoding_.empty()) return;
+  // Short sounds first; the music, which streams meanwhile, is the longest to decode.
+  auto bytes = [](const Sound& sound) {
+    std::error_code error;
+    auto size = std::filesystem::file_size(sound.path, error);
+    return error ? 0 : size;
+  };
+  std::stable_sort(decoding_.begin(), decoding_.end(),
+                   [&bytes](const auto& a, const auto& b) { return bytes(*a) < bytes(*b); });
+  // The sounds are kept alive here, not by the job (which would free them on its thread).
+  std::vector<Sound*> sounds;
+  for (const auto& sound : decoding_) sounds.push_back(sound.get());
+  decode_ = Jobs::Run([sounds] {
+    for (Sound* sound : sounds) {
+      sound->decoded = Mix_LoadWAV(sound->path.c_str());
+      sound->ready.store(true, std::memory_order_release);
+    }
     // SDL keeps its error text per thread and frees it only for threads of its own.
     SDL_TLSCleanup();
     MainThread::Post([] {});  // the next frame's poll takes the samples
   });
 }
 
-void SdlAudio::SwitchMusicToSamples() {
-  musicDecode_ = {};
-  std::shared_ptr<Sound> sound = std::move(musicDecoded_);
-  musicDecoded_.reset();
-  if (!sound || !sound->decoded) {
-    if (sound) Debug::LogWarning("music '{}' is streamed: it cannot be decoded whole", sound->path);
-    return;
+void SdlAudio::TakeDecoded() {
+  if (!decode_.valid()) return;
+  for (auto& sound : decoding_) {
+    if (!sound->ready.load(std::memory_order_acquire)) continue;
+    std::shared_ptr<Sound> done = std::move(sound);
+    Mix_Chunk* decoded = std::exchange(done->decoded, nullptr);
+    if (!decoded) {
+      Debug::LogWarning("sound {} is decoded when played: {}", done->path, Mix_GetError());
+    } else if (done->chunk) {
+      Mix_FreeChunk(decoded);  // decoded where it was played meanwhile
+    } else {
+      done->chunk = decoded;
+      SwitchMusicToSamples(done);
+    }
   }
-  if (!sound->chunk) sound->chunk = sound->decoded;
-  if (sound->chunk != sound->decoded) Mix_FreeChunk(sound->decoded);
-  sound->decoded = nullptr;
-  // Still the same music playing: it goes on from where the stream is, paused or not.
+  std::erase(decoding_, nullptr);
+  if (decoding_.empty() && decode_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    decode_ = {};
+    DecodeAhead();  // clips loaded while it ran
+  }
+}
+
+void SdlAudio::SwitchMusicToSamples(const std::shared_ptr<Sound>& sound) {
+  // Still the same music streaming: it goes on from where the stream is, paused or not.
   if (!musicVoice_ || musicAsked_.sound != sound || !sound->music) return;
   int voice = musicVoice_;
   Asked asked = musicAsked_;
@@ -266,7 +301,9 @@ std::shared_ptr<AudioClip> SdlAudio::LoadClip(const std::string& name) {
     return nullptr;
   }
   auto sound = std::make_shared<Sound>(path, open_);
-  // The samples are decoded when the clip is first played (or streamed, for music). An Ogg
+  loaded_.push_back(sound);
+  DecodeAhead();
+  // The samples are decoded ahead once the device is open (or when first played). An Ogg
   // Vorbis file tells its length itself; another file is measured by the mixer, so it waits
   // for the device to open.
   if (std::optional<double> length = OggVorbisLength::Read(path)) {
@@ -348,7 +385,6 @@ void SdlAudio::Start(int voice, const Asked& asked, double offset) {
     }
     musicVoice_ = voice;
     musicAsked_ = asked;
-    DecodeMusic();
     return;
   }
   if (!sound.chunk) sound.chunk = Mix_LoadWAV(sound.path.c_str());

@@ -1,9 +1,11 @@
 #pragma once
-// Sound through SDL_mixer: loads clips (AudioLoader: a clip's length at once, its samples
-// when it is first played) and plays them (AudioOutput), one mixer channel per audio source.
-// A music source starts streaming (Mix_Music) while its samples are decoded off the frame;
-// once they are, it goes on from the same point as a looped chunk, so that the music is
-// not decoded again in every buffer for as long as the app runs.
+// Sound through SDL_mixer: loads clips (AudioLoader: a clip's length at once) and plays them
+// (AudioOutput), one mixer channel per audio source. Once the device is open, the samples of
+// every clip loaded are decoded off the frame, one clip after another on one of the app's
+// jobs, so that a sound first played (a voice prompt of the parents' gate) costs its frame
+// nothing; one played before its turn is decoded where it is played. A music source streams
+// (Mix_Music) until its samples are there, then goes on from the same point as a looped
+// chunk, so that the music is not decoded again in every buffer for as long as the app runs.
 //
 // Opening a sound device can take a tenth of a second (an ALSA device that is not there is
 // tried, then SDL's dummy driver), so a desktop device opens on a thread of its own and the
@@ -109,10 +111,12 @@ class SdlAudio : public AudioLoader, public AudioOutput {
   bool Settle(bool wait = false);
   // Plays `asked` on `voice` from `offset` seconds into it.
   void Start(int voice, const Asked& asked, double offset);
-  // Decodes the samples of the streamed music on the app's jobs, and plays them from where
-  // the stream has got to once they are there.
-  void DecodeMusic();
-  void SwitchMusicToSamples();
+  // Queues the clips loaded so far whose samples are not decoded for one job that decodes
+  // them in turn (music last); nothing while one runs or the mixer is shut.
+  void DecodeAhead();
+  // Takes the samples decoded by now; streamed music goes on from them.
+  void TakeDecoded();
+  void SwitchMusicToSamples(const std::shared_ptr<Sound>& sound);
   void ReleasePart(int voice);
 
   PathResolver resolve_;
@@ -129,9 +133,10 @@ class SdlAudio : public AudioLoader, public AudioOutput {
   std::vector<int> freeChannels_;
   int musicVoice_ = 0;  // the voice whose clip Mix_Music is playing; 0 for none
   Asked musicAsked_;    // what that voice was asked to play, at its volume of now
-  // The decode of the streamed music's samples, while it runs or until they are taken.
-  std::shared_future<void> musicDecode_;
-  std::shared_ptr<Sound> musicDecoded_;
+  // Every clip loaded (DecodeAhead), and the ones the running decode job works through.
+  std::vector<std::weak_ptr<Sound>> loaded_;
+  std::vector<std::shared_ptr<Sound>> decoding_;
+  std::shared_future<void> decode_;
   std::map<int, Asked> waiting_;
   std::map<int, Part> parts_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/jobs.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 
 #include <SDL_image.h>
 
@@ -27,6 +28,7 @@ struct Picture {
   std::string path;  // empty: the surface was handed over and is never given back
   SDL_Surface* surface = nullptr;
   bool failed = false;  // the file did not decode: not tried again
+  bool ahead = false;   // being decoded ahead (DecodeAhead)
   ~Picture() {
     if (surface) SDL_FreeSurface(surface);
   }
@@ -249,6 +251,55 @@ void SdlImageLoader::Prepare(const std::vector<const Texture*>& textures) {
     if (!results[i].surface) Debug::LogError("{}", results[i].error);
     Keep(*due[i].second, *due[i].first, results[i].surface);
   }
+}
+
+namespace {
+
+// A surface decoded ahead on its way to the main thread; freed if it never gets there.
+struct DecodedAhead {
+  std::weak_ptr<Texture> texture;
+  std::string path;
+  SDL_Surface* surface = nullptr;
+  std::string error;
+  DecodedAhead() = default;
+  DecodedAhead(const DecodedAhead&) = delete;
+  DecodedAhead& operator=(const DecodedAhead&) = delete;
+  ~DecodedAhead() {
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+}  // namespace
+
+void SdlImageLoader::DecodeAhead(const std::vector<std::shared_ptr<Texture>>& textures) {
+  std::vector<std::shared_ptr<DecodedAhead>> due;
+  for (const auto& texture : textures) {
+    Picture* picture = texture ? PictureOf(*texture) : nullptr;
+    if (!Undecoded(picture) || picture->ahead) continue;
+    picture->ahead = true;
+    auto item = std::make_shared<DecodedAhead>();
+    item->texture = texture;
+    item->path = picture->path;
+    due.push_back(std::move(item));
+  }
+  if (due.empty()) return;
+  Jobs::Run([due = std::move(due)] {
+    for (const auto& item : due) {
+      item->surface = DecodeFile(item->path, item->error);
+      // Each is handed over as soon as it is there; the textures are touched only there.
+      MainThread::Post([item] {
+        std::shared_ptr<Texture> texture = item->texture.lock();
+        Picture* picture = texture ? PictureOf(*texture) : nullptr;
+        if (!picture) return;
+        picture->ahead = false;
+        if (!Undecoded(picture)) return;  // drawn, and so decoded, meanwhile
+        if (!item->surface) Debug::LogError("{}", item->error);
+        Keep(*picture, *texture, std::exchange(item->surface, nullptr));
+      });
+    }
+    // SDL keeps its error text per thread and frees it only for threads of its own.
+    SDL_TLSCleanup();
+  });
 }
 
 void SdlImageLoader::Release(const Texture& texture) {

@@ -30,6 +30,9 @@ class SdlImageLoader : public ImageLoader {
   // would have to decode one after another: the pictures a scene shows first. Returns when
   // all are done; errors are logged as SurfaceOf logs them. Main thread.
   static void Prepare(const std::vector<const Texture*>& textures);
+  // The pictures are decoded on one of the app's jobs and handed to their textures on the
+  // main thread (a later frame); one drawn before that is decoded where it is drawn.
+  void DecodeAhead(const std::vector<std::shared_ptr<Texture>>& textures) override;
   // Frees the decoded pixels of a texture read from a file; they are decoded again when next
   // asked for. Does nothing for any other texture.
   static void Release(const Texture& texture);

@@ -1,5 +1,6 @@
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"
+#include "engine/core/jobs.h"
 #include "engine/core/screen.h"
 #include "engine/run/screenshots.h"
 #include "engine/sdl/sdl_backend.h"
@@ -346,6 +347,38 @@ TEST_F(RenderTest, PicturesFirstSeenTogetherAreDecodedSideBySideEachIntoItsOwnTe
   EXPECT_EQ(At(200, 700), (Rgb{120, 135, 7}));
   EXPECT_EQ(SdlImageLoader::SurfaceOf(*brokenTexture), nullptr);
   EXPECT_EQ(At(700, 700), (Rgb{255, 0, 255}))
+      << "a picture that cannot be read draws as its colour";
+}
+
+TEST_F(RenderTest, PicturesDecodedAheadNeedNoFileWhenFirstDrawnAndAGoneOneIsSkipped) {
+  auto dir = std::filesystem::temp_directory_path() / "rhymebox-ahead";
+  std::filesystem::create_directories(dir);
+  auto write = [&dir](const std::string& name, int w, int h, Rgb colour) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, colour.r, colour.g, colour.b, 255));
+    std::string path = (dir / name).string();
+    EXPECT_EQ(IMG_SavePNG(picture, path.c_str()), 0);
+    SDL_FreeSurface(picture);
+    return path;
+  };
+  auto kept = loader_.LoadFile(write("kept.png", 6, 4, {200, 30, 60}));
+  auto dropped = loader_.LoadFile(write("dropped.png", 5, 5, {0, 0, 0}));
+  std::string brokenPath = write("broken.png", 7, 7, {0, 0, 0});
+  std::filesystem::resize_file(brokenPath, 40);  // the header and a little of the pixels
+  auto broken = loader_.LoadFile(brokenPath);
+  ASSERT_TRUE(kept && dropped && broken);
+  loader_.DecodeAhead({kept, dropped, broken, nullptr});
+  dropped.reset();  // gone before its pixels arrive: nothing is kept for it
+  // The job decodes; a frame takes what it handed over.
+  Jobs::Pool().WaitIdle();
+  engine_.RunFrame();
+  std::filesystem::remove_all(dir);  // what follows reads no file
+  auto* image = Add<Image>("Kept", {100, 100, 600, 400}, WHITE);
+  image->sprite = Sprite::Whole(kept);
+  Add<Image>("Broken", {800, 100, 200, 200}, {1, 0, 1, 1})->sprite = Sprite::Whole(broken);
+  Draw();
+  EXPECT_EQ(At(400, 300), (Rgb{200, 30, 60}));
+  EXPECT_EQ(At(900, 200), (Rgb{255, 0, 255}))
       << "a picture that cannot be read draws as its colour";
 }
 
