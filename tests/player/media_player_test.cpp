@@ -1,16 +1,16 @@
 // The player screen on the launched app: opening, the end of a video and autoplay, the
 // interstitial pacing by session and count, closing, pause and the controls.
 
-#include "ads/banner_service.h"
-#include "ads/networks/internal_ad.h"
 #include "engine/anim/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "foundation/songs_constants.h"
+#include "library/categories_panel.h"
 #include "menus/main_button.h"
+#include "monetisation/banner_service.h"
+#include "monetisation/networks/internal_ad.h"
 #include "tests/player/player_world.h"
-#include "video/categories_panel.h"
 
 #include <gmock/gmock.h>
 

@@ -6,14 +6,14 @@
 #include "engine/ui/text.h"
 #include "foundation/hidden_videos.h"
 #include "foundation/songs_constants.h"
+#include "library/download_all.h"
+#include "library/set_video_buttons.h"
 #include "menus/stored_videos.h"
+#include "parents/rhymes_popup.h"
+#include "parents/trip_popup.h"
+#include "playback/media_player_ui.h"
+#include "playback/playlist_handler.h"
 #include "tests/shell/settings_fixture.h"
-#include "video/download_all.h"
-#include "video/media_player_ui.h"
-#include "video/playlist_handler.h"
-#include "video/rhymes_popup.h"
-#include "video/set_video_buttons.h"
-#include "video/trip_popup.h"
 
 #include <gmock/gmock.h>
 
