@@ -6,8 +6,8 @@
 # Serves files of random bytes and fetches each, in every round and in turns: with
 # `curl -s -o FILE` into the same folder the app writes to, with curl followed by an fsync of its
 # file (the app syncs before a file counts), with the app's download path (a video button on a
-# 60 Hz frame loop, CurlWeb streaming into the .part file on a worker, synced and renamed into
-# place), and with the same download given the file's size and SHA-256, as a content list with
+# 60 Hz frame loop, CurlWeb streaming into the .part file on its download thread, synced and
+# renamed into place), and with the same download given the file's size and SHA-256, as a content list with
 # hashes does (the file is hashed as it is written, off the download's thread, and checked
 # before it counts). The app's time is the transfer: from the tap until its request is done
 # (synced and renamed); the button turns playable 0.5 s later, as its routine waits, and that

@@ -99,7 +99,8 @@ void MediaPlayerUI::OnStoredVideosChanged() {
 }
 
 void MediaPlayerUI::OnLyricsStored(const std::string& name) {
-  if (currentVideo && currentVideo->identicalFileName == name) OnLyricsArrived(currentVideo);
+  VideoButton* video = currentVideo.Get();
+  if (video && video->identicalFileName == name) OnLyricsArrived(video);
 }
 
 void MediaPlayerUI::Update() {
@@ -214,7 +215,7 @@ void MediaPlayerUI::SetPath(const std::string& path) {
 }
 
 void MediaPlayerUI::OnLyricsArrived(VideoButton* video) {
-  if (isVideoPlayerOpened && video != nullptr && video == currentVideo && lyricsLine)
+  if (isVideoPlayerOpened && video != nullptr && video == currentVideo.Get() && lyricsLine)
     lyricsLine->Show(video);
 }
 
@@ -226,7 +227,7 @@ void MediaPlayerUI::OnAdClosed() {
     ResetVideoPlayer();
     return;
   }
-  if (videoButtonBeforeAdShown) PlayVideo(videoButtonBeforeAdShown);
+  if (VideoButton* video = videoButtonBeforeAdShown.Get()) PlayVideo(video);
 }
 
 void MediaPlayerUI::PlayWaitingVideo() {
@@ -236,18 +237,18 @@ void MediaPlayerUI::PlayWaitingVideo() {
 }
 
 void MediaPlayerUI::GoHomeAfterAd() {
-  videoButtonBeforeAdShown = nullptr;
+  videoButtonBeforeAdShown = {};
   closeAfterAd_ = true;
 }
 
 void MediaPlayerUI::PlayNextVideo() {
   if (!PlaylistHandler::Instance) return;
-  PlayVideo(PlaylistHandler::Instance->GetNextVideo(currentVideo));
+  PlayVideo(PlaylistHandler::Instance->GetNextVideo(currentVideo.Get()));
 }
 
 void MediaPlayerUI::PlayPreviousVideo() {
   if (!PlaylistHandler::Instance) return;
-  PlayVideo(PlaylistHandler::Instance->GetPreviousVideo(currentVideo));
+  PlayVideo(PlaylistHandler::Instance->GetPreviousVideo(currentVideo.Get()));
 }
 
 int MediaPlayerUI::ChooseRandomVideo(int count, int r, int currentIndex) {
@@ -264,19 +265,19 @@ void MediaPlayerUI::OnRandomVideoObjectClicked() {
   int count = playlist->Count();
   int r = 0;
   if (count > 1) r = AppRandom::Range(0, count);
-  int pick = ChooseRandomVideo(count, r, playlist->IndexOf(currentVideo));
+  int pick = ChooseRandomVideo(count, r, playlist->IndexOf(currentVideo.Get()));
   if (pick >= 0) PlayVideo(playlist->At(pick));
 }
 
 void MediaPlayerUI::ResumeVideoPlayback() {
-  if (currentVideo) PlayVideo(currentVideo);
+  if (VideoButton* video = currentVideo.Get()) PlayVideo(video);
 }
 
 void MediaPlayerUI::ShowReferenceButtonImage() {
   PlaylistHandler* playlist = PlaylistHandler::Instance;
   if (!playlist || playlist->Count() <= 1 || !NextvideoDisplay) return;
   DestroyChildren(NextvideoDisplay);
-  VideoButton* next = playlist->GetNextVideo(currentVideo);
+  VideoButton* next = playlist->GetNextVideo(currentVideo.Get());
   auto* display = NextvideoDisplay->GetComponent<Image>();
   if (!display) return;
   if (next && next->Reference) {
@@ -305,11 +306,13 @@ void MediaPlayerUI::OnMediaEndReached() {
 
 void MediaPlayerUI::HandleVideoEnd() {
   endHandled_ = true;
-  VideoButton* next =
-      PlaylistHandler::Instance ? PlaylistHandler::Instance->GetNextVideo(currentVideo) : nullptr;
+  VideoButton* next = PlaylistHandler::Instance
+                          ? PlaylistHandler::Instance->GetNextVideo(currentVideo.Get())
+                          : nullptr;
   if (!next) return;
   analyticsEvent->Invoke("video_end", "Video", next->identicalFileName);
-  Trace::Emit("video_ended", {{"name", NameOf(currentVideo)}, {"next", next->identicalFileName}});
+  Trace::Emit("video_ended",
+              {{"name", NameOf(currentVideo.Get())}, {"next", next->identicalFileName}});
   try {
     // The video that was playing has played to its end; bedtime or the day's limit ends it here.
     if (StopIfNoMoreVideos("end")) return;
@@ -339,7 +342,7 @@ void MediaPlayerUI::Home() {
 
 void MediaPlayerUI::ResetVideoPlayer() {
   bool wasOpen = isVideoPlayerOpened;
-  std::string name = NameOf(currentVideo);
+  std::string name = NameOf(currentVideo.Get());
   isVideoDonePlaying = true;
   if (player) {
     player->Stop();
@@ -350,7 +353,7 @@ void MediaPlayerUI::ResetVideoPlayer() {
   DestroyChildren(NextvideoDisplay);
   bannerWanted->Invoke(false);
   HideControls();
-  currentVideo = nullptr;
+  currentVideo = {};
   VideoLibrary::SetPlaying("");
   isVideoPlayerOpened = false;
   videoPlayerTexture.reset();
@@ -484,7 +487,7 @@ void MediaPlayerUI::UploadFrame() {
     firstFrameTraced_ = true;
     Trace::Emit(
         "video_frame",
-        {{"name", NameOf(currentVideo)}, {"width", frame_.width}, {"height", frame_.height}});
+        {{"name", NameOf(currentVideo.Get())}, {"width", frame_.width}, {"height", frame_.height}});
   }
 }
 

@@ -72,10 +72,10 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   static inline AppLocal<std::function<void(std::function<void()>)>> showInterstitial;
 
   bool isVideoPlayerOpened = false;
-  // The button whose video plays; null while closed. Buttons live in the same scene.
-  VideoButton* currentVideo = nullptr;
+  // The button whose video plays; empty while closed, and once the button is gone.
+  WeakRef<VideoButton> currentVideo;
   // The button to play when an interstitial closes.
-  VideoButton* videoButtonBeforeAdShown = nullptr;
+  WeakRef<VideoButton> videoButtonBeforeAdShown;
   // Images that belong to the open player; enabled while it is open.
   std::vector<Image*> allVideoPlayerSprites;
   // The RawImage on this object that shows the video picture.

@@ -34,36 +34,35 @@ void PlaylistHandler::OnVideoTapped(VideoButton* video) {
 }
 
 void PlaylistHandler::RefreshList() {
-  std::vector<VideoButton*> list;
+  std::vector<std::string> list;
   // A hidden video is in no playlist: autoplay, next, previous and random never reach it.
   for (VideoButton* button : SetVideoButtons::ShownButtons()) {
-    if (button->isReadyToPlay) list.push_back(button);
+    if (button->isReadyToPlay) list.push_back(button->identicalFileName);
   }
-  bool changed = !availableButtons || *availableButtons != list;
-  availableButtons = std::move(list);
+  bool changed = !availableVideos || *availableVideos != list;
+  availableVideos = std::move(list);
   if (changed) {
-    nlohmann::json names = nlohmann::json::array();
-    for (VideoButton* button : *availableButtons) names.push_back(button->identicalFileName);
-    Trace::EmitJson("playlist_changed", {{"count", availableButtons->size()}, {"videos", names}});
+    Trace::EmitJson("playlist_changed",
+                    {{"count", availableVideos->size()}, {"videos", *availableVideos}});
   }
 }
 
 int PlaylistHandler::Count() const {
-  return availableButtons ? static_cast<int>(availableButtons->size()) : 0;
+  return availableVideos ? static_cast<int>(availableVideos->size()) : 0;
 }
 
 int PlaylistHandler::IndexOf(const VideoButton* button) const {
-  if (!availableButtons) return -1;
-  auto it = std::find(availableButtons->begin(), availableButtons->end(), button);
-  return it == availableButtons->end() ? -1 : static_cast<int>(it - availableButtons->begin());
+  if (!availableVideos || button == nullptr) return -1;
+  auto it = std::find(availableVideos->begin(), availableVideos->end(), button->identicalFileName);
+  return it == availableVideos->end() ? -1 : static_cast<int>(it - availableVideos->begin());
 }
 
 VideoButton* PlaylistHandler::At(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
-  return (*availableButtons)[static_cast<size_t>(index)];
+  return SetVideoButtons::Find((*availableVideos)[static_cast<size_t>(index)]);
 }
 
-VideoButton* PlaylistHandler::GetNextVideo(VideoButton* currentVideo) const {
+VideoButton* PlaylistHandler::GetNextVideo(const VideoButton* currentVideo) const {
   int count = Count();
   if (count == 0) return nullptr;
   int i = IndexOf(currentVideo);

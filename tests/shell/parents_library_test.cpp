@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "foundation/hidden_videos.h"
 #include "foundation/songs_constants.h"
+#include "foundation/video_library.h"
 #include "library/download_all.h"
 #include "library/set_video_buttons.h"
 #include "menus/stored_videos.h"
@@ -39,13 +40,7 @@ class LibraryTest : public SettingsTest {
   void Toggle(int row) {
     RhymesPopup::Instance->rows[static_cast<size_t>(row)].shown->OnPointerClick({});
   }
-  std::vector<std::string> Playlist() const {
-    std::vector<std::string> names;
-    for (VideoButton* b : *PlaylistHandler::Instance->availableButtons) {
-      names.push_back(b->identicalFileName);
-    }
-    return names;
-  }
+  std::vector<std::string> Playlist() const { return *PlaylistHandler::Instance->availableVideos; }
   std::vector<std::string> Started() const {
     std::vector<std::string> names;
     for (const auto& e : world->Events("download_started")) names.push_back(e["name"]);
@@ -217,7 +212,10 @@ TEST_F(LibraryTest, DownloadAllSaysHowMuchIsNeededWhenTheSpaceIsShort) {
 // Content without the CDN's sizes list: the content list's own sizes are counted.
 TEST_F(LibraryTest, DownloadAllCountsTheContentListsSizesWhenTheCdnHasNoList) {
   Launch();
-  for (VideoButton* b : SetVideoButtons::LiveButtons()) b->videoSize = int64_t{1} << 50;
+  // The content list's sizes, as the library holds them.
+  std::vector<VideoEntry> videos = VideoLibrary::Catalogue();
+  for (VideoEntry& video : videos) video.size = int64_t{1} << 50;
+  VideoLibrary::SetCatalogue(videos);
   DownloadAll::Instance->Begin();
   world->Step(0.5);
   auto short_ = world->Events("download_all").back();
