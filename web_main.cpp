@@ -23,6 +23,7 @@
 #include "engine/web/web_image_loader.h"
 #include "engine/web/web_trace.h"
 #include "foundation/songs_constants.h"
+#include "library/video_button.h"
 #include "platform/desktop/sandbox_ad_context.h"
 #include "platform/desktop/sandbox_kidoz.h"
 #include "platform/desktop/sandbox_mobile_ads.h"
@@ -42,7 +43,6 @@
 #include "shell/app.h"
 #include "shell/program_options.h"
 #include "shell/program_start.h"
-#include "video/video_button.h"
 
 #include <nlohmann/json.hpp>
 

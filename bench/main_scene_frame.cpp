@@ -10,7 +10,7 @@
 
 #include "bench/headless_app.h"
 #include "foundation/app_constants.h"
-#include "video/set_video_buttons.h"
+#include "library/set_video_buttons.h"
 
 #include <benchmark/benchmark.h>
 

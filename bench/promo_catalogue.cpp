@@ -13,8 +13,8 @@
 #include "bench/headless_app.h"
 #include "engine/core/scene.h"
 #include "foundation/app_constants.h"
-#include "promo/catalogue_links.h"
-#include "promo/json_manager.h"
+#include "promotion/catalogue_links.h"
+#include "promotion/json_manager.h"
 
 #include <nlohmann/json.hpp>
 

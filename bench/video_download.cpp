@@ -1,8 +1,9 @@
 // The app's own download of one video: a video button's download routine on the real frame
 // loop (60 frames a second, a spinning picture updated every frame), through CurlWeb's file
-// download into the data dir. Prints the transfer time (until the file is synced and in
-// place), the time until the button is playable, the resident memory before the tap and at its
-// peak, and the longest frame. With SIZE and SHA256 the content list names the file's size and
+// download into the data dir. Prints the transfer time (from the tap until the request is done:
+// the file synced and in place), the time until the button is playable (the routine waits 0.5 s
+// after the transfer before it says so), the resident memory before the tap and at its peak,
+// and the longest frame. With SIZE and SHA256 the content list names the file's size and
 // digest, so the download hashes the body as it arrives and checks it before the file counts.
 // Run by bench/video_download.sh.
 //
@@ -13,14 +14,14 @@
 #include "engine/run/trace.h"
 #include "engine/ui/button.h"
 #include "foundation/songs_constants.h"
+#include "library/set_video_buttons.h"
+#include "library/video_button.h"
 #include "platform/desktop/curl_web.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/fake/fake_services.h"
 #include "platform/platform.h"
+#include "playback/playlist_handler.h"
 #include "scenes/video_prefabs.h"
-#include "video/playlist_handler.h"
-#include "video/set_video_buttons.h"
-#include "video/video_button.h"
 
 #include <sys/resource.h>
 
@@ -68,11 +69,11 @@ int main(int argc, char** argv) {
   SongsActivity::Constants::SONGS_CDN_PREFIX = argv[1];
 
   using Clock = std::chrono::steady_clock;
-  Clock::time_point started, transferred, written;
+  Clock::time_point started, transferred, playable;
   Trace::AddListener([&](const nlohmann::json& e) {
     const std::string name = e.value("event", "");
     if (name == "download_started") started = Clock::now();
-    if (name == "download_done" || name == "download_failed") written = Clock::now();
+    if (name == "download_done" || name == "download_failed") playable = Clock::now();
   });
 
   RealClock clock;
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
   const long idleKb = ResidentKb();
   VideoButton* button = SetVideoButtons::LiveButtons().at(0);
   button->gameObject()->GetComponent<Button>()->Press();
+  // Held here, so the transfer ends when the request does, whoever lets go of it and when.
+  std::shared_ptr<FileDownload> request = button->CurrentRequest();
   double longestFrame = 0.0;
   long frames = 0;
   while (button->isDownloading) {
@@ -95,8 +98,8 @@ int main(int argc, char** argv) {
     longestFrame =
         std::max(longestFrame, std::chrono::duration<double>(Clock::now() - frameStart).count());
     ++frames;
-    // The routine lets go of its download in the frame in which it is done (synced and renamed).
-    if (transferred == Clock::time_point{} && button->CurrentRequest() == nullptr) {
+    // The routine sees the request done in this frame too; its wait after that is not transfer.
+    if (transferred == Clock::time_point{} && (request == nullptr || request->IsDone())) {
       transferred = Clock::now();
     }
     std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
@@ -108,7 +111,7 @@ int main(int argc, char** argv) {
   std::printf(
       "%s transfer %.3f s, playable %.3f s (the routine waits 0.5 s of that), idle RSS %.1f MB, "
       "peak RSS %.1f MB, longest frame %.1f ms of %ld\n",
-      ok ? "ok" : "FAILED", seconds(started, transferred), seconds(started, written),
+      ok ? "ok" : "FAILED", seconds(started, transferred), seconds(started, playable),
       static_cast<double>(idleKb) / 1024.0, static_cast<double>(usage.ru_maxrss) / 1024.0,
       longestFrame * 1000.0, frames);
   return ok ? 0 : 1;

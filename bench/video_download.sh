@@ -6,12 +6,15 @@
 # Serves files of random bytes and fetches each, in every round and in turns: with
 # `curl -s -o FILE` into the same folder the app writes to, with curl followed by an fsync of its
 # file (the app syncs before a file counts), with the app's download path (a video button on a
-# 60 Hz frame loop, CurlWeb streaming into the .part file on a worker, synced and renamed into
-# place), and with the same download given the file's size and SHA-256, as a content list with
-# hashes does (the file is hashed as it is written, on a thread of its own, and checked before
-# it counts). Prints per size the medians with their spread (min-max) and, from the runs of
-# each round taken as a pair: the app's time against curl's (target: within 5 % at 200 MB) and
-# the cost of hashing against the plain download (target: at most 5 %). Also the peak RSS
+# 60 Hz frame loop, CurlWeb streaming into the .part file on its download thread, synced and
+# renamed into place), and with the same download given the file's size and SHA-256, as a content list with
+# hashes does (the file is hashed as it is written, off the download's thread, and checked
+# before it counts). The app's time is the transfer: from the tap until its request is done
+# (synced and renamed); the button turns playable 0.5 s later, as its routine waits, and that
+# time is shown apart. Prints per size the medians with their spread (min-max) and, from the
+# runs of each round taken as a pair: the app's time against curl+fsync's (target: at most
+# 1.05x at every size; a fixed cost on each download shows most at the small ones) and the cost
+# of hashing against the plain download (target: at most 5 %). Also the peak RSS
 # above the idle RSS before the tap (target: under 30 MB, flat across sizes) and the longest
 # frame while the download runs and finishes (target: under 33 ms; the frame loop has no
 # renderer, so this is the download's own share of a frame). Then a resume: the CDN cuts the
@@ -68,7 +71,7 @@ for mb in $SIZES; do
       "${PIN[@]}" "$BIN/bench_video_download" "$PREFIX" videos/bench.mp4 "$WORK/data" "${check[@]}" \
         >"$WORK/app.out" 2>/dev/null
       cmp -s "$file" "$WORK/data/PlayLocalFolder/bench/bench.mp4" || { echo "the saved file differs from the served one ($kind)" >&2; exit 1; }
-      sed -n "s/.*transfer \([0-9.]*\) s.*idle RSS \([0-9.]*\) MB, peak RSS \([0-9.]*\) MB, longest frame \([0-9.]*\) ms.*/$mb $round $kind \1 \2 \3 \4/p" \
+      sed -n "s/.*transfer \([0-9.]*\) s, playable \([0-9.]*\) s.*idle RSS \([0-9.]*\) MB, peak RSS \([0-9.]*\) MB, longest frame \([0-9.]*\) ms.*/$mb $round $kind \1 \3 \4 \5 \2/p" \
         "$WORK/app.out" >>"$WORK/runs"
     done
   done
@@ -96,12 +99,13 @@ for mb in sizes:
     hash_cost = [100 * (r["hashed"][0] - r["plain"][0]) / r["plain"][0] for r in rounds]
     above = [r[k][2] - r[k][1] for r in rounds for k in ("plain", "hashed")]
     longest = max(r[k][3] for r in rounds for k in ("plain", "hashed"))
-    time_ok = statistics.median(app_of_curl) <= 1.05
+    time_ok = statistics.median(app_of_sync) <= 1.05
     hash_ok = statistics.median(hash_cost) <= 5
     print(f"{mb:4d} MB  curl {spread(col('curl'))}  curl+fsync {spread(col('sync'))}")
-    print(f"         app {spread(col('plain'))}  hashed {spread(col('hashed'))}")
+    print(f"         app {spread(col('plain'))}  hashed {spread(col('hashed'))}"
+          f"  playable {spread(col('plain', 4))}")
     print(f"         app/curl {spread(app_of_curl, 'x', 2)}  app/(curl+fsync) {spread(app_of_sync, 'x', 2)}"
-          + ("  time " + ("ok" if time_ok else "OVER") if mb == 200 else ""))
+          f"  time {'ok' if time_ok else 'OVER'}")
     print(f"         hash cost {spread(hash_cost, '%', 1)}  hash {'ok' if hash_ok else 'OVER'}")
     print(f"         peak RSS above idle {max(above):.1f} MB  memory {'ok' if max(above) <= 30 else 'OVER'}"
           f"  longest frame {longest:.1f} ms  frames {'ok' if longest <= 33 else 'OVER'}")

@@ -6,9 +6,9 @@
 #include <cctype>
 
 #include "fuzz/fuzz_support.h"
-#include "promo/all_apps_data.h"
-#include "promo/catalogue_links.h"
-#include "promo/json_manager.h"
+#include "promotion/all_apps_data.h"
+#include "promotion/catalogue_links.h"
+#include "promotion/json_manager.h"
 
 namespace {
 

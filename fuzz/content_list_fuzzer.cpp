@@ -2,7 +2,7 @@
 // whose download folder and file stay inside the app's video folder.
 
 #include "fuzz/fuzz_support.h"
-#include "video/video_catalogue.h"
+#include "library/video_catalogue.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLog();

@@ -2,10 +2,10 @@
 // is written only when it is a JSON object, and whatever it holds, every remote switch of the
 // app reads to a value of its type.
 
-#include "ads/ad_network_factory_service.h"
-#include "ads/remote_service.h"
 #include "foundation/songs_constants.h"
 #include "fuzz/fuzz_support.h"
+#include "monetisation/ad_network_factory_service.h"
+#include "monetisation/remote_service.h"
 #include "platform/desktop/json_remote_config.h"
 #include "platform/fake/fake_services.h"
 #include "platform/platform.h"

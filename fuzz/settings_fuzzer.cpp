@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "ads/ad_ids.h"
 #include "foundation/app_constants.h"
 #include "foundation/songs_constants.h"
 #include "fuzz/fuzz_support.h"
+#include "monetisation/ad_ids.h"
 #include "platform/settings.h"
 #include "shell/program_options.h"
 

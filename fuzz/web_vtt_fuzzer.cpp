@@ -3,7 +3,7 @@
 // words within the line limit and in UTF-8, and a lookup that lands on a cue showing then.
 
 #include "fuzz/fuzz_support.h"
-#include "video/web_vtt.h"
+#include "playback/web_vtt.h"
 
 #include <string_view>
 

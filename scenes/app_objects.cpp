@@ -11,7 +11,7 @@
 #include "foundation/bedtime.h"
 #include "foundation/user_settings.h"
 #include "foundation/watch_limit.h"
-#include "promo/market_url_helper.h"
+#include "promotion/market_url_helper.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,10 +1,10 @@
-#include "ads/networks/internal_ad.h"
 #include "audio/other_audio_sources.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "monetisation/networks/internal_ad.h"
 #include "platform/settings.h"
 #include "scenes/prefabs.h"
 

@@ -11,7 +11,7 @@
 #include "menus/main_button.h"
 #include "menus/option_panel.h"
 #include "menus/settings_animator_button.h"
-#include "promo/promo_icon_manger.h"
+#include "promotion/promo_icon_manger.h"
 #include "scenes/promo_prefabs.h"
 #include "scenes/ui_builders.h"
 #include "shell/quit_animator_button.h"

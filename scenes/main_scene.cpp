@@ -2,11 +2,11 @@
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_builder.h"
+#include "library/content_host_notice.h"
 #include "scenes/player_screen.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_prefabs.h"
 #include "scenes/video_prefabs.h"
-#include "video/content_host_notice.h"
 
 void BuildMainScene(Scene& scene) {
   GameObject* screen = scene.CreateRoot("MainScreen");

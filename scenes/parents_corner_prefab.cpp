@@ -4,15 +4,15 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/sprite_switch.h"
-#include "menus/bedtime_popup.h"
-#include "menus/bedtime_slider.h"
-#include "menus/week_chart.h"
-#include "menus/week_popup.h"
+#include "library/download_all.h"
+#include "parents/bedtime_popup.h"
+#include "parents/bedtime_slider.h"
+#include "parents/rhymes_popup.h"
+#include "parents/trip_popup.h"
+#include "parents/week_chart.h"
+#include "parents/week_popup.h"
 #include "scenes/popup_builders.h"
 #include "scenes/settings_switch.h"
-#include "video/download_all.h"
-#include "video/rhymes_popup.h"
-#include "video/trip_popup.h"
 
 #include <functional>
 #include <string>

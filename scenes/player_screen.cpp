@@ -6,11 +6,11 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "foundation/localized_text.h"
+#include "playback/buttons.h"
+#include "playback/lyrics_line.h"
+#include "playback/media_player_ui.h"
+#include "playback/video_player_manager.h"
 #include "scenes/ui_builders.h"
-#include "video/buttons.h"
-#include "video/lyrics_line.h"
-#include "video/media_player_ui.h"
-#include "video/video_player_manager.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include "foundation/watch_limit.h"
 #include "menus/autoplay_slider.h"
 #include "menus/background_music_slider.h"
-#include "menus/bedtime_popup.h"
 #include "menus/lyrics_slider.h"
 #include "menus/settings_popup.h"
 #include "menus/sounds_slider.h"
-#include "menus/week_popup.h"
+#include "parents/bedtime_popup.h"
+#include "parents/rhymes_popup.h"
+#include "parents/trip_popup.h"
+#include "parents/week_popup.h"
 #include "scenes/popup_builders.h"
 #include "scenes/settings_switch.h"
-#include "video/rhymes_popup.h"
-#include "video/trip_popup.h"
 
 #include <string>
 

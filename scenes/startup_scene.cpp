@@ -4,7 +4,7 @@
 #include "engine/ui/image.h"
 #include "foundation/dont_destroy.h"
 #include "foundation/scene_delegates.h"
-#include "promo/promo_icon_manger.h"
+#include "promotion/promo_icon_manger.h"
 #include "shell/load_scene_loading_bar.h"
 #include "shell/my_login.h"
 

@@ -7,10 +7,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
 #include "foundation/video_library.h"
+#include "library/categories_panel.h"
+#include "library/set_video_buttons.h"
 #include "menus/helper_2d.h"
-#include "video/categories_panel.h"
-#include "video/playlist_handler.h"
-#include "video/set_video_buttons.h"
+#include "playback/playlist_handler.h"
 
 namespace {
 

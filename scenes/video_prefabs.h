@@ -2,8 +2,8 @@
 // Builders of the video library's objects: a video button, a row of them inside a scroll
 // view and the catalogue area of the main screen with its playlist.
 
-#include "video/video_button.h"
-#include "video/video_catalogue.h"
+#include "library/video_button.h"
+#include "library/video_catalogue.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "shell/app.h"
 
-#include "ads/ad_ids.h"
 #include "engine/core/engine.h"
 #include "foundation/app_constants.h"
 #include "foundation/songs_constants.h"
+#include "monetisation/ad_ids.h"
 #include "platform/settings.h"
 #include "scenes/scenes.h"
 #include "shell/shell_calls.h"

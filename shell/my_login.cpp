@@ -1,9 +1,9 @@
 #include "shell/my_login.h"
 
-#include "ads/ad_ids.h"
 #include "engine/run/trace.h"
 #include "foundation/local_storage.h"
 #include "foundation/songs_constants.h"
+#include "monetisation/ad_ids.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 

@@ -1,8 +1,5 @@
 #include "shell/shell_calls.h"
 
-#include "ads/ad_outlets.h"
-#include "ads/banner_service.h"
-#include "ads/interestial_service.h"
 #include "audio/back_ground_music.h"
 #include "audio/talker.h"
 #include "engagement/analytics_script.h"
@@ -15,14 +12,17 @@
 #include "foundation/texts.h"
 #include "foundation/user_settings.h"
 #include "foundation/watch_limit.h"
+#include "library/categories_panel.h"
 #include "menus/button_animator_handler.h"
 #include "menus/main_button.h"
-#include "promo/market_url_helper.h"
-#include "promo/more_apps_panel.h"
+#include "monetisation/ad_outlets.h"
+#include "monetisation/banner_service.h"
+#include "monetisation/interestial_service.h"
+#include "playback/media_player_ui.h"
+#include "promotion/market_url_helper.h"
+#include "promotion/more_apps_panel.h"
 #include "shell/user_input.h"
 #include "ui/dialog_box_creator.h"
-#include "video/categories_panel.h"
-#include "video/media_player_ui.h"
 
 #include <string>
 

@@ -1,7 +1,5 @@
 #include "shell/user_input.h"
 
-#include "ads/interestial_service.h"
-#include "ads/networks/internal_ad.h"
 #include "audio/other_audio_sources.h"
 #include "audio/talker.h"
 #include "engagement/rate_us_process.h"
@@ -11,12 +9,14 @@
 #include "foundation/local_storage.h"
 #include "menus/button_animator_handler.h"
 #include "menus/option_panel.h"
+#include "monetisation/interestial_service.h"
+#include "monetisation/networks/internal_ad.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "playback/media_player_ui.h"
+#include "playback/playlist_handler.h"
 #include "ui/panel_counter.h"
 #include "ui/questions.h"
-#include "video/media_player_ui.h"
-#include "video/playlist_handler.h"
 
 void UserInput::Awake() {
   Instance = this;

@@ -81,14 +81,18 @@ void JobPool::Work() {
 namespace Jobs {
 namespace {
 
-AppLocal<std::unique_ptr<JobPool>> pool;
+AppLocal<std::shared_ptr<JobPool>> pool;
 
 }  // namespace
 
 JobPool& Pool() {
-  std::unique_ptr<JobPool>& running = *pool;
-  if (!running) running = std::make_unique<JobPool>(THREADS);
-  return *running;
+  return *Shared();
+}
+
+std::shared_ptr<JobPool> Shared() {
+  std::shared_ptr<JobPool>& running = *pool;
+  if (!running) running = std::make_shared<JobPool>(THREADS);
+  return running;
 }
 
 std::shared_future<void> Run(std::function<void()> job) {

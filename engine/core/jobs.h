@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -55,6 +56,9 @@ inline constexpr size_t THREADS = 5;
 
 // The running app's pool, made on first use.
 JobPool& Pool();
+// The same pool, held: for work that may outlast the app's end (a download's file work). The
+// pool ends with its last holder, which must not be one of its own jobs.
+std::shared_ptr<JobPool> Shared();
 // Queues `job` on it; the future is ready once it has run. Thread-safe.
 std::shared_future<void> Run(std::function<void()> job);
 // Runs `job` off the frame, then `done` on the main thread, unless `owner` is gone by then.

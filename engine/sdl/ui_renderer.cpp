@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/sdl/sdl_image_loader.h"
+#include "engine/ui/area_merge.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -147,42 +148,15 @@ struct Digest {
   }
 };
 
-// Changed areas closer than this many pixels are drawn as one.
-constexpr int MERGE_GAP = 8;
-// More separate areas than this are drawn as the one that bounds them.
-constexpr size_t MAX_AREAS = 8;
-// Changes covering more than this share of the canvas redraw all of it.
-constexpr double MOST_OF_THE_CANVAS = 0.5;
-
-SDL_Rect Grown(const SDL_Rect& r, int by) {
-  return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+Rect ToRect(const SDL_Rect& r) {
+  return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+          static_cast<float>(r.h)};
 }
 
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-  SDL_Rect u;
-  SDL_UnionRect(&a, &b, &u);
-  return u;
-}
-
-int64_t Area(const SDL_Rect& r) {
-  return static_cast<int64_t>(r.w) * r.h;
-}
-
-// Adds `rect` to a set of areas, merging it with any it nearly touches.
-void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect rect, const SDL_Rect& canvas) {
-  SDL_Rect clipped;
-  if (!SDL_IntersectRect(&rect, &canvas, &clipped)) return;
-  for (size_t i = 0; i < areas.size();) {
-    SDL_Rect near = Grown(areas[i], MERGE_GAP);
-    if (SDL_HasIntersection(&near, &clipped)) {
-      clipped = Union(clipped, areas[i]);
-      areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
-      i = 0;  // the bigger area may now reach others
-    } else {
-      ++i;
-    }
-  }
-  areas.push_back(clipped);
+// Areas made of whole pixels stay whole when merged and clipped.
+SDL_Rect ToPixels(const Rect& r) {
+  return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+          static_cast<int>(r.height)};
 }
 
 }  // namespace
@@ -267,14 +241,14 @@ void UIRenderer::DrawItems(const SDL_Rect& area) {
 }
 
 std::vector<SDL_Rect> UIRenderer::ChangedAreas() const {
-  std::vector<SDL_Rect> areas;
+  AreaMerge areas(ToRect(canvasPixels_));
   for (const DrawItem& item : items_) {
-    if (redraw_.count(item.graphic)) AddArea(areas, item.bounds, canvasPixels_);
+    if (redraw_.count(item.graphic)) areas.Add(ToRect(item.bounds));
   }
-  if (areas.empty() && items_.size() == shown_.size()) {
+  if (areas.Empty() && items_.size() == shown_.size()) {
     bool same = true;
     for (size_t i = 0; i < items_.size() && same; ++i) same = items_[i].digest == shown_[i].digest;
-    if (same) return areas;
+    if (same) return {};
   }
   std::unordered_map<const Graphic*, size_t> before;
   before.reserve(shown_.size());
@@ -286,24 +260,16 @@ std::vector<SDL_Rect> UIRenderer::ChangedAreas() const {
       matched[found->second] = true;
       const DrawItem& old = shown_[found->second];
       if (old.digest == item.digest) continue;
-      AddArea(areas, old.bounds, canvasPixels_);
+      areas.Add(ToRect(old.bounds));
     }
-    AddArea(areas, item.bounds, canvasPixels_);
+    areas.Add(ToRect(item.bounds));
   }
   for (size_t i = 0; i < shown_.size(); ++i) {
-    if (!matched[i]) AddArea(areas, shown_[i].bounds, canvasPixels_);
+    if (!matched[i]) areas.Add(ToRect(shown_[i].bounds));
   }
-  int64_t total = 0;
-  for (const SDL_Rect& r : areas) total += Area(r);
-  if (areas.size() > MAX_AREAS) {
-    SDL_Rect all = areas[0];
-    for (const SDL_Rect& r : areas) all = Union(all, r);
-    areas = {all};
-    total = Area(all);
-  }
-  if (static_cast<double>(total) > MOST_OF_THE_CANVAS * static_cast<double>(Area(canvasPixels_)))
-    areas = {canvasPixels_};
-  return areas;
+  std::vector<SDL_Rect> pixels;
+  for (const Rect& area : areas.ToDraw()) pixels.push_back(ToPixels(area));
+  return pixels;
 }
 
 void UIRenderer::BuildDrawList() {

@@ -5,6 +5,7 @@
 #include "engine/core/screen.h"
 #include "engine/run/screenshots.h"
 #include "engine/run/trace.h"
+#include "engine/ui/area_merge.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -180,49 +181,13 @@ void WebBackend::Render() {
   if (frame_ % PRUNE_EVERY_FRAMES == 0) Prune();
 }
 
-namespace {
-
-// Changed areas closer than this many pixels are drawn as one; more than MAX_AREAS are drawn
-// as the one that bounds them, and changes over half of the page draw all of it.
-constexpr float MERGE_GAP = 8.0f;
-constexpr size_t MAX_AREAS = 8;
-constexpr float MOST_OF_THE_PAGE = 0.5f;
-
-bool Overlaps(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-Rect Union(const Rect& a, const Rect& b) {
-  float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-// Adds `rect` to a set of areas, merging it with any it nearly touches.
-void AddArea(std::vector<Rect>& areas, Rect rect) {
-  for (size_t i = 0; i < areas.size();) {
-    Rect near{areas[i].x - MERGE_GAP, areas[i].y - MERGE_GAP, areas[i].width + 2 * MERGE_GAP,
-              areas[i].height + 2 * MERGE_GAP};
-    if (Overlaps(near, rect)) {
-      rect = Union(rect, areas[i]);
-      areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
-      i = 0;  // the bigger area may now reach others
-    } else {
-      ++i;
-    }
-  }
-  areas.push_back(rect);
-}
-
-}  // namespace
-
 std::vector<Rect> WebBackend::ChangedAreas() const {
-  std::vector<Rect> areas;
   if (items_.size() == shown_.size()) {
     bool same = true;
     for (size_t i = 0; i < items_.size() && same; ++i) same = items_[i].digest == shown_[i].digest;
-    if (same) return areas;
+    if (same) return {};
   }
+  AreaMerge areas(Rect{0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)});
   std::unordered_map<const Graphic*, size_t> before;
   for (size_t i = 0; i < shown_.size(); ++i) before.emplace(shown_[i].graphic, i);
   std::vector<bool> matched(shown_.size(), false);
@@ -232,24 +197,14 @@ std::vector<Rect> WebBackend::ChangedAreas() const {
       matched[found->second] = true;
       const Item& old = shown_[found->second];
       if (old.digest == item.digest) continue;
-      AddArea(areas, old.bounds);
+      areas.Add(old.bounds);
     }
-    AddArea(areas, item.bounds);
+    areas.Add(item.bounds);
   }
   for (size_t i = 0; i < shown_.size(); ++i) {
-    if (!matched[i]) AddArea(areas, shown_[i].bounds);
+    if (!matched[i]) areas.Add(shown_[i].bounds);
   }
-  Rect page{0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)};
-  float total = 0.0f;
-  for (const Rect& r : areas) total += r.width * r.height;
-  if (areas.size() > MAX_AREAS) {
-    Rect all = areas[0];
-    for (const Rect& r : areas) all = Union(all, r);
-    areas = {all};
-    total = all.width * all.height;
-  }
-  if (total > MOST_OF_THE_PAGE * page.width * page.height) areas = {page};
-  return areas;
+  return areas.ToDraw();
 }
 
 void WebBackend::BuildList() {
@@ -385,7 +340,7 @@ void WebBackend::DrawAll() {
 void WebBackend::DrawArea(const Rect& area) {
   rb_web_clip_begin(area.x, area.y, area.width, area.height);
   for (const Item& item : items_) {
-    if (Overlaps(item.bounds, area)) DrawItem(item);
+    if (Overlap(item.bounds, area)) DrawItem(item);
   }
   DrawBars();
   rb_web_clip_end();

@@ -1,7 +1,9 @@
 #include "platform/desktop/curl_file_download.h"
 
+#include "engine/core/jobs.h"
 #include "engine/core/log.h"
 #include "platform/desktop/atomic_file.h"
+#include "platform/desktop/curl_download_loop.h"
 #include "platform/desktop/curl_transfer_options.h"
 #include "platform/desktop/data_dir.h"
 #include "platform/desktop/file_hasher.h"
@@ -22,9 +24,6 @@
 #include <system_error>
 
 namespace {
-
-// How long the worker sleeps in curl_multi_poll when nothing happens; Abort wakes it at once.
-constexpr int IDLE_POLL_MS = 1000;
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -75,7 +74,20 @@ std::string DescribeBytes(int64_t bytes) {
 
 // What one HTTP exchange has seen so far. Worker only.
 struct CurlFileDownload::Attempt {
+  ~Attempt() {
+    if (fd >= 0) close(fd);
+    curl_slist_free_all(headers);
+  }
+  // Closes the partial file; true when that went well.
+  bool Close() {
+    int closing = fd;
+    fd = -1;
+    return closing < 0 || close(closing) == 0;
+  }
+
   CURL* easy = nullptr;
+  struct curl_slist* headers = nullptr;
+  std::string range;
   int fd = -1;
   int64_t offset = 0;  // bytes of the partial file asked to be kept
   std::string validator;
@@ -188,7 +200,7 @@ size_t CurlFileDownloadWrite(char* data, size_t size, size_t count, void* user) 
                "refused: HTTP status " + std::to_string(status) + " is not a video");
       return 0;
     }
-    if (a.checkHash) a.hasher = std::make_unique<FileHasher>(a.fd, a.writePos);
+    if (a.checkHash) a.hasher = std::make_unique<FileHasher>(a.fd, a.writePos, *self->jobs_);
     if (expected >= 0 && total >= 0 && total != expected) {
       a.Refuse(DownloadFailure::Mismatch, "mismatch: the server has " + DescribeBytes(total) +
                                               ", the content list says " + DescribeBytes(expected));
@@ -232,22 +244,28 @@ size_t CurlFileDownloadWrite(char* data, size_t size, size_t count, void* user) 
 }
 
 CurlFileDownload::CurlFileDownload(std::string url, FileDownloadTarget target,
-                                   CurlDownloadLimits limits)
-    : url_(std::move(url)), target_(std::move(target)), limits_(limits) {}
+                                   CurlDownloadLimits limits, CurlDownloadLoop& loop,
+                                   std::shared_ptr<JobPool> jobs)
+    : url_(std::move(url)),
+      target_(std::move(target)),
+      limits_(limits),
+      loop_(loop),
+      jobs_(std::move(jobs)) {}
 
 CurlFileDownload::~CurlFileDownload() {
   Abort();
-  if (multi_ != nullptr) curl_multi_cleanup(multi_);
 }
 
 void CurlFileDownload::Start() {
-  if (IsDone() || worker_.joinable()) return;
-  multi_ = curl_multi_init();
-  if (multi_ == nullptr) {
-    FailAtOnce(DownloadFailure::Network, "cannot start the transfer: libcurl failed");
-    return;
+  {
+    std::lock_guard lock(settleMutex_);
+    if (IsDone() || busy_) return;
+    busy_ = true;
   }
-  worker_ = std::thread([this] { Run(); });
+  if (!loop_.Add(this)) {
+    Settle();
+    FailAtOnce(DownloadFailure::Network, "cannot start the transfer: libcurl failed");
+  }
 }
 
 void CurlFileDownload::FailAtOnce(DownloadFailure failure, std::string reason) {
@@ -258,14 +276,25 @@ void CurlFileDownload::FailAtOnce(DownloadFailure failure, std::string reason) {
 }
 
 void CurlFileDownload::Cut(DownloadFailure failure, std::string reason) {
-  if (worker_.joinable()) {
-    abort_.store(true, std::memory_order_release);
-    if (multi_ != nullptr) curl_multi_wakeup(multi_);
-    worker_.join();
+  abort_.store(true, std::memory_order_release);
+  {
+    std::unique_lock lock(settleMutex_);
+    if (busy_) {
+      lock.unlock();
+      loop_.Wake();
+      lock.lock();
+      settled_.wait(lock, [this] { return !busy_; });
+    }
   }
   if (IsDone()) return;
   Debug::Log("web: download of {} ended: {}", url_, reason);
   FailAtOnce(failure, std::move(reason));
+}
+
+void CurlFileDownload::Settle() {
+  std::lock_guard lock(settleMutex_);
+  busy_ = false;
+  settled_.notify_all();
 }
 
 float CurlFileDownload::Progress() const {
@@ -309,7 +338,11 @@ void CurlFileDownload::RemovePartial() {
   std::filesystem::remove(target_.resumePath, ignored);
 }
 
-void CurlFileDownload::Run() {
+bool CurlFileDownload::Begin(CURLM* multi) {
+  if (Stopping()) {
+    Settle();
+    return false;
+  }
   // The folder is a real one of the user's (a link there would send the video elsewhere).
   std::string folder = std::filesystem::path(target_.partialPath).parent_path().string();
   if (std::string folderError;
@@ -317,7 +350,8 @@ void CurlFileDownload::Run() {
     bool full = folderError.find(std::strerror(ENOSPC)) != std::string::npos;
     Fail(full ? DownloadFailure::NoSpace : DownloadFailure::Disk,
          full ? "no space left on the device" : folderError);
-    return;
+    Settle();
+    return false;
   }
 
   int64_t offset = 0;
@@ -330,20 +364,65 @@ void CurlFileDownload::Run() {
   } else if (!sizeError) {
     RemovePartial();
   }
-
-  Outcome outcome = Transfer(offset, resume.validator);
-  if (outcome == Outcome::StartOver && !Stopping()) {
-    RemovePartial();
-    received_.store(0, std::memory_order_relaxed);
-    total_.store(-1, std::memory_order_relaxed);
-    resumedFrom_.store(0, std::memory_order_relaxed);
-    outcome = Transfer(0, "");
-    if (outcome == Outcome::StartOver) Fail(DownloadFailure::Refused, "refused: unasked range");
-  }
+  if (Transfer(multi, offset, resume.validator)) return true;
+  Settle();
+  return false;
 }
 
-CurlFileDownload::Outcome CurlFileDownload::Transfer(int64_t offset, const std::string& validator) {
-  Attempt a;
+bool CurlFileDownload::Ended(CURLM* multi, int result) {
+  Outcome outcome = Conclude(multi, result);
+  if (outcome == Outcome::StartOver && !Stopping()) {
+    if (!startedOver_) {
+      // Once: a server that answers a plain request with a piece again is refused below.
+      startedOver_ = true;
+      RemovePartial();
+      received_.store(0, std::memory_order_relaxed);
+      total_.store(-1, std::memory_order_relaxed);
+      resumedFrom_.store(0, std::memory_order_relaxed);
+      if (Transfer(multi, 0, "")) return true;
+    } else {
+      Fail(DownloadFailure::Refused, "refused: unasked range");
+    }
+  }
+  if (outcome == Outcome::Complete && !Stopping()) {
+    jobs_->Run([this] { FinishOnPool(); });
+    return false;
+  }
+  attempt_.reset();
+  Settle();
+  return false;
+}
+
+void CurlFileDownload::Drop(CURLM* multi) {
+  if (attempt_ != nullptr && attempt_->easy != nullptr) {
+    curl_multi_remove_handle(multi, attempt_->easy);
+    curl_easy_cleanup(attempt_->easy);
+  }
+  attempt_.reset();
+  Settle();
+}
+
+void CurlFileDownload::FinishOnPool() {
+  Attempt& a = *attempt_;
+  if (!Stopping()) CheckWholeFile(a);
+  if (Stopping()) {
+    // Cut has the last word.
+  } else if (a.failure != DownloadFailure::None) {
+    a.Close();
+    Fail(a.failure, a.reason);
+  } else {
+    total_.store(a.writePos, std::memory_order_relaxed);
+    int fd = a.fd;
+    a.fd = -1;
+    if (FinishFile(fd)) done_.store(true, std::memory_order_release);
+  }
+  attempt_.reset();
+  Settle();
+}
+
+bool CurlFileDownload::Transfer(CURLM* multi, int64_t offset, const std::string& validator) {
+  attempt_ = std::make_unique<Attempt>();
+  Attempt& a = *attempt_;
   a.offset = offset;
   a.validator = validator;
   a.checkHash = !target_.expectedSha256.empty();
@@ -352,20 +431,21 @@ CurlFileDownload::Outcome CurlFileDownload::Transfer(int64_t offset, const std::
                                                           (offset == 0 ? O_TRUNC : 0));
   if (a.fd < 0) {
     int code = errno;
+    attempt_.reset();
     Fail(code == ENOSPC ? DownloadFailure::NoSpace : DownloadFailure::Disk,
          code == ENOSPC ? "no space left on the device"
                         : "cannot open " + target_.partialPath + ": " + std::strerror(code));
-    return Outcome::Failed;
+    return false;
   }
   a.easy = curl_easy_init();
   if (a.easy == nullptr) {
-    close(a.fd);
+    attempt_.reset();
     Fail(DownloadFailure::Network, "cannot start the transfer: libcurl failed");
-    return Outcome::Failed;
+    return false;
   }
-  attempt_ = &a;
   CURL* easy = a.easy;
   curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, a.errorBuffer.data());
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, CurlFileDownloadWrite);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
@@ -374,51 +454,38 @@ CurlFileDownload::Outcome CurlFileDownload::Transfer(int64_t offset, const std::
   SetTransferOptions(easy, {"http,https", limits_.connectTimeout, limits_.lowSpeedBytesPerSecond,
                             limits_.lowSpeedTime, limits_.maxRedirects});
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
-  struct curl_slist* headers = nullptr;
-  std::string range;
   if (offset > 0) {
-    range = std::to_string(offset) + "-";
-    curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str());
-    headers = curl_slist_append(headers, ("If-Range: " + validator).c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    a.range = std::to_string(offset) + "-";
+    curl_easy_setopt(easy, CURLOPT_RANGE, a.range.c_str());
+    a.headers = curl_slist_append(a.headers, ("If-Range: " + validator).c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, a.headers);
     Debug::Log("web: resuming {} from {} bytes", url_, offset);
   }
-  curl_multi_add_handle(multi_, easy);
-
-  CURLcode result = CURLE_OK;
-  for (;;) {
-    int running = 0;
-    curl_multi_perform(multi_, &running);
-    int left = 0;
-    bool finished = false;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
-      if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
-        result = message->data.result;
-        finished = true;
-      }
-    }
-    if (finished || Stopping()) break;
-    curl_multi_poll(multi_, nullptr, 0, IDLE_POLL_MS, nullptr);
-    if (Stopping()) break;
+  if (CURLMcode added = curl_multi_add_handle(multi, easy); added != CURLM_OK) {
+    curl_easy_cleanup(easy);
+    attempt_.reset();
+    Fail(DownloadFailure::Network,
+         std::string("cannot start the transfer: ") + curl_multi_strerror(added));
+    return false;
   }
+  return true;
+}
+
+CurlFileDownload::Outcome CurlFileDownload::Conclude(CURLM* multi, int code) {
+  Attempt& a = *attempt_;
+  const auto result = static_cast<CURLcode>(code);
+  CURL* easy = a.easy;
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   char* effective = nullptr;
   curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
   std::string target = effective != nullptr ? effective : "";
-  curl_multi_remove_handle(multi_, easy);
+  curl_multi_remove_handle(multi, easy);
   curl_easy_cleanup(easy);
-  curl_slist_free_all(headers);
-  attempt_ = nullptr;
+  a.easy = nullptr;
 
-  if (Stopping()) {
-    close(a.fd);
-    return Outcome::Failed;
-  }
-  if (a.startOver) {
-    close(a.fd);
-    return Outcome::StartOver;
-  }
+  if (Stopping()) return Outcome::Failed;
+  if (a.startOver) return Outcome::StartOver;
   if (a.failure == DownloadFailure::None && result != CURLE_OK) {
     std::string text = a.errorBuffer[0] != '\0' ? a.errorBuffer.data() : curl_easy_strerror(result);
     if (result == CURLE_OPERATION_TIMEDOUT && text.find("too slow") != std::string::npos) {
@@ -442,7 +509,6 @@ CurlFileDownload::Outcome CurlFileDownload::Transfer(int64_t offset, const std::
   }
   if (a.failure == DownloadFailure::None) {
     if (status == 416 && a.offset > 0) {
-      close(a.fd);
       return Outcome::StartOver;
     } else if (status >= 400) {
       a.Refuse(DownloadFailure::HttpStatus, "HTTP status " + std::to_string(status));
@@ -454,15 +520,12 @@ CurlFileDownload::Outcome CurlFileDownload::Transfer(int64_t offset, const std::
       a.Refuse(DownloadFailure::Refused, "refused: HTTP status " + std::to_string(status));
     }
   }
-  if (a.failure == DownloadFailure::None) CheckWholeFile(a);
   if (a.failure != DownloadFailure::None) {
-    close(a.fd);
+    a.Close();
     Fail(a.failure, a.reason);
     return Outcome::Failed;
   }
-  total_.store(a.writePos, std::memory_order_relaxed);
-  if (!FinishFile(a.fd)) return Outcome::Failed;
-  done_.store(true, std::memory_order_release);
+  // The file work follows on the pool: the transfer is over.
   return Outcome::Complete;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/desktop/curl_web.h"
 
+#include "engine/core/jobs.h"
 #include "engine/core/log.h"
+#include "platform/desktop/curl_download_loop.h"
 #include "platform/desktop/curl_file_download.h"
 #include "platform/desktop/curl_transfer_options.h"
 
@@ -204,7 +206,8 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
-CurlWeb::CurlWeb(CurlWebLimits limits) : limits_(limits) {
+CurlWeb::CurlWeb(CurlWebLimits limits)
+    : limits_(limits), loop_(std::make_unique<CurlDownloadLoop>()) {
   InitCurlOnce();
   multi_ = curl_multi_init();
   if (multi_ == nullptr) Debug::LogError("web: curl_multi_init failed; every request will fail");
@@ -283,7 +286,8 @@ std::shared_ptr<FileDownload> CurlWeb::Download(const std::string& url, FileDown
   limits.lowSpeedTime = limits_.lowSpeedTime;
   limits.maxRedirects = limits_.maxRedirects;
   limits.maxBytes = limits_.maxDownloadBytes;
-  auto download = std::make_shared<CurlFileDownload>(url, std::move(target), limits);
+  auto download =
+      std::make_shared<CurlFileDownload>(url, std::move(target), limits, *loop_, Jobs::Shared());
   std::erase_if(downloads_, [](const auto& held) { return held.expired(); });
   std::string scheme = url.substr(0, url.find(':'));
   std::transform(scheme.begin(), scheme.end(), scheme.begin(),

@@ -1,7 +1,8 @@
 #pragma once
-// Web requests over libcurl's multi interface. Transfers move only inside Poll(), which the
+// Web requests over libcurl's multi interface. Requests move only inside Poll(), which the
 // frame calls once per frame on the main thread; no call here blocks for a whole transfer
-// (a file:// URL is read in slices per Poll). Main thread only.
+// (a file:// URL is read in slices per Poll). File downloads move on one download thread of
+// the client's, all of them together, and need no Poll. Main thread only.
 
 #include "platform/web.h"
 
@@ -14,6 +15,7 @@
 typedef void CURLM;
 class CurlWebRequest;
 class CurlFileDownload;
+class CurlDownloadLoop;
 
 // Limits of every transfer. The defaults suit the content CDN; tests shorten them.
 struct CurlWebLimits {
@@ -43,7 +45,7 @@ class CurlWeb : public Web {
 
   std::shared_ptr<WebRequest> Get(const std::string& url) override;
   std::shared_ptr<WebRequest> GetAtMost(const std::string& url, size_t maxBytes) override;
-  // Each download runs on a worker thread of its own; see CurlFileDownload.
+  // Every download runs on the client's one download thread; see CurlFileDownload.
   std::shared_ptr<FileDownload> Download(const std::string& url,
                                          FileDownloadTarget target) override;
   void Poll() override;
@@ -55,7 +57,7 @@ class CurlWeb : public Web {
   bool IsOnline() const { return online_; }
   // Transfers still tracked (not done).
   size_t GetRunningCount() const { return running_.size(); }
-  // Downloads whose worker is still at work (held by someone and not done).
+  // Downloads still at work (held by someone and not done).
   size_t GetDownloadingCount() const;
 
  private:
@@ -73,4 +75,6 @@ class CurlWeb : public Web {
   bool online_ = true;
   std::vector<std::shared_ptr<CurlWebRequest>> running_;
   std::vector<std::weak_ptr<CurlFileDownload>> downloads_;
+  // Declared last: every download is cut before it goes.
+  std::unique_ptr<CurlDownloadLoop> loop_;
 };

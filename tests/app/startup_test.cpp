@@ -1,5 +1,3 @@
-#include "ads/ad_ids.h"
-#include "ads/remote_service.h"
 #include "engine/ui/slider.h"
 #include "foundation/app_constants.h"
 #include "foundation/date_utils.h"
@@ -7,6 +5,8 @@
 #include "foundation/local_storage.h"
 #include "foundation/scene_delegates.h"
 #include "foundation/songs_constants.h"
+#include "monetisation/ad_ids.h"
+#include "monetisation/remote_service.h"
 #include "platform/settings.h"
 #include "tests/support/test_world.h"
 

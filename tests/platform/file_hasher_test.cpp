@@ -1,6 +1,7 @@
 // The hash of a file that is still being written, read back behind the writer.
 
 #include "platform/desktop/file_hasher.h"
+#include "engine/core/jobs.h"
 #include "platform/desktop/sha256.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -46,13 +48,14 @@ TEST(FileHasherTest, FollowsTheWritesAndHashesWhatIsOnDisk) {
       {0, 1, 0},
   };
   TempDir dir;
+  JobPool jobs(2);
   for (const Case& c : cases) {
     SCOPED_TRACE("kept " + std::to_string(c.kept) + " piece " + std::to_string(c.piece));
     const std::string bytes = Bytes(c.total);
     int fd = ::open((dir / "file.part").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::pwrite(fd, bytes.data(), c.kept, 0), static_cast<ssize_t>(c.kept));
-    FileHasher hasher(fd, static_cast<int64_t>(c.kept));
+    FileHasher hasher(fd, static_cast<int64_t>(c.kept), jobs);
     for (size_t at = c.kept; at < c.total; at += c.piece) {
       size_t n = std::min(c.piece, c.total - at);
       ASSERT_EQ(::pwrite(fd, bytes.data() + at, n, static_cast<off_t>(at)),
@@ -72,7 +75,8 @@ TEST(FileHasherTest, AFileShorterThanWrittenIsAnErrorNotADigest) {
   ASSERT_GE(fd, 0);
   const std::string bytes = Bytes(1000);
   ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), 1000);
-  FileHasher hasher(fd, 1000);
+  JobPool jobs(1);
+  FileHasher hasher(fd, 1000, jobs);
   ASSERT_EQ(::ftruncate(fd, 500), 0);
   ::close(fd);
   std::string error;
@@ -80,13 +84,25 @@ TEST(FileHasherTest, AFileShorterThanWrittenIsAnErrorNotADigest) {
   EXPECT_NE(error.find("not as long"), std::string::npos) << error;
 }
 
-// Dropped before the end (an aborted download): the thread stops without waiting for bytes.
+// Dropped before the end (an aborted download): nothing waits for bytes, and a job still queued
+// for it runs later without it.
 TEST(FileHasherTest, ADroppedHasherStopsAtOnce) {
   TempDir dir;
   int fd = ::open((dir / "file.part").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(fd, 0);
-  { FileHasher hasher(fd, 0); }
+  const std::string bytes = Bytes(3 << 20);
+  ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+  JobPool jobs(1);
+  { FileHasher idle(fd, 0, jobs); }
+  std::promise<void> release;
+  jobs.Run([gate = release.get_future().share()] { gate.wait(); });
+  {
+    // Its job waits behind the one above.
+    FileHasher hasher(fd, static_cast<int64_t>(bytes.size()), jobs);
+  }
   ::close(fd);
+  release.set_value();
+  jobs.WaitIdle();
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "engine/ui/text.h"
 #include "foundation/user_settings.h"
+#include "playback/lyrics_line.h"
 #include "tests/player/player_world.h"
-#include "video/lyrics_line.h"
 
 #include <gmock/gmock.h>
 

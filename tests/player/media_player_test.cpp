@@ -1,8 +1,6 @@
 // The player screen on the launched app: opening, the end of a video and autoplay, the
 // interstitial pacing by session and count, closing, pause and the controls.
 
-#include "ads/banner_service.h"
-#include "ads/networks/internal_ad.h"
 #include "engine/anim/animator.h"
 #include "engine/core/screen.h"
 #include "engine/ui/button.h"
@@ -10,9 +8,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "foundation/songs_constants.h"
+#include "library/categories_panel.h"
 #include "menus/main_button.h"
+#include "monetisation/banner_service.h"
+#include "monetisation/networks/internal_ad.h"
 #include "tests/player/player_world.h"
-#include "video/categories_panel.h"
 
 #include <gmock/gmock.h>
 
@@ -291,7 +291,7 @@ TEST_F(PlayerWorld, RandomNeverPicksTheCurrentVideoAndNeverLeavesThePlaylist) {
     } else {
       EXPECT_EQ(PlayingName(), before);  // a draw of 0 picks nothing
     }
-    EXPECT_NE(PlaylistHandler::Instance->IndexOf(Screen()->currentVideo), -1);
+    EXPECT_NE(PlaylistHandler::Instance->IndexOf(Screen()->currentVideo.Get()), -1);
   }
 }
 
@@ -317,7 +317,7 @@ TEST_F(PlayerWorld, HomeClosesThePlayerAndGivesTheMainScreenBack) {
   EXPECT_EQ(world.Events("music").at(0).value("state", ""), "playing");
 
   EXPECT_FALSE(screen->isVideoPlayerOpened);
-  EXPECT_EQ(screen->currentVideo, nullptr);
+  EXPECT_EQ(screen->currentVideo.Get(), nullptr);
   EXPECT_TRUE(screen->isVideoDonePlaying);
   EXPECT_FALSE(world.fakes.videoPlayer.HasMedia());
   EXPECT_EQ(world.fakes.videoPlayer.Path(), "");

@@ -5,13 +5,13 @@
 #include "engagement/analytics_script.h"
 #include "engine/assets/assets.h"
 #include "engine/ui/input.h"
+#include "library/video_button.h"
 #include "platform/platform.h"
+#include "playback/media_player_ui.h"
+#include "playback/playlist_handler.h"
+#include "playback/video_player_manager.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/test_world.h"
-#include "video/media_player_ui.h"
-#include "video/playlist_handler.h"
-#include "video/video_button.h"
-#include "video/video_player_manager.h"
 
 #include <gtest/gtest.h>
 

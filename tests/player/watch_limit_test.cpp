@@ -3,8 +3,8 @@
 // interstitial due).
 
 #include "foundation/watch_limit.h"
-#include "ads/networks/internal_ad.h"
 #include "menus/button_animator_handler.h"
+#include "monetisation/networks/internal_ad.h"
 #include "platform/settings.h"
 #include "tests/player/local_zone.h"
 #include "tests/player/player_world.h"

@@ -3,7 +3,7 @@
 #include "foundation/songs_constants.h"
 #include "platform/desktop/jsonl_analytics.h"
 #include "platform/desktop/xdg_url_opener.h"
-#include "promo/market_url_helper.h"
+#include "promotion/market_url_helper.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <filesystem>

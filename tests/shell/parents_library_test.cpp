@@ -6,14 +6,14 @@
 #include "engine/ui/text.h"
 #include "foundation/hidden_videos.h"
 #include "foundation/songs_constants.h"
+#include "library/download_all.h"
+#include "library/set_video_buttons.h"
 #include "menus/stored_videos.h"
+#include "parents/rhymes_popup.h"
+#include "parents/trip_popup.h"
+#include "playback/media_player_ui.h"
+#include "playback/playlist_handler.h"
 #include "tests/shell/settings_fixture.h"
-#include "video/download_all.h"
-#include "video/media_player_ui.h"
-#include "video/playlist_handler.h"
-#include "video/rhymes_popup.h"
-#include "video/set_video_buttons.h"
-#include "video/trip_popup.h"
 
 #include <gmock/gmock.h>
 
@@ -39,13 +39,7 @@ class LibraryTest : public SettingsTest {
   void Toggle(int row) {
     RhymesPopup::Instance->rows[static_cast<size_t>(row)].shown->OnPointerClick({});
   }
-  std::vector<std::string> Playlist() const {
-    std::vector<std::string> names;
-    for (VideoButton* b : *PlaylistHandler::Instance->availableButtons) {
-      names.push_back(b->identicalFileName);
-    }
-    return names;
-  }
+  std::vector<std::string> Playlist() const { return *PlaylistHandler::Instance->availableVideos; }
   std::vector<std::string> Started() const {
     std::vector<std::string> names;
     for (const auto& e : world->Events("download_started")) names.push_back(e["name"]);

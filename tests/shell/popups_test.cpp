@@ -301,8 +301,8 @@ TEST_F(GateTest, AGuardedButtonRunsItsActionOnlyAfterACompletedHold) {
 
 #include "engine/run/script.h"
 #include "engine/run/ui_script_commands.h"
-#include "video/set_video_buttons.h"
-#include "video/video_button.h"
+#include "library/set_video_buttons.h"
+#include "library/video_button.h"
 
 namespace {
 

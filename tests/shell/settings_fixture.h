@@ -4,6 +4,7 @@
 
 #include "engine/core/screen.h"
 #include "engine/ui/button.h"
+#include "library/video_button.h"
 #include "menus/button_animator_handler.h"
 #include "menus/option_panel.h"
 #include "menus/settings_popup.h"
@@ -13,7 +14,6 @@
 #include "tests/platform/temp_dir.h"
 #include "tests/shell/shell_fixture.h"
 #include "ui/dialog_box.h"
-#include "video/video_button.h"
 
 #include <filesystem>
 #include <string>

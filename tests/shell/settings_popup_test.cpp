@@ -13,12 +13,14 @@
 #include "foundation/scene_delegates.h"
 #include "foundation/user_settings.h"
 #include "foundation/watch_limit.h"
-#include "menus/bedtime_popup.h"
+#include "library/set_video_buttons.h"
+#include "library/video_button.h"
 #include "menus/button_animator_handler.h"
 #include "menus/option_panel.h"
 #include "menus/stored_videos.h"
-#include "menus/week_chart.h"
-#include "menus/week_popup.h"
+#include "parents/bedtime_popup.h"
+#include "parents/week_chart.h"
+#include "parents/week_popup.h"
 #include "platform/fake/fake_web.h"
 #include "platform/platform.h"
 #include "platform/web.h"
@@ -27,8 +29,6 @@
 #include "ui/dialog_box.h"
 #include "ui/panel_counter.h"
 #include "ui/pop_up.h"
-#include "video/set_video_buttons.h"
-#include "video/video_button.h"
 
 #include <filesystem>
 

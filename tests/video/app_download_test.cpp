@@ -5,9 +5,9 @@
 #include "engine/core/screen.h"
 #include "engine/ui/button.h"
 #include "foundation/songs_constants.h"
+#include "library/content_host_notice.h"
 #include "tests/video/video_world.h"
 #include "ui/dialog_box.h"
-#include "video/content_host_notice.h"
 
 #include <gmock/gmock.h>
 

@@ -41,11 +41,11 @@ TEST_F(PlaylistTest, OneVideoIsItsOwnNextAndPrevious) {
 TEST_F(PlaylistTest, AnEmptyOrAbsentListGivesNoNextAndThePreviousItWasGiven) {
   BuildRow({"a", "b"});
   PlaylistHandler fresh;  // never refreshed
-  EXPECT_FALSE(fresh.availableButtons.has_value());
+  EXPECT_FALSE(fresh.availableVideos.has_value());
   EXPECT_EQ(fresh.GetNextVideo(Button("a")), nullptr);
   EXPECT_EQ(fresh.GetPreviousVideo(Button("a")), Button("a"));
   playlist().RefreshList();
-  ASSERT_TRUE(playlist().availableButtons.has_value());
+  ASSERT_TRUE(playlist().availableVideos.has_value());
   EXPECT_EQ(playlist().Count(), 0);
   EXPECT_EQ(playlist().GetNextVideo(Button("b")), nullptr);
   EXPECT_EQ(playlist().GetPreviousVideo(Button("b")), Button("b"));
@@ -56,7 +56,7 @@ TEST_F(PlaylistTest, ARefreshBuildsANewListAndReportsTheChange) {
   BuildRow({"a", "b"});
   world.ClearEvents();
   playlist().RefreshList();
-  auto kept = *playlist().availableButtons;
+  auto kept = *playlist().availableVideos;
   Button("a")->isReadyToPlay = true;
   playlist().RefreshList();
   EXPECT_EQ(kept.size(), 1u);  // the old copy is untouched
@@ -67,6 +67,23 @@ TEST_F(PlaylistTest, ARefreshBuildsANewListAndReportsTheChange) {
   EXPECT_EQ(changes.back()["videos"], (nlohmann::json{"a", "b"}));
   playlist().RefreshList();
   EXPECT_EQ(world.Events("playlist_changed").size(), changes.size());  // no change, no event
+}
+
+TEST_F(PlaylistTest, AButtonDestroyedAfterTheRefreshIsNeverHandedOut) {
+  PlaceFile("a");
+  PlaceFile("b");
+  BuildRow({"a", "b"});
+  playlist().RefreshList();
+  ASSERT_EQ(playlist().Count(), 2);
+  Destroy(Button("b")->gameObject());
+  world.Frame();
+  // The list still names "b" until the next refresh, but no freed button comes out of it.
+  EXPECT_EQ(playlist().At(1), nullptr);
+  EXPECT_EQ(playlist().GetNextVideo(Button("a")), nullptr);
+  EXPECT_EQ(Name(playlist().GetPreviousVideo(Button("a"))), "none");
+  playlist().RefreshList();
+  EXPECT_EQ(playlist().Count(), 1);
+  EXPECT_EQ(Name(playlist().GetNextVideo(Button("a"))), "a");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "video/video_catalogue.h"
+#include "library/video_catalogue.h"
 
 #include "tests/platform/temp_dir.h"
 

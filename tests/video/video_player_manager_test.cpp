@@ -1,4 +1,4 @@
-#include "video/video_player_manager.h"
+#include "playback/video_player_manager.h"
 
 #include "engine/core/main_thread.h"
 #include "tests/support/test_world.h"

@@ -4,14 +4,14 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/scene.h"
+#include "library/set_video_buttons.h"
+#include "library/video_button.h"
 #include "platform/fake/fake_web.h"
 #include "platform/platform.h"
+#include "playback/playlist_handler.h"
 #include "scenes/video_prefabs.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/test_world.h"
-#include "video/playlist_handler.h"
-#include "video/set_video_buttons.h"
-#include "video/video_button.h"
 
 #include <gtest/gtest.h>
 

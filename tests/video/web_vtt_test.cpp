@@ -1,4 +1,4 @@
-#include "video/web_vtt.h"
+#include "playback/web_vtt.h"
 
 #include "tests/platform/temp_dir.h"
 

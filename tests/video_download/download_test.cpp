@@ -4,16 +4,16 @@
 #include "engine/ui/button.h"
 #include "foundation/songs_constants.h"
 #include "foundation/video_file.h"
+#include "library/set_video_buttons.h"
+#include "library/video_button.h"
 #include "platform/desktop/curl_web.h"
 #include "platform/desktop/sha256.h"
 #include "platform/platform.h"
+#include "playback/playlist_handler.h"
 #include "scenes/video_prefabs.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/support/test_world.h"
 #include "tests/web/loopback_server.h"
-#include "video/playlist_handler.h"
-#include "video/set_video_buttons.h"
-#include "video/video_button.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

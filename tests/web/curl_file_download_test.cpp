@@ -267,6 +267,47 @@ TEST_F(FileDownloadTest, OnceAbortReturnsNothingMoreIsWrittenAndThePartialFileIs
   EXPECT_FALSE(fs::exists(dir.path / "videos"));
 }
 
+size_t ThreadCount() {
+  return static_cast<size_t>(
+      std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
+// All downloads move on one thread; each stops alone, and the thread serves the next ones.
+TEST_F(FileDownloadTest, RunningDownloadsShareOneThreadAndEachStopsAlone) {
+  CurlWebLimits limits = Limits();
+  limits.maxDownloadBytes = 10'000'000;
+  limits.lowSpeedTime = 30s;
+  CurlWeb web(limits);
+  // A first download starts the client's thread (and the server's).
+  FileDownloadTarget target = Target("ok");
+  ASSERT_TRUE(WaitDone(*web.Download(server.Url("/ok.mp4"), target)));
+  const size_t before = ThreadCount();
+  std::vector<std::shared_ptr<FileDownload>> held;
+  for (int i = 0; i < 4; ++i)
+    held.push_back(web.Download(server.Url("/held.mp4"), Target("held" + std::to_string(i))));
+  auto deadline = std::chrono::steady_clock::now() + 10s;
+  auto allStarted = [&] {
+    return std::all_of(held.begin(), held.end(), [](const auto& d) { return d->Size() > 0; });
+  };
+  while (!allStarted() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(2ms);
+  ASSERT_TRUE(allStarted());
+  EXPECT_LE(ThreadCount(), before);
+
+  held[1]->Abort();
+  EXPECT_EQ(held[1]->Failure(), DownloadFailure::Aborted);
+  for (int i : {0, 2, 3}) EXPECT_FALSE(held[i]->IsDone()) << i;
+  EXPECT_EQ(web.GetDownloadingCount(), 3u);
+
+  std::filesystem::remove(target.path);
+  auto next = web.Download(server.Url("/ok.mp4"), target);
+  ASSERT_TRUE(WaitDone(*next));
+  EXPECT_EQ(next->Failure(), DownloadFailure::None);
+  EXPECT_EQ(ReadText(target.path), body);
+  held.clear();  // the last holders go: each is cut and waited for
+  EXPECT_EQ(web.GetDownloadingCount(), 0u);
+}
+
 // The real CDN: a cut at half, then a second download that asks only for the rest.
 class ResumeTest : public ::testing::Test {
  protected:
