@@ -1,5 +1,8 @@
 #include "foundation/video_library.h"
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/run/trace.h"
 #include "foundation/hidden_videos.h"
 #include "foundation/local_storage.h"
@@ -9,6 +12,7 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -80,18 +84,90 @@ void VideoLibrary::SetHidden(const std::string& name, bool hidden) {
   shownChanged->Invoke();
 }
 
-std::shared_ptr<FileDownload> VideoLibrary::StartDownload(const VideoEntry& video) {
-  const std::string file = FileOf(video.base);
-  VideoDownload& download = (*downloads)[video.base];
+std::shared_ptr<FileDownload> VideoLibrary::StartDownload(const VideoEntry& video, bool quiet) {
+  const std::string name = video.base;
+  const std::string file = FileOf(name);
+  const std::string url = UrlOf(video.path);
+  VideoDownload& download = (*downloads)[name];
   if (download.request != nullptr && !download.request->IsDone()) download.request->Abort();
   download = {};
   download.state = DownloadState::Running;
+  download.quiet = quiet;
+  Trace::Emit("download_started", {{"name", name}, {"url", url}});
   if (Web* web = Services().web) {
-    download.request = web->Download(
-        UrlOf(video.path), {file, file + PARTIAL_SUFFIX, file + PARTIAL_SUFFIX + RESUME_SUFFIX,
+    download.request =
+        web->Download(url, {file, file + PARTIAL_SUFFIX, file + PARTIAL_SUFFIX + RESUME_SUFFIX,
                             video.size, video.sha256});
   }
-  return download.request;
+  std::shared_ptr<FileDownload> request = download.request;
+  downloadStarted->Invoke(name);
+  return request;
+}
+
+bool VideoLibrary::StartDownload(const std::string& name, bool quiet) {
+  const VideoEntry* entry = Find(name);
+  if (entry == nullptr) return false;
+  const VideoEntry video = *entry;
+  StartDownload(video, quiet);
+  return true;
+}
+
+void VideoLibrary::Pump() {
+  std::vector<std::string> ending;
+  bool running = false;
+  for (auto& [name, download] : *downloads) {
+    if (download.state != DownloadState::Running) continue;
+    running = true;
+    const std::shared_ptr<FileDownload>& request = download.request;
+    if (request != nullptr && !request->IsDone()) {
+      float progress = request->Progress();
+      ReportProgress(name, download, progress);
+      downloadProgress->Invoke(name, progress);
+      continue;
+    }
+    bool complete = request != nullptr && request->Error().empty();
+    if (download.completeAt < 0.0) {
+      download.completeAt = Time::time();
+      if (complete) {
+        ReportProgress(name, download, 1.0f);
+        downloadProgress->Invoke(name, 1.0f);
+      }
+    }
+    if (!complete || Time::time() >= download.completeAt + SETTLE_SECONDS) ending.push_back(name);
+  }
+  for (const std::string& name : ending) EndDownload(name);
+  // Each download's end is seen by the next frame, which must not wait for the frame rate.
+  if (running) Engine::Get().RequestFrameIn(0.0);
+}
+
+void VideoLibrary::ReportProgress(const std::string& name, VideoDownload& download,
+                                  float progress) {
+  // At most one event per 5 % step.
+  int step = static_cast<int>(std::floor(progress * 20.0f));
+  if (step <= download.reportedStep) return;
+  download.reportedStep = step;
+  Trace::Emit("download_progress", {{"name", name}, {"progress", step * 5}});
+}
+
+void VideoLibrary::EndDownload(const std::string& name) {
+  auto it = downloads->find(name);
+  if (it == downloads->end() || it->second.state != DownloadState::Running) return;
+  const std::shared_ptr<FileDownload> request = it->second.request;
+  DownloadEnded(name);
+  const std::string video = name;
+  downloadEnded->Invoke(video);
+  if (request == nullptr || !request->Error().empty()) {
+    const std::string error = request == nullptr ? "no web client" : request->Error();
+    Debug::Log("VideoLibrary: download of {} failed: {}", video, error);
+    Trace::Emit("download_failed", {{"name", video}, {"reason", error}});
+    return;
+  }
+  // The playlist, the player's next picture and the settings' storage line follow.
+  StoredVideosChanged();
+  Trace::Emit("download_done", {{"name", video},
+                                {"bytes", request->Size()},
+                                {"resumed_from", request->ResumedFrom()},
+                                {"file", FileOf(video)}});
 }
 
 bool VideoLibrary::IsDownloading(const std::string& name) {
@@ -124,12 +200,18 @@ void VideoLibrary::DownloadEnded(const std::string& name) {
   auto it = downloads->find(name);
   if (it == downloads->end()) return;
   VideoDownload& download = it->second;
+  if (download.state != DownloadState::Running) return;
   if (download.request == nullptr) {
-    download = {DownloadState::Failed, nullptr, DownloadFailure::Network, "no web client"};
+    download.state = DownloadState::Failed;
+    download.failure = DownloadFailure::Network;
+    download.error = "no web client";
     return;
   }
   download.failure =
       download.request->Error().empty() ? DownloadFailure::None : download.request->Failure();
+  // An error is never a good end, whatever kind it names.
+  if (!download.request->Error().empty() && download.failure == DownloadFailure::None)
+    download.failure = DownloadFailure::Network;
   download.error = download.request->Error();
   download.state =
       download.failure == DownloadFailure::None ? DownloadState::Idle : DownloadState::Failed;

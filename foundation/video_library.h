@@ -31,6 +31,12 @@ struct VideoDownload {
   // How the last download ended; None while running or after a good end.
   DownloadFailure failure = DownloadFailure::None;
   std::string error;
+  // Started for a batch that shows its own progress ("Download all"): its end shows no toast.
+  bool quiet = false;
+  // When the request was seen complete (in scaled seconds); negative while it streams.
+  double completeAt = -1.0;
+  // The last progress step reported to the trace (in 5 % steps).
+  int reportedStep = -1;
 };
 
 class VideoLibrary {
@@ -73,9 +79,17 @@ class VideoLibrary {
 
   // ---- downloads ----
   // Starts streaming `video` into its file (with its size and SHA-256 to match, and from a
-  // partial file an earlier run left). A running download of the same video is replaced.
-  // Returns the request, null without a web client.
-  static std::shared_ptr<FileDownload> StartDownload(const VideoEntry& video);
+  // partial file an earlier run left) and tells `downloadStarted`. A running download of the
+  // same video is replaced. `quiet`: for a batch that shows its own progress. Returns the
+  // request, null without a web client (that download ends with the next look).
+  static std::shared_ptr<FileDownload> StartDownload(const VideoEntry& video, bool quiet = false);
+  // The same for the catalogue's video `name`; false when the catalogue has none of that name.
+  static bool StartDownload(const std::string& name, bool quiet);
+  // One look at the running downloads, once a frame (the app runs it among the platform
+  // pumps): tells each one's progress, and ends each that is done. A failed one ends at once;
+  // a complete one SETTLE_SECONDS later, the time its button takes to turn playable.
+  static void Pump();
+  static constexpr double SETTLE_SECONDS = 0.5;
   static bool IsDownloading(const std::string& name);
   static bool AnyDownloading();
   // The running request of `name`, or null.
@@ -84,7 +98,8 @@ class VideoLibrary {
   static float Progress(const std::string& name);
   // The state of `name`'s download (Idle for one never started).
   static VideoDownload DownloadOf(const std::string& name);
-  // The request of `name` is done: records how it ended and lets it go.
+  // The request of `name` is done: records how it ended and lets it go (nothing when no
+  // download of `name` runs). Pump does this itself when it ends a download.
   static void DownloadEnded(const std::string& name);
   // Stops the download of `name` so that it writes nothing more, removes its partial file
   // unless `keepPartial`, and tells `downloadStopped`. False when none ran.
@@ -107,6 +122,13 @@ class VideoLibrary {
 
   // Heard before the downloads are stopped, so that nothing starts another meanwhile.
   static inline AppLocal<Event<>> stopping;
+  // A video's download has started (its name).
+  static inline AppLocal<Event<const std::string&>> downloadStarted;
+  // A running download's progress, from 0 to 1 (its name, the fraction).
+  static inline AppLocal<Event<const std::string&, float>> downloadProgress;
+  // A video's download has come to its end, good or failed (DownloadOf tells how), just
+  // before the stored set follows. Not heard for a download that was stopped.
+  static inline AppLocal<Event<const std::string&>> downloadEnded;
   static inline AppLocal<Event<>> storedChanged;
   // A video's download was stopped before its end (its name).
   static inline AppLocal<Event<const std::string&>> downloadStopped;
@@ -118,6 +140,10 @@ class VideoLibrary {
   static inline AppLocal<Event<>> shownChanged;
 
  private:
+  static void ReportProgress(const std::string& name, VideoDownload& download, float progress);
+  // Records how the download of `name` ended, tells `downloadEnded`, then the stored set.
+  static void EndDownload(const std::string& name);
+
   static inline AppLocal<std::vector<VideoEntry>> catalogue;
   static inline AppLocal<std::map<std::string, VideoDownload>> downloads;
   static inline AppLocal<std::string> playing;

@@ -7,8 +7,6 @@
 #include "engine/run/trace.h"
 #include "foundation/songs_constants.h"
 #include "foundation/video_library.h"
-#include "library/set_video_buttons.h"
-#include "library/video_button.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
@@ -110,13 +108,14 @@ void DownloadAll::OnSizes() {
   sizes_.reset();
   videos_.clear();
   uint64_t needed = 0;
-  for (VideoButton* button : SetVideoButtons::ShownButtons()) {
-    if (Stored(button->identicalFileName)) continue;
+  std::set<std::string> hidden = VideoLibrary::HiddenNames();
+  for (const VideoEntry& video : VideoLibrary::Catalogue()) {
+    if (hidden.count(video.base) || Stored(video.base)) continue;
     // The CDN's list, else the content list's own size of the video.
-    uint64_t bytes = sizes.count(button->videoUrl)
-                         ? sizes[button->videoUrl]
-                         : static_cast<uint64_t>(std::max<int64_t>(button->videoSize, 0));
-    videos_[button->identicalFileName] = bytes;
+    uint64_t bytes = sizes.count(video.path)
+                         ? sizes[video.path]
+                         : static_cast<uint64_t>(std::max<int64_t>(video.size, 0));
+    videos_[video.base] = bytes;
     needed += bytes;
   }
   if (videos_.empty()) {
@@ -239,9 +238,8 @@ void DownloadAll::Step() {
   int done = 0;
   size_t found = 0;
   bool failed = false;
-  std::vector<VideoButton*> waiting;
-  for (VideoButton* button : SetVideoButtons::LiveButtons()) {
-    const std::string& name = button->identicalFileName;
+  std::vector<std::string> waiting;
+  for (const std::string& name : VideoLibrary::Names()) {
     if (!videos_.count(name)) continue;
     ++found;
     if (Stored(name)) {
@@ -251,12 +249,12 @@ void DownloadAll::Step() {
     } else if (started_.count(name)) {
       failed = true;
     } else {
-      waiting.push_back(button);
+      waiting.push_back(name);
     }
   }
-  // Buttons missing: the main scene is being built again; look once it is there. A video
-  // that left the catalogue is dropped from the run.
-  if (found < videos_.size() && SetVideoButtons::LiveButtons().empty()) return;
+  // No catalogue yet: the main scene is being built; look once it is there. A video that
+  // left the catalogue is dropped from the run.
+  if (found < videos_.size() && VideoLibrary::Catalogue().empty()) return;
   if (done != reportedDone_) {
     reportedDone_ = done;
     Progress progress = Current();
@@ -274,10 +272,11 @@ void DownloadAll::Step() {
     Finish("failed", FAILED);
     return;
   }
-  for (VideoButton* button : waiting) {
+  for (const std::string& name : waiting) {
     if (running >= AT_ONCE) break;
-    started_.insert(button->identicalFileName);
-    button->AutoDownloadHandler(true);
+    started_.insert(name);
+    // Quiet: the run shows its own progress. The video's button hears it from the library.
+    VideoLibrary::StartDownload(name, true);
     ++running;
   }
 }

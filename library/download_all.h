@@ -1,9 +1,10 @@
 #pragma once
 // "Download all", to get ready for a trip: the content CDN's list of video sizes is read
 // first and the free space is checked against the videos still missing (a shortfall is said,
-// with how much is needed); then the missing videos are fetched two at a time through their
-// buttons, with one overall progress. The videos it fetches are kept in the preferences
-// store while it runs, so after a restart it goes on (each download from its partial file).
+// with how much is needed); then the missing videos are fetched two at a time through the
+// video library (their buttons show them as any download), with one overall progress. The
+// videos it fetches are kept in the preferences store while it runs, so after a restart it
+// goes on (each download from its partial file).
 // It can be stopped; what was fetched stays, and so do partial files. The automatic download
 // and a child's taps go on beside it. Lives on the persistent canvas; the last one created is
 // Instance. Main thread only.

@@ -18,8 +18,6 @@
 #include "ui/dialog_box_creator.h"
 #include "ui/pop_up.h"
 
-#include <cmath>
-
 namespace {
 
 const std::string TOAST_NO_INTERNET = "No Internet Connection";
@@ -50,6 +48,9 @@ bool IsPlayerOpen() {
 
 void VideoButton::Awake() {
   CustomButton::Awake();
+  VideoLibrary::downloadStarted->Subscribe(this, &VideoButton::OnDownloadStarted);
+  VideoLibrary::downloadProgress->Subscribe(this, &VideoButton::OnDownloadProgress);
+  VideoLibrary::downloadEnded->Subscribe(this, &VideoButton::OnDownloadEnded);
   VideoLibrary::downloadStopped->Subscribe(this, &VideoButton::OnDownloadStopped);
   VideoLibrary::removed->Subscribe(this, &VideoButton::OnRemoved);
 }
@@ -59,11 +60,16 @@ void VideoButton::Start() {
 }
 
 void VideoButton::OnDestroy() {
+  VideoLibrary::downloadStarted->Unsubscribe(this, &VideoButton::OnDownloadStarted);
+  VideoLibrary::downloadProgress->Unsubscribe(this, &VideoButton::OnDownloadProgress);
+  VideoLibrary::downloadEnded->Unsubscribe(this, &VideoButton::OnDownloadEnded);
   VideoLibrary::downloadStopped->Unsubscribe(this, &VideoButton::OnDownloadStopped);
   VideoLibrary::removed->Unsubscribe(this, &VideoButton::OnRemoved);
-  // Only the download this button started: a newer button of the same video may run its own.
+  // Only the download this button shows (a newer button of the same video may show its own),
+  // and only while it streams: a complete file is the library's to end.
   std::shared_ptr<FileDownload> started = started_.lock();
-  if (started != nullptr && started == VideoLibrary::RequestOf(identicalFileName)) {
+  if (started != nullptr && !started->IsDone() &&
+      started == VideoLibrary::RequestOf(identicalFileName)) {
     VideoLibrary::StopDownload(identicalFileName, true);
   }
   if (lyricsRequest_ != nullptr && !lyricsRequest_->IsDone()) lyricsRequest_->Abort();
@@ -231,8 +237,8 @@ void VideoButton::OnPermissionDialogClosed(bool denied) {
 }
 
 void VideoButton::BeginDownload(bool quiet) {
-  quietDownload_ = quiet;
-  StartRoutineWhileInactive(DOWNLOAD_ROUTINE, StartVideoDownload());
+  // The library tells every view of the video that it has started, this one included.
+  VideoLibrary::StartDownload(Entry(), quiet);
 }
 
 void VideoButton::AutoDownloadHandler(bool quiet) {
@@ -252,7 +258,6 @@ void VideoButton::OnDownloadStopped(const std::string& name) {
 }
 
 void VideoButton::ShowStopped() {
-  StopRoutine(DOWNLOAD_ROUTINE);
   isDownloading = false;
   HideOverlay();
   SetAction(CurrentAction::Download);
@@ -273,93 +278,54 @@ void VideoButton::HideOverlay() {
   if (slider != nullptr) slider->gameObject()->SetActive(false);
 }
 
-void VideoButton::ReportProgress(float progress) {
-  // At most one event per 5 % step.
-  int step = static_cast<int>(std::floor(progress * 20.0f));
-  if (step <= reportedStep_) return;
-  reportedStep_ = step;
-  Trace::Emit("download_progress", {{"name", identicalFileName}, {"progress", step * 5}});
-}
-
-Routine VideoButton::StartVideoDownload() {
+void VideoButton::OnDownloadStarted(const std::string& name) {
+  if (name != identicalFileName) return;
   if (CategoriesPanel::Instance != nullptr && CategoriesPanel::Instance->isCategoryPanelShowing) {
     if (Talker* talker = Talker::Instance()) talker->PlayOnVideoDownload();
   }
   isDownloading = true;
   SetAction(CurrentAction::Play);
-  const std::string url = VideoLibrary::UrlOf(videoUrl);
-  Trace::Emit("download_started", {{"name", identicalFileName}, {"url", url}});
-  const std::string file = GetVideoFilePath();
-  std::shared_ptr<FileDownload> request = VideoLibrary::StartDownload(Entry());
-  started_ = request;
+  started_ = VideoLibrary::RequestOf(name);
   if (slider != nullptr) {
     slider->fillAmount = 1.0f;
     slider->gameObject()->SetActive(true);
   }
-  reportedStep_ = -1;
+}
 
-  // The body streams into the partial file on a worker; this only reads what it published.
-  while (request != nullptr && !request->IsDone()) {
-    float progress = request->Progress();
-    if (slider != nullptr) slider->fillAmount = 1.0f - progress;
-    ReportProgress(progress);
-    co_await NextFrame();
-  }
+void VideoButton::OnDownloadProgress(const std::string& name, float progress) {
+  if (name == identicalFileName && slider != nullptr) slider->fillAmount = 1.0f - progress;
+}
 
-  std::string error = request == nullptr ? "no web client" : request->Error();
-  DownloadFailure failure = request == nullptr ? DownloadFailure::Network : request->Failure();
-  if (failure == DownloadFailure::NoSpace || failure == DownloadFailure::Disk ||
-      failure == DownloadFailure::Mismatch) {
-    // The body could not be kept, or is not the video the list names: the download has
-    // removed what it had written, so the next tap fetches it whole.
-    request.reset();
-    PopUp::PopIn(failure == DownloadFailure::Mismatch ? TOAST_DAMAGED : TOAST_NO_SPACE);
-    HideOverlay();
-    isDownloading = false;
-    VideoLibrary::DownloadEnded(identicalFileName);
-    SetAction(CurrentAction::Download);
-    Debug::Log("VideoButton: cannot store {}: {}", identicalFileName, error);
-    Trace::Emit("download_failed", {{"name", identicalFileName}, {"reason", error}});
-    co_return;
-  }
-  if (!error.empty()) {
-    request.reset();
-    SetAction(CurrentAction::Download);
-    PopUp::PopIn(TOAST_NO_INTERNET);
-    if (!IsPlayerOpen()) {
-      if (Talker* talker = Talker::Instance()) talker->PlayOnNoInternetConnection();
-    }
-    HideOverlay();
-    isDownloading = false;
-    VideoLibrary::DownloadEnded(identicalFileName);
-    Debug::Log("VideoButton: download of {} failed: {}", identicalFileName, error);
-    Trace::Emit("download_failed", {{"name", identicalFileName}, {"reason", error}});
-    co_return;
-  }
-  if (slider != nullptr) slider->fillAmount = 0.0f;
-  ReportProgress(1.0f);
-  const int64_t bytes = request->Size();
-  const int64_t resumedFrom = request->ResumedFrom();
-  request.reset();
-
-  // The file was synced and moved into place by the download itself.
-  co_await WaitForSeconds(0.2);
-  co_await WaitForSeconds(0.3);
-  SetAction(CurrentAction::Play);
-  // A batch's videos end quietly: one toast a video would cover its popup for the whole run.
-  if (!quietDownload_) PopUp::PopIn(TOAST_DOWNLOADED);
-  isReadyToPlay = true;
-  HideOverlay();
+void VideoButton::OnDownloadEnded(const std::string& name) {
+  if (name != identicalFileName) return;
+  VideoDownload download = VideoLibrary::DownloadOf(name);
+  started_.reset();
   isDownloading = false;
-  // Counted as running until here, as the button shows it.
-  VideoLibrary::DownloadEnded(identicalFileName);
-  // The playlist, the player's next picture and the settings' storage line follow.
-  VideoLibrary::StoredVideosChanged();
-  Trace::Emit("download_done", {{"name", identicalFileName},
-                                {"bytes", bytes},
-                                {"resumed_from", resumedFrom},
-                                {"file", file}});
-  // The video is complete whatever becomes of its lyrics.
-  lyricsTried_ = false;
-  FetchLyricsIfMissing();
+  HideOverlay();
+  switch (download.failure) {
+    case DownloadFailure::None:
+      SetAction(CurrentAction::Play);
+      // A batch's videos end quietly: one toast a video would cover its popup for the whole run.
+      if (!download.quiet) PopUp::PopIn(TOAST_DOWNLOADED);
+      isReadyToPlay = true;
+      // The video is complete whatever becomes of its lyrics.
+      lyricsTried_ = false;
+      FetchLyricsIfMissing();
+      return;
+    case DownloadFailure::NoSpace:
+    case DownloadFailure::Disk:
+    case DownloadFailure::Mismatch:
+      // The body could not be kept, or is not the video the list names: the download has
+      // removed what it had written, so the next tap fetches it whole.
+      PopUp::PopIn(download.failure == DownloadFailure::Mismatch ? TOAST_DAMAGED : TOAST_NO_SPACE);
+      SetAction(CurrentAction::Download);
+      return;
+    default:
+      SetAction(CurrentAction::Download);
+      PopUp::PopIn(TOAST_NO_INTERNET);
+      if (!IsPlayerOpen()) {
+        if (Talker* talker = Talker::Instance()) talker->PlayOnNoInternetConnection();
+      }
+      return;
+  }
 }

@@ -3,8 +3,9 @@
 // base name and CDN path, shows whether the file is on the device, and what a tap does (play
 // the local file, or fetch it first). While its video downloads, a copy of its picture drawn
 // over it shrinks as the progress overlay. The download itself, the files and the stored set
-// are the library's; the button starts it, follows it and hears when it is stopped or its
-// video removed. Main thread only.
+// are the library's: a tap asks the library to start it, and the button shows what the
+// library tells of its video's download (started, progress, ended, stopped) and of its
+// removal, whoever started it. Main thread only.
 
 #include "engine/core/app_scope.h"
 #include "engine/core/event.h"
@@ -39,7 +40,6 @@ class VideoButton : public CustomButton {
       "your device.Thanks.";
   static inline const std::string STORAGE_PERMISSION = "android.permission.WRITE_EXTERNAL_STORAGE";
   static inline const std::string& LOCAL_FOLDER = VideoLibrary::LOCAL_FOLDER;
-  static inline const std::string DOWNLOAD_ROUTINE = "StartVideoDownload";
   static inline const std::string LYRICS_ROUTINE = "StartLyricsDownload";
   static inline const std::string& PARTIAL_SUFFIX = VideoLibrary::PARTIAL_SUFFIX;
   static inline const std::string& RESUME_SUFFIX = VideoLibrary::RESUME_SUFFIX;
@@ -101,11 +101,8 @@ class VideoButton : public CustomButton {
   // are renamed into place once complete and synced, so the file is never seen half written.
   // True on success; on failure nothing is left at "<name>.part".
   bool WriteFile(const std::string& name, const std::vector<uint8_t>& bytes);
-  // The download routine, started by the name "StartVideoDownload". It runs to its end while
-  // the button exists, also while the button is hidden (the player screen hides the row).
-  Routine StartVideoDownload();
   // Starts the download with no permission flow (the automatic download). `quiet` is for a
-  // batch that shows its own progress ("Download all"): the end of this one shows no toast.
+  // batch that shows its own progress: the end of this one shows no toast.
   void AutoDownloadHandler(bool quiet = false);
   // Stops a running download for good: the request is aborted and the routine ends without
   // writing anything; the button shows its download badge again. The partial file is removed,
@@ -131,24 +128,21 @@ class VideoButton : public CustomButton {
   void OnDestroy() override;
 
  private:
-  // The running download was started for a batch and ends without its toast.
-  bool quietDownload_ = false;
   void StoragePermissionFlow();
   void OnPermissionDialogClosed(bool denied);
   void BeginDownload(bool quiet = false);
   void HideOverlay();
-  void ReportProgress(float progress);
-  // The library stopped a download, or removed a video: this button's view follows when it
-  // is its video.
+  // What the library tells of a video: this button's view follows when it is its video.
+  void OnDownloadStarted(const std::string& name);
+  void OnDownloadProgress(const std::string& name, float progress);
+  void OnDownloadEnded(const std::string& name);
   void OnDownloadStopped(const std::string& name);
   void OnRemoved(const std::string& name);
   // The view of a download that ended before its end.
   void ShowStopped();
 
-  // The download this button started (the library holds it).
+  // The download this button shows (the library holds it).
   std::weak_ptr<FileDownload> started_;
   std::shared_ptr<FileDownload> lyricsRequest_;
   bool lyricsTried_ = false;
-  // The last progress step reported to the trace (in 5 % steps).
-  int reportedStep_ = -1;
 };

@@ -80,8 +80,8 @@ void SettingsPopup::SetButtonSprites() {
 
 void SettingsPopup::RefreshStorageLine() {
   StoredVideos stored = StoredVideos::Measure(path);
-  std::string note = Services().host ? Services().host->StorageNote() : "";
-  if (storageText) storageText->text = stored.Describe() + (note.empty() ? "" : " \u00b7 " + note);
+  StorageFigures storage = Services().host ? Services().host->Storage() : StorageFigures{};
+  if (storageText) storageText->text = stored.Describe(storage);
 }
 
 void SettingsPopup::SetWatchLimit(int32_t minutes) {

@@ -45,3 +45,24 @@ std::string StoredVideos::Describe() const {
   return Texts::Format(Texts::Tr(count == 1 ? "{0} video \u00b7 {1}" : "{0} videos \u00b7 {1}"),
                        {std::to_string(count), size});
 }
+
+std::string StoredVideos::Describe(const StorageFigures& storage) const {
+  std::string line = Describe();
+  if (storage.freeBytes >= 0.0) {
+    constexpr double GB = 1000.0 * 1000.0 * 1000.0;
+    // In gigabytes from what would round to 1000 MB.
+    line = storage.freeBytes >= GB - 500'000.0
+               ? Texts::Format(Texts::Tr("{0} \u00b7 {1} GB free"),
+                               {line, fmt::format("{:.1f}", storage.freeBytes / GB)})
+               : Texts::Format(Texts::Tr("{0} \u00b7 {1} MB free"),
+                               {line, fmt::format("{:.0f}", storage.freeBytes / (GB / 1000.0))});
+  }
+  // Short enough for the line to stay one line: the browser keeps the videos, or may clear
+  // them when its disk runs short.
+  if (storage.kept >= 0) {
+    line = Texts::Format(
+        Texts::Tr(storage.kept == 1 ? "{0} \u00b7 kept safe" : "{0} \u00b7 may be cleared"),
+        {line});
+  }
+  return line;
+}

@@ -5,6 +5,15 @@
 #include <cstdint>
 #include <string>
 
+// What a browser tells of the storage the app's files are kept in.
+struct StorageFigures {
+  // Bytes the app may still store; below 0 when not known.
+  double freeBytes = -1.0;
+  // Whether the browser has promised to keep the files (rather than clear them when its disk
+  // runs short): 1 yes, 0 no, -1 not known.
+  int kept = -1;
+};
+
 enum class NetworkReachability {
   NotReachable = 0,
   ReachableViaCarrierDataNetwork = 1,
@@ -42,8 +51,9 @@ class Host {
   // The platform's diagnostic logger switch.
   virtual void SetLoggerEnabled(bool enabled) = 0;
   // What the parents' settings add to the storage line about where the videos are kept (the
-  // browser: "9.1 GB free · kept by the browser"); empty where there is nothing to add.
-  virtual std::string StorageNote() const { return {}; }
+  // browser: the space left, and whether it keeps them); nothing known where it has nothing
+  // to add.
+  virtual StorageFigures Storage() const { return {}; }
 
   // Sends the app to the background (the window is minimised on the desktop).
   virtual void MoveTaskToBack() = 0;

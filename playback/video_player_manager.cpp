@@ -104,6 +104,11 @@ bool VideoPlayerManager::HasMedia() const {
 
 void VideoPlayerManager::SetVideoPath(const std::string& caller) {
   if (videoPlayer == nullptr) return;
+  // Every play starts from the beginning, the same file's too: the media open before is
+  // closed first (the picture stays until the new one's first), and with it whatever it
+  // still had to report, such as its end.
+  if (videoPlayer->HasMedia()) videoPlayer->Stop(false);
+  shouldCalculate = false;
   videoPlayer->SetPath(caller);
   onPlayerStarted.Invoke();
   videoPlayer->Play();

@@ -24,7 +24,8 @@ class VideoPlayerManager : public Component {
   // The time report may go on; set when playback starts, cleared by pause, stop and end.
   bool shouldCalculate = false;
 
-  // Sets the player's path, tells the started subscribers, then plays.
+  // Opens the path afresh (a media open before is closed, even at the same path), tells the
+  // started subscribers, then plays from the beginning.
   void SetVideoPath(const std::string& caller);
   void EmptyPath();
   void Play();

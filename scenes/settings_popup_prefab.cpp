@@ -42,7 +42,7 @@ void BuildSettingsPopup(GameObject* parent) {
   // The words under the videos.
   popup->_lyrics = BuildSettingsSwitch<LyricsSlider>(panel, "LyricsSwitch", "Lyrics", ROWS[3],
                                                      LABEL_X, SWITCH_X, LABEL_WIDTH);
-  popup->storageText = AddText(Placed(panel, "StorageText", {0.0f, -95.0f}, {1100.0f, 70.0f}), "",
+  popup->storageText = AddText(Placed(panel, "StorageText", {0.0f, -95.0f}, {1300.0f, 70.0f}), "",
                                40, TextAnchor::MiddleCenter);
 
   WeakRef<SettingsPopup> self(popup);

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "foundation/app_constants.h"
 #include "foundation/songs_constants.h"
+#include "foundation/video_library.h"
 #include "monetisation/ad_ids.h"
 #include "platform/settings.h"
 #include "scenes/scenes.h"
@@ -14,6 +15,8 @@ App::App(const Settings& settings, Clock& clock) {
   AdIds::ApplySettings(settings);
   WireShellCalls();
   engine_ = std::make_unique<Engine>(clock);
+  // The library follows its downloads once a frame; the views hear its events.
+  engine_->AddPlatformPump([] { VideoLibrary::Pump(); });
   RegisterScenes();
 }
 

@@ -5,7 +5,8 @@
 // scope (every value that the app's parts keep for the run, and the components that others
 // reach through `Instance`), the values taken from the settings (the content host and the
 // catalogue link, the support mail, the ad accounts), the shell's answers to the
-// events that the subsystems raise, and the engine with the app's scenes and prefabs. Destroying it
+// events that the subsystems raise, and the engine (with the video library's look at its
+// downloads among its platform pumps) and the app's scenes and prefabs. Destroying it
 // undoes them in the reverse order: the engine's objects go first, the scope last. A new App starts
 // from nothing that an earlier one left. One at a time; main thread only.
 

@@ -1,5 +1,6 @@
 #include "platform/desktop/inbox_push.h"
 
+#include "engine/core/jobs.h"
 #include "engine/core/log.h"
 #include "engine/run/trace.h"
 #include "platform/desktop/atomic_file.h"
@@ -24,6 +25,9 @@
 namespace {
 
 constexpr auto SCAN_INTERVAL = std::chrono::seconds(1);
+// A scan whose findings have not come back by then is taken as lost (its queue was cleared);
+// the next one replaces it, and the lost one is ignored should it still arrive.
+constexpr auto SCAN_LOST_AFTER = std::chrono::seconds(10);
 constexpr const char* SUFFIX = ".json";
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
@@ -193,6 +197,76 @@ bool InboxPush::WatchFired() {
   return fired;
 }
 
+// What one scan of the inbox found, in arrival order: made by a job, used on the main thread.
+struct InboxPush::Scan {
+  struct Found {
+    std::string name;
+    // Not a message file of this user: left alone.
+    bool foreign = false;
+    // Empty for a file that is not a message (dropped).
+    std::optional<PushMessage> message;
+  };
+
+  ~Scan() {
+    if (dirFd >= 0) ::close(dirFd);
+  }
+
+  // Lists the inbox and reads its message files, leaving out `skipped`. Any thread.
+  void Read(const std::string& inbox, const std::set<std::string>& skipped);
+  // Reads one file.
+  Found Take(const std::string& name) const;
+
+  uint64_t id = 0;
+  // Why the inbox was refused; nothing was read then.
+  std::string problem;
+  // The inbox as listed: every file below is reached through it, never through the path again.
+  int dirFd = -1;
+  std::vector<Found> found;
+};
+
+void InboxPush::Scan::Read(const std::string& inbox, const std::set<std::string>& skipped) {
+  // Checked at every scan: an inbox that is not a private folder of the user (a link to
+  // somewhere else, say) is never read, and nothing in it is deleted.
+  if (!PrivateDirectory(inbox, problem)) return;
+  dirFd = ::open(inbox.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dirFd < 0) return;
+  std::vector<std::string> names;
+  int listFd = ::dup(dirFd);
+  DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+  if (dir == nullptr && listFd >= 0) ::close(listFd);
+  if (dir != nullptr) {
+    while (dirent* entry = ::readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name.empty() || name[0] == '.' || !EndsWith(name, SUFFIX)) continue;
+      if (!skipped.count(name)) names.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) found.push_back(Take(name));
+}
+
+InboxPush::Scan::Found InboxPush::Scan::Take(const std::string& name) const {
+  Found file{name, false, std::nullopt};
+  int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+    if (fd >= 0) ::close(fd);
+    file.foreign = true;
+    return file;
+  }
+  std::string text;
+  bool tooBig = static_cast<size_t>(info.st_size) > MAX_MESSAGE_BYTES;
+  if (!tooBig) {
+    text.resize(static_cast<size_t>(info.st_size));
+    ssize_t got = ::read(fd, text.data(), text.size());
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  }
+  ::close(fd);
+  if (!tooBig) file.message = Parse(text);
+  return file;
+}
+
 void InboxPush::Poll() {
   if (!tokenSent_ && onTokenReceived) {
     tokenSent_ = true;
@@ -203,73 +277,62 @@ void InboxPush::Poll() {
   auto now = std::chrono::steady_clock::now();
   if (WatchFired() || now >= nextScan_) {
     nextScan_ = now + SCAN_INTERVAL;
-    Scan();
+    StartScan();
   }
 }
 
-void InboxPush::Scan() {
-  // Checked at every scan: an inbox that is not a private folder of the user (a link to
-  // somewhere else, say) is never read, and nothing in it is deleted.
-  std::string error;
-  if (!EnsureInbox(error)) {
-    if (error != inboxProblem_) Debug::LogWarning("push inbox: {}; no messages are read", error);
-    inboxProblem_ = error;
+bool InboxPush::IsReading() const {
+  return scanning_ && std::chrono::steady_clock::now() < scanStarted_ + SCAN_LOST_AFTER;
+}
+
+void InboxPush::StartScan() {
+  if (IsReading()) {
+    scanAgain_ = true;
     return;
   }
-  inboxProblem_.clear();
-  // Every file below is reached through this descriptor, never through the path again.
-  int dirFd = ::open(inbox_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (dirFd < 0) return;
-  std::vector<std::string> names;
-  int listFd = ::dup(dirFd);
-  DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-  if (dir == nullptr && listFd >= 0) ::close(listFd);
-  if (dir != nullptr) {
-    while (dirent* entry = ::readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name.empty() || name[0] == '.' || !EndsWith(name, SUFFIX)) continue;
-      if (!skipped_.count(name)) names.push_back(name);
-    }
-    ::closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    // A handler may have cleared itself (the app is going away): the rest waits.
-    if (!onMessageReceived) break;
-    Take(dirFd, name);
-  }
-  ::close(dirFd);
+  scanning_ = true;
+  scanStarted_ = std::chrono::steady_clock::now();
+  auto scan = std::make_shared<Scan>();
+  scan->id = ++scanId_;
+  Jobs::Run([this, scan, inbox = inbox_, skipped = skipped_, self = lifetime_.Handle()] {
+    scan->Read(inbox, skipped);
+    self.Post([this, scan] { Deliver(*scan); });
+  });
 }
 
-bool InboxPush::Take(int dirFd, const std::string& name) {
-  int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  struct stat info {};
-  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-    if (fd >= 0) ::close(fd);
-    Debug::LogWarning("push inbox: {} is not a message of this user; left alone", name);
-    skipped_.insert(name);
-    return false;
+void InboxPush::Deliver(Scan& scan) {
+  if (scan.id != scanId_) return;  // given up as lost: a later scan has read the inbox
+  scanning_ = false;
+  if (!scan.problem.empty()) {
+    if (scan.problem != inboxProblem_)
+      Debug::LogWarning("push inbox: {}; no messages are read", scan.problem);
+    inboxProblem_ = scan.problem;
+  } else {
+    inboxProblem_.clear();
   }
-  std::string text;
-  bool tooBig = static_cast<size_t>(info.st_size) > MAX_MESSAGE_BYTES;
-  if (!tooBig) {
-    text.resize(static_cast<size_t>(info.st_size));
-    ssize_t got = ::read(fd, text.data(), text.size());
-    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  for (Scan::Found& file : scan.found) {
+    // A handler may have cleared itself (the app is going away): the rest waits.
+    if (!onMessageReceived) break;
+    if (file.foreign) {
+      Debug::LogWarning("push inbox: {} is not a message of this user; left alone", file.name);
+      skipped_.insert(file.name);
+      continue;
+    }
+    if (!file.message) Debug::LogWarning("push inbox: {} is not a message; dropped", file.name);
+    // Deleted before it is handled: a handler that ends the program must not see it again.
+    if (::unlinkat(scan.dirFd, file.name.c_str(), 0) != 0) {
+      Debug::LogWarning("push inbox: cannot delete {}: {}", file.name, std::strerror(errno));
+      skipped_.insert(file.name);
+    }
+    if (!file.message) continue;
+    nlohmann::json keys = nlohmann::json::array();
+    for (const auto& pair : file.message->data) keys.push_back(pair.first);
+    Trace::EmitJson("push_received", {{"keys", keys}});
+    onMessageReceived(*file.message);
   }
-  ::close(fd);
-
-  std::optional<PushMessage> message = tooBig ? std::nullopt : Parse(text);
-  if (!message) Debug::LogWarning("push inbox: {} is not a message; dropped", name);
-  // Deleted before it is handled: a handler that ends the program must not see it again.
-  if (::unlinkat(dirFd, name.c_str(), 0) != 0) {
-    Debug::LogWarning("push inbox: cannot delete {}: {}", name, std::strerror(errno));
-    skipped_.insert(name);
+  if (scanAgain_) {
+    // Something arrived while the scan ran: the next frame looks again.
+    scanAgain_ = false;
+    nextScan_ = {};
   }
-  if (!message) return true;
-  nlohmann::json keys = nlohmann::json::array();
-  for (const auto& pair : message->data) keys.push_back(pair.first);
-  Trace::EmitJson("push_received", {{"keys", keys}});
-  onMessageReceived(*message);
-  return true;
 }

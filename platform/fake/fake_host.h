@@ -27,10 +27,10 @@ class FakeHost : public Host {
     quitRequested = true;
   }
   bool QuitRequested() const override { return quitRequested; }
-  std::string StorageNote() const override { return storageNote; }
+  StorageFigures Storage() const override { return storage; }
 
   std::string persistentDataPath = "/tmp/rhymebox-fake-data";
-  std::string storageNote;
+  StorageFigures storage;
   std::string productName = "rhymebox";
   std::string version = "1.34";
   int32_t bundleVersion = 35;

@@ -5,8 +5,6 @@
 #include "platform/web/web_page.h"
 #include "platform/web/web_storage_calls.h"
 
-#include <fmt/format.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -38,26 +36,12 @@ void WebHost::SetLoggerEnabled(bool enabled) {
   Debug::SetEnabled(enabled);
 }
 
-// A page cannot send itself to the background: leaving is the page's own (the browser's tab
-// or back navigation), so the app only tells the page.
-std::string WebHost::StorageNote() const {
-  std::string note;
-  const double free = rb_web_storage_free();
-  if (free >= 0) {
-    constexpr double GB = 1000.0 * 1000.0 * 1000.0;
-    note = free >= GB ? fmt::format("{:.1f} GB free", free / GB)
-                      : fmt::format("{:.0f} MB free", free / (GB / 1000.0));
-  }
-  const int persisted = rb_web_storage_persisted();
-  if (persisted >= 0) {
-    if (!note.empty()) note += " \u00b7 ";
-    // Short enough for the line to stay one line: the browser keeps them, or may clear them
-    // when its disk runs short.
-    note += persisted == 1 ? "kept safe" : "may be cleared";
-  }
-  return note;
+StorageFigures WebHost::Storage() const {
+  return {rb_web_storage_free(), rb_web_storage_persisted()};
 }
 
+// A page cannot send itself to the background: leaving is the page's own (the browser's tab
+// or back navigation), so the app only tells the page.
 void WebHost::MoveTaskToBack() {
   rb_web_hide();
 }

@@ -37,9 +37,8 @@ class WebHost : public Host {
   int32_t TargetFrameRate() const override { return frameRate_; }
   void SetLoggerEnabled(bool enabled) override;
   // The space the browser still lets the page store (its estimate), and whether it has
-  // promised to keep the page's storage (asked at the first download): "9.1 GB free · may be
-  // cleared".
-  std::string StorageNote() const override;
+  // promised to keep the page's storage (asked at the first download).
+  StorageFigures Storage() const override;
   void MoveTaskToBack() override;
   void Quit() override;
   bool QuitRequested() const override { return quitRequested_; }

@@ -1,5 +1,7 @@
 #include "engagement/my_push.h"
 #include "engagement/push_message_reader.h"
+#include "engine/core/jobs.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/scene.h"
 #include "platform/desktop/inbox_push.h"
 #include "tests/engagement/engagement_fixture.h"
@@ -161,12 +163,16 @@ TEST_F(PushInApp, TheDependencyStatusIsWrittenOnTheMainThread) {
 
 class Inbox : public ::testing::Test {
  protected:
-  // Polls as the frame does, long enough for the scan once a second to run.
+  void SetUp() override { MainThread::Clear(); }
+  void TearDown() override { MainThread::Clear(); }
+  // Polls and drains the main-thread queue as the frame does, long enough for the scan once a
+  // second to run.
   void PollFor(InboxPush& push, double seconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     do {
       push.Poll();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      MainThread::Drain();
     } while (std::chrono::steady_clock::now() < end);
   }
   std::vector<std::string> Files() const {
@@ -190,7 +196,17 @@ TEST_F(Inbox, MessagesWaitForTheHandlerThenComeOnceInOrderAndAreDeleted) {
   InboxPush push(dir.path);
   PollFor(push, 0.1);  // no handler yet: the messages wait
   EXPECT_EQ(Files().size(), 2u);
-  push.onMessageReceived = [this](const PushMessage& m) { received.push_back(m.data); };
+  std::thread::id handledOn;
+  push.onMessageReceived = [&](const PushMessage& m) {
+    received.push_back(m.data);
+    handledOn = std::this_thread::get_id();
+  };
+  // The inbox is read off the frame: nothing comes back until the main thread drains its queue.
+  push.Poll();
+  Jobs::Pool().WaitIdle();
+  EXPECT_TRUE(received.empty());
+  MainThread::Drain();
+  EXPECT_EQ(handledOn, std::this_thread::get_id());
   PollFor(push, 0.1);
   ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(received[0], (InboxPush::Data{{"update", "36"}}));
@@ -203,6 +219,22 @@ TEST_F(Inbox, MessagesWaitForTheHandlerThenComeOnceInOrderAndAreDeleted) {
   ASSERT_EQ(received.size(), 3u);
   PollFor(push, 1.1);
   EXPECT_EQ(received.size(), 3u);
+}
+
+// An inbox that goes while its scan is out: what the scan found is dropped, and the messages
+// wait in the inbox for the next run.
+TEST_F(Inbox, AScanThatComesBackAfterTheInboxWentIsDropped) {
+  std::string error;
+  ASSERT_TRUE(InboxPush::Write(dir.path, {{"update", "36"}}, error)) << error;
+  {
+    InboxPush push(dir.path);
+    push.onMessageReceived = [this](const PushMessage& m) { received.push_back(m.data); };
+    push.Poll();
+    Jobs::Pool().WaitIdle();
+  }
+  MainThread::Drain();
+  EXPECT_TRUE(received.empty());
+  EXPECT_EQ(Files().size(), 1u);
 }
 
 // `rhymebox push` hands its arguments over as they were typed; bytes that are not UTF-8 are

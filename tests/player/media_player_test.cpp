@@ -279,6 +279,50 @@ TEST_F(PlayerWorld, RandomWithOneVideoReplaysIt) {
   EXPECT_THAT(Names("video_started"), ElementsAre(VIDEOS[0], VIDEOS[0]));
 }
 
+// A tap in the last moments of a video starts a new play: the end of the media it replaced
+// must not end that play too (it would run on into the next video, or the ad).
+struct LateTap {
+  const char* what;
+  size_t videos;
+  void (MediaPlayerUI::*tap)();
+  size_t played;  // the index in VIDEOS that the tap plays
+};
+
+void PrintTo(const LateTap& tap, std::ostream* out) {
+  *out << tap.what;
+}
+
+class TapJustBeforeTheEnd : public PlayerWorld, public ::testing::WithParamInterface<LateTap> {};
+
+TEST_P(TapJustBeforeTheEnd, StartsThePlayOverAndOnlyItsOwnEndEndsIt) {
+  const LateTap& c = GetParam();
+  LaunchWith(c.videos);
+  Tap(VIDEOS[0]);
+  world.Step(19.5);  // of 20 s
+  world.ClearEvents();
+  (Screen()->*c.tap)();
+  world.Step(2.0);
+
+  EXPECT_THAT(Names("video_started"), ElementsAre(VIDEOS[c.played]));
+  EXPECT_THAT(world.Events("video_ended"), IsEmpty());
+  EXPECT_EQ(PlayingName(), VIDEOS[c.played]);
+  EXPECT_TRUE(world.fakes.videoPlayer.IsPlaying());
+  EXPECT_LT(world.fakes.videoPlayer.Time(), 3000) << "played from the beginning";
+  world.Step(19.0);
+  EXPECT_THAT(Names("video_ended"), ElementsAre(VIDEOS[c.played]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, TapJustBeforeTheEnd,
+    ::testing::Values(LateTap{"RandomWithOneVideo", 1, &MediaPlayerUI::OnRandomVideoObjectClicked,
+                              0},
+                      LateTap{"NextWithOneVideo", 1, &MediaPlayerUI::PlayNextVideo, 0},
+                      LateTap{"PreviousWithOneVideo", 1, &MediaPlayerUI::PlayPreviousVideo, 0},
+                      LateTap{"TheSameAgain", 2, &MediaPlayerUI::ResumeVideoPlayback, 0},
+                      LateTap{"Next", 2, &MediaPlayerUI::PlayNextVideo, 1},
+                      LateTap{"Previous", 3, &MediaPlayerUI::PlayPreviousVideo, 2}),
+    [](const ::testing::TestParamInfo<LateTap>& info) { return std::string(info.param.what); });
+
 TEST_F(PlayerWorld, RandomNeverPicksTheCurrentVideoAndNeverLeavesThePlaylist) {
   LaunchWith(3);
   Tap(VIDEOS[1]);

@@ -56,6 +56,8 @@ class ParentsTexts : public ::testing::TestWithParam<std::tuple<Language, Size>>
   void SetUp() override {
     Assets::SetRoot(std::string(RHYMEBOX_SOURCE_DIR) + "/assets");
     world.fakes.host.persistentDataPath = data.path.string();
+    // The longest storage line a browser gives.
+    world.fakes.host.storage = {10'740'000'000, 0};
     world.fakes.host.systemLanguage =
         std::get<0>(GetParam()) == Language::Hindi ? "hi_IN.UTF-8" : "en_US.UTF-8";
     Screen::SetSize(std::get<1>(GetParam()).width, std::get<1>(GetParam()).height);

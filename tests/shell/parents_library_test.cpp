@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "foundation/hidden_videos.h"
 #include "foundation/songs_constants.h"
+#include "foundation/video_library.h"
 #include "library/download_all.h"
 #include "library/set_video_buttons.h"
 #include "menus/stored_videos.h"
@@ -211,7 +212,10 @@ TEST_F(LibraryTest, DownloadAllSaysHowMuchIsNeededWhenTheSpaceIsShort) {
 // Content without the CDN's sizes list: the content list's own sizes are counted.
 TEST_F(LibraryTest, DownloadAllCountsTheContentListsSizesWhenTheCdnHasNoList) {
   Launch();
-  for (VideoButton* b : SetVideoButtons::LiveButtons()) b->videoSize = int64_t{1} << 50;
+  // The content list's sizes, as the library holds them.
+  std::vector<VideoEntry> videos = VideoLibrary::Catalogue();
+  for (VideoEntry& video : videos) video.size = int64_t{1} << 50;
+  VideoLibrary::SetCatalogue(videos);
   DownloadAll::Instance->Begin();
   world->Step(0.5);
   auto short_ = world->Events("download_all").back();

@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "foundation/bedtime.h"
 #include "foundation/scene_delegates.h"
+#include "foundation/texts.h"
 #include "foundation/user_settings.h"
 #include "foundation/watch_limit.h"
 #include "library/set_video_buttons.h"
@@ -354,12 +355,56 @@ TEST(StoredVideosTest, CountsFinishedVideosOnlyAndDescribesThemForParents) {
   }
 }
 
-TEST_F(SettingsTest, TheStorageLineCarriesWhatTheHostSaysOfItsStorage) {
-  world->fakes.host.storageNote = "9.1 GB free \u00b7 kept by the browser";
+TEST(StoredVideosTest, WhatTheHostSaysOfItsStorageIsWordedInTheAppsLanguage) {
+  constexpr int NO = 0, YES = 1, UNKNOWN = -1;
+  struct Case {
+    Language language;
+    StoredVideos stored;
+    StorageFigures storage;
+    const char* line;
+  };
+  const Case cases[] = {
+      {Language::English,
+       {12, 61'400'000},
+       {10'740'000'000, NO},
+       "12 videos \u00b7 61 MB \u00b7 10.7 GB free \u00b7 may be cleared"},
+      {Language::English,
+       {},
+       {850'400'000, YES},
+       "No videos on this device \u00b7 850 MB free \u00b7 kept safe"},
+      // Rounded to 1000 MB, so shown in GB.
+      {Language::English,
+       {1, 4'200'000},
+       {999'600'000, UNKNOWN},
+       "1 video \u00b7 4.2 MB \u00b7 1.0 GB free"},
+      {Language::English, {}, {0, UNKNOWN}, "No videos on this device \u00b7 0 MB free"},
+      {Language::English, {1, 4'200'000}, {-1, YES}, "1 video \u00b7 4.2 MB \u00b7 kept safe"},
+      {Language::English, {}, {}, "No videos on this device"},  // the desktop: nothing to add
+      {Language::Hindi,
+       {12, 61'400'000},
+       {10'740'000'000, NO},
+       "12 वीडियो, 61 एमबी, 10.7 जीबी खाली, मिटाए जा सकते हैं"},
+      {Language::Hindi,
+       {},
+       {850'400'000, YES},
+       "इस डिवाइस पर कोई वीडियो नहीं है, 850 एमबी खाली, सुरक्षित रखे गए"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Texts::SetLanguage(c.language);
+    EXPECT_EQ(c.stored.Describe(c.storage), c.line);
+  }
+  Texts::SetLanguage(Language::English);
+}
+
+TEST_F(SettingsTest, TheStorageLineCarriesWhatTheHostSaysOfItsStorageInTheChosenLanguage) {
+  world->fakes.host.storage = {9'100'000'000, 1};
   Launch();
   OpenSettings();
-  EXPECT_EQ(StorageLine(),
-            "No videos on this device \u00b7 9.1 GB free \u00b7 kept by the browser");
+  EXPECT_EQ(StorageLine(), "No videos on this device \u00b7 9.1 GB free \u00b7 kept safe");
+  Texts::SetLanguage(Language::Hindi);
+  EXPECT_EQ(StorageLine(), "इस डिवाइस पर कोई वीडियो नहीं है, 9.1 जीबी खाली, सुरक्षित रखे गए");
+  Texts::SetLanguage(Language::English);
 }
 
 }  // namespace

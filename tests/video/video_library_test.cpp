@@ -91,4 +91,30 @@ TEST_F(VideoLibraryTest, RemovingStopsTheDownloadDeletesTheFolderAndTellsTheView
   EXPECT_EQ(removed[1]["download_stopped"], true);
 }
 
+TEST_F(VideoLibraryTest, TheLibraryEndsItsDownloadsWithNoViewToFollowThem) {
+  Listen();
+  VideoLibrary::downloadEnded->Subscribe(Delegate<const std::string&>::Function(
+      [this](const std::string& name) { calls.push_back("ended " + name); }));
+  VideoLibrary::SetCatalogue(Entries({"good", "bad"}));
+  web.Respond(UrlOf("good"), "video");
+  web.Fail(UrlOf("bad"), "cut short", DownloadFailure::CutShort);
+  ASSERT_TRUE(VideoLibrary::StartDownload("good", true));
+  ASSERT_TRUE(VideoLibrary::StartDownload("bad", false));
+  EXPECT_FALSE(VideoLibrary::StartDownload("not in the catalogue", false));
+  world.Step(0.2);
+  // A failure ends at once; a complete file counts as downloading a little longer.
+  EXPECT_EQ(calls, (std::vector<std::string>{"ended bad"}));
+  EXPECT_EQ(VideoLibrary::DownloadOf("bad").failure, DownloadFailure::CutShort);
+  EXPECT_TRUE(VideoLibrary::IsDownloading("good"));
+  world.Step(VideoLibrary::SETTLE_SECONDS);
+  EXPECT_EQ(calls, (std::vector<std::string>{"ended bad", "ended good", "stored changed"}));
+  VideoDownload good = VideoLibrary::DownloadOf("good");
+  EXPECT_EQ(good.state, DownloadState::Idle);
+  EXPECT_TRUE(good.quiet);
+  EXPECT_TRUE(VideoLibrary::IsStored("good"));
+  ASSERT_EQ(world.Events("download_done").size(), 1u);
+  ASSERT_EQ(world.Events("download_failed").size(), 1u);
+  EXPECT_EQ(world.Events("download_failed")[0]["reason"], "cut short");
+}
+
 }  // namespace
