@@ -45,6 +45,9 @@ class InboxPush : public Push {
   // Seconds until Poll next looks into the inbox by itself (a message written meanwhile
   // waits that long at most).
   double SecondsToNextScan() const;
+  // A scan of the inbox is out on the pool: its findings come back through the main-thread
+  // queue (a headless run that skips its idle waits waits for them in real time).
+  bool IsReading() const;
 
   // Puts one message into the inbox of `dataDir` (any process, any thread). False with the
   // reason in `error` when it could not be written; nothing half-written is left then.
