@@ -2,24 +2,40 @@
 // The browser build in headless chromium, beside plain pages served the same way in the same
 // run: the time from navigation to the first drawn MainScene frame against a page that draws
 // one rectangle (median of RUNS loads, taking turns), the code's size (wasm + js, gzipped),
-// and the CPU an idle tab on the home screen takes over 10 s against an empty page and against
-// a plain page that draws again what the home screen's drifting birds and clouds do.
+// and the CPU an idle tab takes over 10 s on the home screen (its birds and clouds drift) and
+// on a screen where nothing moves (an open popup over the home screen), against an empty page
+// and a plain page that draws again what the home screen's drifting sky does (medians of
+// IDLE_RUNS, with their spread, and the machine's load beside them).
 // Goals: first frame <= 3x the minimal page; code <= 3 MB gzipped; idle <= 1 % of a core
 // when nothing moves.
 // Usage: bench/web_page.js [PAGE_DIR] (default build/web/page; build it with the web preset).
 'use strict';
 
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { serve, launch } = require('../tests/browser/browser');
 
 const RUNS = Number(process.env.RUNS || 5);
+const IDLE_RUNS = Number(process.env.IDLE_RUNS || 3);
+// The home screen's info button, in the page's CSS pixels at the browser's 1280 x 720.
+const INFO_BUTTON = [1807 * 1280 / 1920, 967 * 720 / 1080];
 const pageDir = path.resolve(process.argv[2] || 'build/web/page');
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
+}
+
+// "median (min-max)" of values, each scaled by `scale` and written with `digits` decimals.
+function spread(values, digits = 0, scale = 1) {
+  const f = (v) => (v * scale).toFixed(digits);
+  return `${f(median(values))} (${f(Math.min(...values))}-${f(Math.max(...values))})`;
+}
+
+function load() {
+  return os.loadavg().map((l) => l.toFixed(1)).join(' ');
 }
 
 async function firstMainFrame(context, url) {
@@ -48,11 +64,16 @@ async function minimalFrame(context, url) {
   return value;
 }
 
-// Seconds of the renderer's main-thread work over `seconds` of an open page.
-async function busySeconds(context, url, settle, seconds) {
+// Seconds of the renderer's main-thread work over `seconds` of an open page, after `settle`
+// seconds and, when given, a tap at `tap` (and `settle` more).
+async function busySeconds(context, url, settle, seconds, tap = null) {
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForTimeout(settle * 1000);
+  if (tap) {
+    await page.mouse.click(...tap);
+    await page.waitForTimeout(settle * 1000);
+  }
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
   const metric = async () => {
@@ -83,8 +104,9 @@ async function busySeconds(context, url, settle, seconds) {
     }
     const a = median(app);
     const m = median(minimal);
-    console.log(`first MainScene frame: ${a.toFixed(0)} ms (median of ${RUNS}); ` +
-                `minimal page: ${m.toFixed(0)} ms; ratio ${(a / m).toFixed(2)} (goal <= 3)`);
+    console.log(`first MainScene frame: ${spread(app)} ms (median (min-max) of ${RUNS}); ` +
+                `minimal page: ${spread(minimal)} ms; ratio ${(a / m).toFixed(2)} (goal <= 3); ` +
+                `load ${load()}`);
 
     let code = 0;
     for (const name of ['rhymebox.wasm', 'rhymebox.js']) {
@@ -94,12 +116,22 @@ async function busySeconds(context, url, settle, seconds) {
     console.log(`code: ${(code / 1e6).toFixed(2)} MB gzipped (wasm + js; goal <= 3 MB); ` +
                 `assets package ${(data / 1e6).toFixed(2)} MB apart`);
 
-    const idle = await busySeconds(browser.context, server.url + 'index.html', 4, 10);
-    const empty = await busySeconds(browser.context, server.url + 'bench-empty.html', 1, 10);
-    const drifting = await busySeconds(browser.context, server.url + 'bench-drifting.html', 1, 10);
-    console.log(`idle home screen (its birds and clouds drift): ${(idle * 10).toFixed(2)} % of ` +
-                `a core over 10 s; a plain page drawing as much: ${(drifting * 10).toFixed(2)} %; ` +
-                `empty page: ${(empty * 10).toFixed(2)} % (goal <= 1 % when nothing moves)`);
+    const idle = { home: [], popup: [], drifting: [], empty: [] };
+    for (let i = 0; i < IDLE_RUNS; i++) {
+      idle.home.push(await busySeconds(browser.context, server.url + 'index.html', 4, 10));
+      idle.popup.push(
+          await busySeconds(browser.context, server.url + 'index.html', 4, 10, INFO_BUTTON));
+      idle.drifting.push(
+          await busySeconds(browser.context, server.url + 'bench-drifting.html', 1, 10));
+      idle.empty.push(await busySeconds(browser.context, server.url + 'bench-empty.html', 1, 10));
+    }
+    // Seconds busy in 10 s, as per cent of a core.
+    const pc = (values) => spread(values, 2, 10);
+    console.log(`idle tab, % of a core over 10 s (median (min-max) of ${IDLE_RUNS}): ` +
+                `home screen (its birds and clouds drift) ${pc(idle.home)}; ` +
+                `an open popup (nothing moves) ${pc(idle.popup)}; a plain page drawing as much ` +
+                `as the home screen ${pc(idle.drifting)}; empty page ${pc(idle.empty)} ` +
+                `(goal <= 1 % when nothing moves); load ${load()}`);
   } finally {
     await browser.close();
     await server.close();

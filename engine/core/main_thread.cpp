@@ -11,6 +11,7 @@ std::mutex mutex;
 std::condition_variable posted;
 std::vector<std::function<void()>> queue;
 std::function<void()> wakeHook;
+bool woken = false;  // by Wake since the last wait
 }  // namespace
 
 void Post(std::function<void()> work) {
@@ -18,6 +19,17 @@ void Post(std::function<void()> work) {
   {
     std::lock_guard lock(mutex);
     queue.push_back(std::move(work));
+    wake = wakeHook;
+  }
+  posted.notify_one();
+  if (wake) wake();
+}
+
+void Wake() {
+  std::function<void()> wake;
+  {
+    std::lock_guard lock(mutex);
+    woken = true;
     wake = wakeHook;
   }
   posted.notify_one();
@@ -42,7 +54,9 @@ void Clear() {
 void WaitForWork(double seconds) {
   if (seconds <= 0.0) return;
   std::unique_lock lock(mutex);
-  posted.wait_for(lock, std::chrono::duration<double>(seconds), [] { return !queue.empty(); });
+  posted.wait_for(lock, std::chrono::duration<double>(seconds),
+                  [] { return !queue.empty() || woken; });
+  woken = false;
 }
 
 void SetWakeHook(std::function<void()> hook) {

@@ -21,7 +21,11 @@ void Clear();
 // Main thread.
 void WaitForWork(double seconds);
 
-// Called by every later Post, on the posting thread, to wake a main thread that waits
+// Wakes a main thread that sleeps between frames, as a post does, with nothing to run: an
+// answer that the next frame looks for has arrived (a transfer's progress). Thread-safe.
+void Wake();
+
+// Called by every later Post and Wake, on the posting thread, to wake a main thread that waits
 // elsewhere (a window's event queue); null for none. Must be thread-safe.
 void SetWakeHook(std::function<void()> hook);
 

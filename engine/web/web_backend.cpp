@@ -211,88 +211,144 @@ void WebBackend::BuildList() {
   ++frame_;
   items_.clear();
   vertices_.clear();
+  Rect area = Canvas::ScreenRect();
+  canvasPixels_ = {std::round(area.x), std::round(area.y), std::round(area.width),
+                   std::round(area.height)};
   const Graphic* previous = nullptr;
-  Rect visible{0.0f, 0.0f, Canvas::referenceResolution.x, Canvas::referenceResolution.y};
   RectTransform::FrozenLayout frozen;
-  for (Canvas* canvas : Canvas::AllInDrawOrder()) {
-    for (Graphic* graphic : canvas->GraphicsInDrawOrder(visible)) {
-      Color color = graphic->DrawColor();
-      if (color.a <= 0.0f) continue;
-      Rect bounds = graphic->transform().GetWorldRect();
-      auto* text = dynamic_cast<Text*>(graphic);
-      if (text) {
-        float margin =
-            std::max(bounds.width, bounds.height) + 2.0f * static_cast<float>(text->fontSize);
-        bounds = {bounds.x - margin, bounds.y - margin, bounds.width + 2 * margin,
-                  bounds.height + 2 * margin};
-      }
-      if (bounds.x > visible.x + visible.width || bounds.y > visible.y + visible.height ||
-          bounds.x + bounds.width < visible.x || bounds.y + bounds.height < visible.y) {
-        continue;
-      }
+  std::vector<Canvas*> canvases = Canvas::AllInDrawOrder();
+  std::vector<const Graphic*> backdrops(canvases.size(), nullptr);
+  for (size_t at = 0; at < canvases.size(); ++at) {
+    Canvas* canvas = canvases[at];
+    canvas->SetCovered(false);
+    const Graphic* backdrop = nullptr;
+    for (Graphic* graphic : canvas->GraphicsInDrawOrder(
+             Rect{0.0f, 0.0f, Canvas::referenceResolution.x, Canvas::referenceResolution.y})) {
       Item item;
-      item.graphic = graphic;
-      item.r = Byte(color.r);
-      item.g = Byte(color.g);
-      item.b = Byte(color.b);
-      item.a = Byte(color.a);
-      item.first = vertices_.size();
-      if (text) {
-        if (!ListText(*text, item)) continue;
-      } else {
-        const Texture* texture = nullptr;
-        if (auto* image = dynamic_cast<Image*>(graphic)) texture = image->sprite.texture.get();
-        if (auto* raw = dynamic_cast<RawImage*>(graphic)) {
-          if (!raw->texture) continue;  // no picture yet (a video not started)
-          texture = raw->texture.get();
-        }
-        float tw = 1.0f, th = 1.0f;
-        if (texture) {
-          item.kind = 0;
-          item.id = WebImageLoader::IdOf(*texture);
-          // A picture without a browser image (CPU pixels) is not drawn here.
-          if (item.id == 0) continue;
-          tw = static_cast<float>(texture->width);
-          th = static_cast<float>(texture->height);
-          // Drawn again once the browser has decoded it, and at each new picture of a
-          // picture that changes (the video's).
-          item.digest = rb_web_image_ready(item.id) + (texture->version << 1);
-        }
-        std::vector<UIVertex> mesh = graphic->BuildMesh();
-        if (mesh.empty()) continue;
-        for (const UIVertex& v : mesh) {
-          Vector2 p = Canvas::CanvasToScreen(v.position);
-          vertices_.insert(vertices_.end(), {p.x, p.y, v.uv.x * tw, v.uv.y * th});
-        }
+      if (!ListGraphic(*graphic, previous, item)) continue;
+      if (Dims(item)) backdrop = graphic;
+      if (Covers(item)) {
+        // Nothing drawn before it can be seen (the home screen under the player): it starts
+        // the list, so what moves beneath changes nothing that is drawn, and wakes nothing.
+        items_.clear();
+        vertices_.clear();
+        for (size_t below = 0; below < at; ++below) canvases[below]->SetCovered(true);
+        if (!ListGraphic(*graphic, nullptr, item)) continue;
       }
-      item.count = static_cast<int>((vertices_.size() - item.first) / 4);
-      Digest d;
-      d.Add(item.digest);
-      d.Add(graphic);
-      d.Add(previous);
-      d.Add(item.kind);
-      d.Add(item.id);
-      d.Add(item.r);
-      d.Add(item.g);
-      d.Add(item.b);
-      d.Add(item.a);
-      d.Add(vertices_.data() + item.first, sizeof(float) * (vertices_.size() - item.first));
-      item.digest = d.value;
-      float x0 = vertices_[item.first], x1 = x0, y0 = vertices_[item.first + 1], y1 = y0;
-      for (size_t i = item.first; i < vertices_.size(); i += 4) {
-        x0 = std::min(x0, vertices_[i]);
-        x1 = std::max(x1, vertices_[i]);
-        y0 = std::min(y0, vertices_[i + 1]);
-        y1 = std::max(y1, vertices_[i + 1]);
-      }
-      // A margin for the smoothing at the edges.
-      x0 = std::floor(x0) - 2.0f;
-      y0 = std::floor(y0) - 2.0f;
-      item.bounds = {x0, y0, std::ceil(x1) + 2.0f - x0, std::ceil(y1) + 2.0f - y0};
       items_.push_back(item);
       previous = graphic;
     }
+    backdrops[at] = backdrop;
   }
+  // A backdrop dims the canvases drawn before its own, and what its own draws before it:
+  // their animations wake no frames while a popup is open.
+  bool dimmed = false;
+  for (size_t at = canvases.size(); at-- > 0;) {
+    canvases[at]->SetBackdrop(backdrops[at], dimmed);
+    dimmed = dimmed || backdrops[at] != nullptr;
+  }
+}
+
+bool WebBackend::ListGraphic(Graphic& graphic, const Graphic* previous, Item& item) {
+  Color color = graphic.DrawColor();
+  if (color.a <= 0.0f) return false;
+  const Rect visible{0.0f, 0.0f, Canvas::referenceResolution.x, Canvas::referenceResolution.y};
+  Rect bounds = graphic.transform().GetWorldRect();
+  auto* text = dynamic_cast<Text*>(&graphic);
+  if (text) {
+    float margin =
+        std::max(bounds.width, bounds.height) + 2.0f * static_cast<float>(text->fontSize);
+    bounds = {bounds.x - margin, bounds.y - margin, bounds.width + 2 * margin,
+              bounds.height + 2 * margin};
+  }
+  if (bounds.x > visible.x + visible.width || bounds.y > visible.y + visible.height ||
+      bounds.x + bounds.width < visible.x || bounds.y + bounds.height < visible.y) {
+    return false;
+  }
+  item.graphic = &graphic;
+  item.r = Byte(color.r);
+  item.g = Byte(color.g);
+  item.b = Byte(color.b);
+  item.a = Byte(color.a);
+  item.first = vertices_.size();
+  if (text) {
+    if (!ListText(*text, item)) return false;
+  } else {
+    const Texture* texture = nullptr;
+    auto* image = dynamic_cast<Image*>(&graphic);
+    if (image) texture = image->sprite.texture.get();
+    if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
+      if (!raw->texture) return false;  // no picture yet (a video not started)
+      texture = raw->texture.get();
+    }
+    float tw = 1.0f, th = 1.0f;
+    if (texture) {
+      item.kind = 0;
+      item.id = WebImageLoader::IdOf(*texture);
+      // A picture without a browser image (CPU pixels) is not drawn here.
+      if (item.id == 0) return false;
+      int ready = rb_web_image_ready(item.id);
+      item.opaque = ready && WebImageLoader::IsOpaque(*texture);
+      tw = static_cast<float>(texture->width);
+      th = static_cast<float>(texture->height);
+      // Drawn again once the browser has decoded it, and at each new picture of a
+      // picture that changes (the video's).
+      item.digest = ready + (texture->version << 1);
+    } else {
+      item.plain = image != nullptr;
+    }
+    std::vector<UIVertex> mesh = graphic.BuildMesh();
+    if (mesh.empty()) {
+      vertices_.resize(item.first);
+      return false;
+    }
+    for (const UIVertex& v : mesh) {
+      Vector2 p = Canvas::CanvasToScreen(v.position);
+      vertices_.insert(vertices_.end(), {p.x, p.y, v.uv.x * tw, v.uv.y * th});
+    }
+  }
+  item.count = static_cast<int>((vertices_.size() - item.first) / 4);
+  Digest d;
+  d.Add(item.digest);
+  d.Add(&graphic);
+  d.Add(previous);
+  d.Add(item.kind);
+  d.Add(item.id);
+  d.Add(item.r);
+  d.Add(item.g);
+  d.Add(item.b);
+  d.Add(item.a);
+  d.Add(vertices_.data() + item.first, sizeof(float) * (vertices_.size() - item.first));
+  item.digest = d.value;
+  float x0 = vertices_[item.first], x1 = x0, y0 = vertices_[item.first + 1], y1 = y0;
+  for (size_t i = item.first; i < vertices_.size(); i += 4) {
+    x0 = std::min(x0, vertices_[i]);
+    x1 = std::max(x1, vertices_[i]);
+    y0 = std::min(y0, vertices_[i + 1]);
+    y1 = std::max(y1, vertices_[i + 1]);
+  }
+  // A margin for the smoothing at the edges.
+  x0 = std::floor(x0) - 2.0f;
+  y0 = std::floor(y0) - 2.0f;
+  item.bounds = {x0, y0, std::ceil(x1) + 2.0f - x0, std::ceil(y1) + 2.0f - y0};
+  return true;
+}
+
+bool WebBackend::Covers(const Item& item) const {
+  return (item.plain || item.opaque) && item.a == 255 && Spans(item, canvasPixels_);
+}
+
+bool WebBackend::Dims(const Item& item) const {
+  return item.plain && item.a >= 128 && Spans(item, canvasPixels_);
+}
+
+bool WebBackend::Spans(const Item& item, const Rect& area) const {
+  float x0, y0, x1, y1, u0, v0, u1, v1;
+  if (!UprightQuad(vertices_.data() + item.first, item.count, x0, y0, x1, y1, u0, v0, u1, v1))
+    return false;
+  constexpr float SLACK = 0.5f;  // of a pixel, for the rounding of the canvas's corners
+  return x0 <= area.x + SLACK && y0 <= area.y + SLACK && x1 >= area.x + area.width - SLACK &&
+         y1 >= area.y + area.height - SLACK;
 }
 
 bool WebBackend::ListText(Text& text, Item& item) {

@@ -6,7 +6,10 @@
 // animation frames, or after a timer when the next is due later); each frame's draw list (the
 // graphics on the canvas with their pixels and a digest of what they draw) is compared with the one
 // last drawn, and only the areas where they differ are drawn again (all of it after a change of
-// size or a return to a visible tab). Main thread only.
+// size or a return to a visible tab). As the desktop's renderer, it tells each canvas whether
+// a later one hides it (the player's opaque backdrop over the home screen: nothing below is
+// drawn) or dims it (a popup's backdrop), so that what moves there wakes no frames. Main
+// thread only.
 
 #include "engine/core/engine.h"
 
@@ -65,7 +68,9 @@ class WebBackend : public EngineBackend {
   // One graphic of this frame: its triangles (x, y, u, v in pixels and texels) and colour.
   struct Item {
     const Graphic* graphic = nullptr;
-    int kind = -1;  // -1 colour only, 0 picture, 1 text
+    int kind = -1;        // -1 colour only, 0 picture, 1 text
+    bool plain = false;   // an image of one colour (no picture)
+    bool opaque = false;  // a picture with no see-through pixels (the video's)
     int id = 0;
     int r = 255, g = 255, b = 255, a = 255;
     size_t first = 0;
@@ -74,7 +79,15 @@ class WebBackend : public EngineBackend {
     uint64_t digest = 0;  // of what it draws, and of the graphic drawn before it
   };
 
+  // Lists what this frame draws, and tells each canvas whether it is covered or dimmed.
   void BuildList();
+  // Lists one graphic drawn after `previous`; false when it draws nothing.
+  bool ListGraphic(Graphic& graphic, const Graphic* previous, Item& item);
+  // Whether an item hides the whole canvas (the player's black backdrop, its video), or dims
+  // it (a popup's backdrop: one colour, at least half opaque, over all of it).
+  bool Covers(const Item& item) const;
+  bool Dims(const Item& item) const;
+  bool Spans(const Item& item, const Rect& area) const;
   bool ListText(Text& text, Item& item);
   // The pixel areas where items_ and shown_ differ; empty when they draw the same.
   std::vector<Rect> ChangedAreas() const;
@@ -91,6 +104,7 @@ class WebBackend : public EngineBackend {
   std::vector<float> vertices_;
   std::unordered_map<std::string, CachedText> texts_;
   std::vector<Item> shown_;  // the list last drawn (its vertices are not kept)
+  Rect canvasPixels_;        // where the canvas is on the page, in pixels
   bool dirty_ = true;
   bool visible_ = true;
   int width_ = 0;

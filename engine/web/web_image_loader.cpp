@@ -14,6 +14,7 @@ namespace {
 // tells this loader's textures from any other's.
 struct BrowserImage {
   int id = 0;
+  bool opaque = false;
 };
 struct BrowserImageDeleter {
   void operator()(BrowserImage* image) const {
@@ -25,7 +26,8 @@ struct BrowserImageDeleter {
 std::shared_ptr<Texture> TextureOf(int width, int height, const std::string& name, int id) {
   auto texture = std::make_shared<Texture>(width, height);
   texture->name = name;
-  texture->native = std::shared_ptr<BrowserImage>(new BrowserImage{id}, BrowserImageDeleter{});
+  texture->native =
+      std::shared_ptr<BrowserImage>(new BrowserImage{id, false}, BrowserImageDeleter{});
   return texture;
 }
 
@@ -70,7 +72,12 @@ std::shared_ptr<Texture> WebImageLoader::LoadBytes(const uint8_t* data, size_t s
 }
 
 std::shared_ptr<void> WebImageLoader::Adopt(int id) {
-  return std::shared_ptr<BrowserImage>(new BrowserImage{id}, BrowserImageDeleter{});
+  return std::shared_ptr<BrowserImage>(new BrowserImage{id, true}, BrowserImageDeleter{});
+}
+
+bool WebImageLoader::IsOpaque(const Texture& texture) {
+  if (!texture.native || !std::get_deleter<BrowserImageDeleter>(texture.native)) return false;
+  return static_cast<const BrowserImage*>(texture.native.get())->opaque;
 }
 
 int WebImageLoader::IdOf(const Texture& texture) {

@@ -25,8 +25,11 @@ class WebImageLoader : public ImageLoader {
   // The browser's id of a texture this loader made; 0 for any other.
   static int IdOf(const Texture& texture);
   // The handle a texture keeps for a canvas image made elsewhere in the page (the video
-  // element's pictures), drawn as this loader's pictures are; the image is freed with it.
+  // element's pictures, which have no see-through pixels), drawn as this loader's pictures
+  // are; the image is freed with it.
   static std::shared_ptr<void> Adopt(int id);
+  // Whether a texture this loader made or adopted is known to have no see-through pixels.
+  static bool IsOpaque(const Texture& texture);
 
  private:
   std::string root_;

@@ -89,7 +89,9 @@ var RhymeboxLibrary = {
       } else if (wait <= 1000 / 60 && !document.hidden) {
         RB.frameRaf = requestAnimationFrame(RB.runFrame);
       } else {
-        RB.frameTimer = setTimeout(RB.runFrame, Math.max(0, wait));
+        // Timers take whole milliseconds, cut down: one more, so that the frame does not
+        // come a moment early, find nothing due and ask again at once.
+        RB.frameTimer = setTimeout(RB.runFrame, Math.max(0, Math.ceil(wait) + 1));
         RB.fetchLaterClips();  // the frames have settled
       }
     },
@@ -227,7 +229,10 @@ var RhymeboxLibrary = {
     Module['saveTrace'] = RB.saveTrace;
     var canvas = document.getElementById('canvas');
     RB.canvas = canvas;
-    RB.ctx = canvas.getContext('2d', {alpha: false});
+    // Desynchronized: the browser shows what is drawn without committing the page's layers
+    // at each change, which cost more than the small areas the frames draw. Every frame is
+    // drawn whole within one call, so nothing half drawn is shown.
+    RB.ctx = canvas.getContext('2d', {alpha: false, desynchronized: true});
     var fit = function() {
       RB.dpr = window.devicePixelRatio || 1;
       var w = Math.max(1, Math.round(window.innerWidth * RB.dpr));

@@ -1,5 +1,6 @@
 #include "platform/web/web_fetch_request.h"
 
+#include "engine/core/main_thread.h"
 #include "platform/web/web_storage_calls.h"
 
 #include <emscripten/emscripten.h>
@@ -62,11 +63,13 @@ void WebFetchRequest::Finish(int status, std::string error) {
   error_ = std::move(error);
 }
 
+// Each answer of the browser wakes the frames, which look at it (the transfers are polled).
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void rb_web_fetch_progress(int id, double received, double total) {
   auto found = Running().find(id);
   if (found != Running().end()) found->second->OnProgress(received, total);
+  MainThread::Wake();
 }
 
 EMSCRIPTEN_KEEPALIVE void rb_web_fetch_done(int id, int status, const char* error,
@@ -74,5 +77,6 @@ EMSCRIPTEN_KEEPALIVE void rb_web_fetch_done(int id, int status, const char* erro
   auto found = Running().find(id);
   if (found != Running().end())
     found->second->OnDone(status, error, body, static_cast<size_t>(size));
+  MainThread::Wake();
 }
 }

@@ -1,6 +1,7 @@
 #include "platform/web/web_file_download.h"
 
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "platform/web/web_storage_calls.h"
 
 #include <emscripten/emscripten.h>
@@ -105,16 +106,19 @@ void WebFileDownload::Finish(DownloadFailure failure, std::string reason) {
   error_ = std::move(reason);
 }
 
+// Each answer of the browser wakes the frames, which look at it (the transfers are polled).
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void rb_web_download_begin(int id, double kept, double total) {
   auto found = Running().find(id);
   if (found != Running().end()) found->second->OnBegin(kept, total);
+  MainThread::Wake();
 }
 
 EMSCRIPTEN_KEEPALIVE void rb_web_download_progress(int id, double received) {
   auto found = Running().find(id);
   if (found != Running().end()) found->second->OnProgress(received);
+  MainThread::Wake();
 }
 
 EMSCRIPTEN_KEEPALIVE void rb_web_download_bytes(int id, const uint8_t* data, int size) {
@@ -135,5 +139,6 @@ EMSCRIPTEN_KEEPALIVE void rb_web_download_done(int id, int failure, const char* 
                                                double size) {
   auto found = Running().find(id);
   if (found != Running().end()) found->second->OnDone(failure, reason, size);
+  MainThread::Wake();
 }
 }

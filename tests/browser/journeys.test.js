@@ -21,6 +21,7 @@ const HOLD_BUTTON = [960, 627];
 const SETTINGS_BUTTON = [1810, 288];
 const MUSIC_SWITCH = [810, 207];
 const LANGUAGE_BUTTON = [490, 110];
+const INFO_BUTTON = [1807, 967];
 
 let server;
 let browser;
@@ -120,6 +121,32 @@ test('the tray opens only after a completed hold of the gate', async () => {
   assert.ok(tray.t >= done.t);
   await page.waitForTimeout(600);
   await page.screenshot({ path: path.join(shots, 'tray.png') });
+  await page.close();
+});
+
+test('behind an open popup the home screen rests: its drifting sky wakes no frames', async () => {
+  const page = await home();
+  // The page's frames over `ms` of real time.
+  const framesIn = (ms) => page.evaluate((ms) => new Promise((resolve) => {
+    const run = Module._rb_web_run_frame;
+    let frames = 0;
+    Module._rb_web_run_frame = function () {
+      frames++;
+      return run.apply(this, arguments);
+    };
+    setTimeout(() => {
+      Module._rb_web_run_frame = run;
+      resolve(frames);
+    }, ms);
+  }), ms);
+  const drifting = await framesIn(3000);
+  await click(page, INFO_BUTTON);
+  await page.waitFor('popup_opened');
+  await page.waitForTimeout(1000);  // the popup comes in
+  const resting = await framesIn(3000);
+  assert.ok(drifting >= 15, `the birds and clouds drift in ${drifting} frames in 3 s`);
+  assert.ok(resting <= drifting / 2,
+            `${resting} frames in 3 s behind the popup, ${drifting} without it`);
   await page.close();
 });
 

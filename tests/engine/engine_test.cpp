@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -669,6 +671,27 @@ TEST_F(EngineTest, WorkPostedFromAnotherThreadRunsOnTheNextFrame) {
   EXPECT_EQ(ran, 0);
   Frame();
   EXPECT_EQ(ran, 1);
+}
+
+TEST_F(EngineTest, AWakeEndsTheMainThreadsWaitWithNothingToRun) {
+  if (!compat::HAS_THREADS) GTEST_SKIP() << "this build has no threads";
+  std::atomic<int> hooked = 0;
+  MainThread::SetWakeHook([&] { ++hooked; });
+  auto start = std::chrono::steady_clock::now();
+  std::thread waker([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    MainThread::Wake();
+  });
+  MainThread::WaitForWork(60.0);
+  waker.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(hooked, 1) << "a loop that sleeps elsewhere (the page's) is woken too";
+  EXPECT_EQ(MainThread::Drain(), 0);
+  // A wake before the wait ends it at once.
+  MainThread::Wake();
+  MainThread::WaitForWork(60.0);
+  EXPECT_EQ(hooked, 2);
+  MainThread::SetWakeHook(nullptr);
 }
 
 }  // namespace
