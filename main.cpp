@@ -295,10 +295,11 @@ struct Program {
       if (quitAfter > 0 && Time::realtimeSinceStartup() >= quitAfter) engine.Quit();
     });
     if (options.virtualClock) {
-      // Idle waits are skipped; a video or a transfer runs in real time, so the clock does too.
+      // Idle waits are skipped; a video, a transfer or a read of the push inbox runs in real
+      // time, so the clock does too.
       engine.SetSkipWait([this](double seconds) {
         if (services.videoPlayer.IsBusy() || services.web.GetRunningCount() > 0 ||
-            services.web.GetDownloadingCount() > 0) {
+            services.web.GetDownloadingCount() > 0 || services.push.IsReading()) {
           return false;
         }
         clock.Skip(seconds);

@@ -385,7 +385,10 @@ bool CurlFileDownload::Ended(CURLM* multi, int result) {
     }
   }
   if (outcome == Outcome::Complete && !Stopping()) {
-    jobs_->Run([this] { FinishOnPool(); });
+    // Held here: once the job has settled, the download (and its hold on the pool) may go
+    // while Run still returns.
+    std::shared_ptr<JobPool> jobs = jobs_;
+    jobs->Run([this] { FinishOnPool(); });
     return false;
   }
   attempt_.reset();

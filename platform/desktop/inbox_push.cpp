@@ -281,14 +281,17 @@ void InboxPush::Poll() {
   }
 }
 
+bool InboxPush::IsReading() const {
+  return scanning_ && std::chrono::steady_clock::now() < scanStarted_ + SCAN_LOST_AFTER;
+}
+
 void InboxPush::StartScan() {
-  auto now = std::chrono::steady_clock::now();
-  if (scanning_ && now < scanStarted_ + SCAN_LOST_AFTER) {
+  if (IsReading()) {
     scanAgain_ = true;
     return;
   }
   scanning_ = true;
-  scanStarted_ = now;
+  scanStarted_ = std::chrono::steady_clock::now();
   auto scan = std::make_shared<Scan>();
   scan->id = ++scanId_;
   Jobs::Run([this, scan, inbox = inbox_, skipped = skipped_, self = lifetime_.Handle()] {

@@ -42,6 +42,9 @@ class InboxPush : public Push {
 
   // Called every frame: hands out the token and any new messages once handlers are set.
   void Poll();
+  // A scan of the inbox is out on the pool: its findings come back through the main-thread
+  // queue (a headless run that skips its idle waits waits for them in real time).
+  bool IsReading() const;
 
   // Puts one message into the inbox of `dataDir` (any process, any thread). False with the
   // reason in `error` when it could not be written; nothing half-written is left then.
