@@ -101,8 +101,10 @@ test('the home screen asks for its own pictures first, the popups\' once it is u
       asked,
     };
   });
-  // A cloud of the home screen, and the gate's panel, which no screen has shown yet.
-  assert.ok(asked['cloud_1.png'] < shown, `a cloud asked for at ${asked['cloud_1.png']}`);
+  // The first video's picture in the row, and the gate's panel, which no screen has shown yet.
+  assert.ok(asked['machli_jal_ki_rani.png'] < shown,
+            `the first video's picture asked for at ${asked['machli_jal_ki_rani.png']}, ` +
+            `the screen at ${shown}`);
   assert.ok(asked['dialog_parental.png'] > shown,
             `the gate's panel asked for at ${asked['dialog_parental.png']}, the screen at ${shown}`);
   await page.close();
