@@ -4,7 +4,9 @@
 # (software renderer) and headless, with 12 and with 500 videos, beside a bare SDL program
 # that opens a window (or a surface) and presents one frame. Also the peak memory (VmHWM) two
 # seconds after the main screen is shown. Each figure is the median of RUNS starts, the
-# configurations taking turns so that a busy machine disturbs them alike.
+# configurations taking turns so that a busy machine disturbs them alike. A first start has a
+# fresh data dir; a warm start ("warm-" configurations) is the second start over the same data
+# dir, the first one's files already made. The content host refuses at once (no network).
 #
 #   bench/cold_start.sh [RUNS]      (default 7)
 #
@@ -25,6 +27,7 @@ BARE=build/release/bench_bare_window
 
 source bench/xvfb.sh
 start_window_bench
+source bench/offline.sh
 
 now_us() { local t=${EPOCHREALTIME/./}; echo "$t"; }
 
@@ -50,12 +53,15 @@ measure() {
   echo "$(( (first - t0) / 1000 )) $(( (main - t0) / 1000 )) $(( rss / 1024 ))"
 }
 
-app() {  # BINARY MODE CATALOGUE
+app() {  # BINARY MODE CATALOGUE [warm]
   local data="$WORK/data-$RANDOM$RANDOM"
   local mode=()
   [ "$2" = headless ] && mode=(--headless --size 1280x720)
   [ "$2" = window ] && mode=(--size 1280x720)
-  measure "$1" "${mode[@]}" --assets "$WORK/$3" --data-dir "$data" --trace - --quit-after 30
+  local run=("$1" "${mode[@]}" --assets "$WORK/$3" --data-dir "$data" "${OFFLINE[@]}" --trace -
+    --quit-after 30)
+  [ "${4:-}" = warm ] && measure "${run[@]}" >/dev/null
+  measure "${run[@]}"
   rm -rf "$data"
 }
 
@@ -64,6 +70,7 @@ CONFIGS="bare-window bare-headless"
 for bin in $BINS; do
   label=${bin%%=*}
   CONFIGS+=" $label:window-12 $label:window-500 $label:headless-12 $label:headless-500"
+  CONFIGS+=" $label:warm-window-12 $label:warm-window-500"
 done
 path_of() { local bin; for bin in $BINS; do [ "${bin%%=*}" = "$1" ] && echo "${bin#*=}"; done; }
 for _ in $(seq "$RUNS"); do
@@ -71,6 +78,10 @@ for _ in $(seq "$RUNS"); do
     case $config in
       bare-window) r=$(measure "$BARE") ;;
       bare-headless) r=$(measure "$BARE" --headless) ;;
+      *:warm-*)
+        what=${config#*:warm-}
+        r=$(app "$(path_of "${config%%:*}")" "${what%-*}" "c${what#*-}" warm)
+        ;;
       *)
         what=${config#*:}
         r=$(app "$(path_of "${config%%:*}")" "${what%-*}" "c${what#*-}")
@@ -94,7 +105,7 @@ for config in $CONFIGS; do
     'BEGIN {printf "%-22s %10.0f %10.0f %8.0f %9.1fx %9.1fx\n", c, f, m, r, f / b, m / b}'
 done
 for bin in $BINS; do
-  for mode in window headless; do
+  for mode in window headless warm-window; do
     c="${bin%%=*}:$mode"
     awk -v a="$(median 2 "$c-12")" -v b="$(median 2 "$c-500")" \
         -v ra="$(median 3 "$c-12")" -v rb="$(median 3 "$c-500")" -v m="$c" \

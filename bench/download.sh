@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Download speed and memory of CurlWeb against curl itself, over loopback from rhymebox-cdn.
+# Download speed and memory of the app's download path against curl itself, over loopback
+# from rhymebox-cdn: CurlWeb's Download streams the body into a partial file, syncs it and
+# moves it into place, polled every 16 ms (a 60 Hz frame); curl writes the same file with
+# `curl -s -o FILE` and then syncs it (`sync FILE`). Each run is a pair, the two taking turns;
+# medians and spread are reported.
 #
-#   bench/download.sh [SIZE_MB] [RUNS]      (defaults: 200 MB, 5 runs; the best run counts)
+#   bench/download.sh [SIZE_MB] [RUNS]      (defaults: 200 MB, 5 pairs)
 #
-# Builds the release preset, serves a file of random bytes and fetches it with
-# `curl -s -o /dev/null`, then with bench_download_curlweb polling every 1 ms and every 16 ms
-# (a 60 Hz frame). Prints wall time and peak RSS of each, and checks the targets: within 5% of
-# curl's time, peak memory under 1.05 x the file + 30 MB. For reference it also times curl
-# writing into a file in memory (/dev/shm), which like CurlWeb has to fill fresh pages; curl
-# into /dev/null keeps nothing.
+# Targets: the app's time at most 1.05x curl's (median of the pairs' ratios), and peak memory
+# flat: under 64 MB whatever the size. For reference it also times CurlWeb's Get of the same
+# URL into memory against `curl -s -o /dev/null` (the best of the runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,45 +25,59 @@ BIN=build/release
 source bench/cdn.sh
 bench_workdir
 
-mkdir "$WORK/root"
+mkdir "$WORK/root" "$WORK/out"
 head -c "$((SIZE_MB * 1024 * 1024))" /dev/urandom >"$WORK/root/video.mp4"
 FILE_BYTES=$(stat -c %s "$WORK/root/video.mp4")
 
 start_cdn "$BIN" "$WORK/root"
 URL="http://127.0.0.1:$PORT/video.mp4"
 
-# Runs a command RUNS times under /usr/bin/time; prints "best_seconds peak_kb".
-measure() {
-  local best="" peak=0
+# Runs a command once under /usr/bin/time with a fresh output file; prints "seconds peak_kb".
+timed() {
+  rm -f "$WORK/out/"*
+  /usr/bin/time -f "%e %M" -o "$WORK/time" "$@" >"$WORK/last.out"
+  cat "$WORK/time"
+}
+
+OUT="$WORK/out/video.mp4"
+echo "file: $FILE_BYTES bytes, $RUNS pairs, served by rhymebox-cdn on $URL"
+pairs=""
+for _ in $(seq "$RUNS"); do
+  read -r curl_s curl_kb < <(timed sh -c 'curl -s -o "$1" "$2" && sync "$1"' - "$OUT" "$URL")
+  read -r app_s app_kb < <(timed "$BIN/bench_download_curlweb" --file "$OUT" "$URL" 16)
+  grep -q ": ok," "$WORK/last.out" || { cat "$WORK/last.out"; exit 1; }
+  pairs+="$curl_s $curl_kb $app_s $app_kb"$'\n'
+done
+APP_LINE=$(cat "$WORK/last.out")
+
+# Into memory, for reference: the best of the runs.
+best() {
+  local b="" s
   for _ in $(seq "$RUNS"); do
-    /usr/bin/time -f "%e %M" -o "$WORK/time" "$@" >"$WORK/last.out"
-    read -r secs kb <"$WORK/time"
-    if [ -z "$best" ] || awk -v a="$secs" -v b="$best" 'BEGIN{exit !(a<b)}'; then best=$secs; fi
-    [ "$kb" -gt "$peak" ] && peak=$kb
+    s=$(timed "$@" | cut -d' ' -f1)
+    if [ -z "$b" ] || awk -v a="$s" -v b="$b" 'BEGIN{exit !(a<b)}'; then b=$s; fi
   done
-  echo "$best $peak"
+  echo "$b"
 }
+NULL_S=$(best curl -s -o /dev/null "$URL")
+MEMORY_S=$(best "$BIN/bench_download_curlweb" "$URL" 16)
 
-echo "file: $FILE_BYTES bytes, best of $RUNS runs, served by rhymebox-cdn on $URL"
-read -r CURL_S CURL_KB < <(measure curl -s -o /dev/null "$URL")
-SHM_FILE=$(mktemp -p /dev/shm rhymebox-bench-XXXXXX)
-read -r SHM_S SHM_KB < <(measure curl -s -o "$SHM_FILE" "$URL")
-rm -f "$SHM_FILE"
-read -r FAST_S FAST_KB < <(measure "$BIN/bench_download_curlweb" "$URL" 1)
-FAST_LINE=$(cat "$WORK/last.out")
-read -r FRAME_S FRAME_KB < <(measure "$BIN/bench_download_curlweb" "$URL" 16)
-FRAME_LINE=$(cat "$WORK/last.out")
-
-LIMIT_KB=$(awk -v b="$FILE_BYTES" 'BEGIN{printf "%d", (1.05 * b + 30 * 1024 * 1024) / 1024}')
-report() {  # name seconds kb
-  awk -v n="$1" -v s="$2" -v kb="$3" -v cs="$CURL_S" -v lim="$LIMIT_KB" 'BEGIN{
-    printf "%-22s %7.2f s  %6.1f%% of curl  peak RSS %7.1f MB (limit %.1f MB)%s\n",
-      n, s, 100 * s / cs, kb / 1024, lim / 1024,
-      (n == "curl" ? "" : ((s <= 1.05 * cs ? "  time ok" : "  time OVER") (kb <= lim ? ", memory ok" : ", memory OVER")))}'
-}
-report "curl" "$CURL_S" "$CURL_KB"
-report "(curl into /dev/shm)" "$SHM_S" "$SHM_KB" | sed 's/  time .*//'
-report "CurlWeb, poll 1 ms" "$FAST_S" "$FAST_KB"
-report "CurlWeb, poll 16 ms" "$FRAME_S" "$FRAME_KB"
-echo "  $FAST_LINE"
-echo "  $FRAME_LINE"
+status=0
+printf '%s' "$pairs" | awk -v null_s="$NULL_S" -v mem_s="$MEMORY_S" '
+  function median(v, n,   i, j, t) {
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+    return (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+  }
+  NF { n++; cs[n] = $1; ck[n] = $2; as[n] = $3; ak[n] = $4; r[n] = $3 / $1; rr[n] = r[n]
+       if (n == 1 || r[n] < lo) lo = r[n]; if (n == 1 || r[n] > hi) hi = r[n]
+       if ($4 > peak) peak = $4 }
+  END {
+    c = median(cs, n); a = median(as, n); ratio = median(rr, n)
+    printf "curl -o FILE && sync FILE   %7.2f s (median)\n", c
+    printf "CurlWeb Download, 16 ms     %7.2f s (median)  %.2fx curl (pairs %.2f-%.2f; target <= 1.05x)\n", a, ratio, lo, hi
+    printf "  peak RSS %.1f MB (target < 64 MB)\n", peak / 1024
+    printf "for reference, into memory: curl -o /dev/null %.2f s, CurlWeb Get %.2f s (best of %d)\n", null_s, mem_s, n
+    exit (ratio <= 1.05 && peak < 64 * 1024) ? 0 : 1
+  }' || status=1
+echo "  $APP_LINE"
+exit $status

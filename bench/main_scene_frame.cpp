@@ -2,6 +2,9 @@
 // of an assets folder (bench/make_catalogue.sh makes one of any size): the engine's frame and
 // the drawing a 1280 x 720 window does for it with the software renderer, while the birds and
 // clouds drift. bench/main_scene_frame.sh runs it with 12 and with 500 videos. Target: 2 ms.
+// Headless, frames back to back: nothing is presented, no events are polled and no frame
+// waits for its turn, so caches stay warm; a paced 60 Hz frame in a window costs more
+// (bench/window_figures.sh measures the window).
 //
 //   build/release/bench_main_scene_frame --assets DIR [--benchmark_...]
 

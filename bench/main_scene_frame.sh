@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The real home screen's frame with 12 and with 500 videos (bench/main_scene_frame.cpp), and
-# the ratio of the two. Target: 2 ms a frame with 500 videos.
+# the ratio of the two. Target: 2 ms a frame with 500 videos. Headless frames run back to back,
+# with no present, no event polling and no 60 Hz pacing: the engine's and the renderer's own
+# work only (bench/window_figures.sh measures the window).
 #
 #   bench/main_scene_frame.sh [EXTRA BENCHMARK ARGUMENTS]
 #
@@ -20,5 +22,5 @@ for bin in $BINS; do
       jq '.benchmarks[0].real_time')
     echo "${bin%%=*} ${catalogue#c} $ms"
   done
-done | awk '{ms[$1 " " $2] = $3; printf "%s, %s videos: %.3f ms a frame\n", $1, $2, $3; names[$1] = 1}
+done | awk '{ms[$1 " " $2] = $3; printf "%s, %s videos: %.3f ms a frame (headless, back to back)\n", $1, $2, $3; names[$1] = 1}
   END { for (n in names) printf "%s: 500 / 12 videos = %.2fx\n", n, ms[n " 500"] / ms[n " 12"] }'

@@ -18,6 +18,7 @@ BINS=${RHYMEBOX_BINS:-app=build/release/rhymebox}
 
 source bench/xvfb.sh
 start_window_bench
+source bench/offline.sh
 
 TICKS=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -25,7 +26,7 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # Prints the percentage of one core that BINARY uses idle with CATALOGUE.
 idle() {
   local data="$WORK/data-$RANDOM$RANDOM" line pid start end t0 t1
-  coproc RUN { exec "$1" --size 1280x720 --assets "$WORK/$2" --data-dir "$data" --trace - \
+  coproc RUN { exec "$1" --size 1280x720 --assets "$WORK/$2" --data-dir "$data" "${OFFLINE[@]}" --trace - \
     --quit-after $((SECONDS_IDLE + 60)) 2>/dev/null; }
   pid=$RUN_PID
   while IFS= read -r line <&"${RUN[0]}"; do

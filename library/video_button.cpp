@@ -65,9 +65,11 @@ void VideoButton::OnDestroy() {
   VideoLibrary::downloadEnded->Unsubscribe(this, &VideoButton::OnDownloadEnded);
   VideoLibrary::downloadStopped->Unsubscribe(this, &VideoButton::OnDownloadStopped);
   VideoLibrary::removed->Unsubscribe(this, &VideoButton::OnRemoved);
-  // Only the download this button shows: a newer button of the same video may show its own.
+  // Only the download this button shows (a newer button of the same video may show its own),
+  // and only while it streams: a complete file is the library's to end.
   std::shared_ptr<FileDownload> started = started_.lock();
-  if (started != nullptr && started == VideoLibrary::RequestOf(identicalFileName)) {
+  if (started != nullptr && !started->IsDone() &&
+      started == VideoLibrary::RequestOf(identicalFileName)) {
     VideoLibrary::StopDownload(identicalFileName, true);
   }
   if (lyricsRequest_ != nullptr && !lyricsRequest_->IsDone()) lyricsRequest_->Abort();

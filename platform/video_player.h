@@ -44,6 +44,14 @@ class VideoPlayer {
 
   // The newest decoded picture, when it changed since the last call. Main thread.
   virtual bool TakeFrame(VideoFrame& frame) = 0;
+  // The box, in the target's pixels, that the picture is shown in. A player that scales its
+  // pictures itself delivers them fitted inside it (their shape kept), so that they are shown
+  // without scaling; 0 x 0 asks for the media's own size. Takes effect when a media's
+  // pictures start. Main thread.
+  virtual void SetShownSize(int width, int height) {
+    (void)width;
+    (void)height;
+  }
 
   std::function<void(const std::string& path)> onPathPrepared;
   std::function<void()> onPlaying;

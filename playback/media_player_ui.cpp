@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/run/trace.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "foundation/app_random.h"
@@ -25,6 +26,7 @@
 #include "playback/playlist_handler.h"
 #include "playback/video_player_manager.h"
 
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -105,6 +107,7 @@ void MediaPlayerUI::OnLyricsStored(const std::string& name) {
 
 void MediaPlayerUI::Update() {
   GestureReceiver::Update();
+  if (isVideoPlayerOpened) TellShownSize();
   UploadFrame();
   if (!player || !player->IsVideoPlaying()) return;
   Engine::Get().RequestFrameIn(0.0);  // the next picture, and the time played
@@ -160,6 +163,8 @@ void MediaPlayerUI::PlayVideo(VideoButton* caller) {
 }
 
 void MediaPlayerUI::RequestInterstitial(const char* at) {
+  // Nothing plays under the ad: a video ended by its time report still has a moment to run.
+  if (player) player->Pause();
   bannerWanted->Invoke(false);
   // Reset before asking: an immediate answer (no ad ready) then leads to a plain play.
   currentIterationCount = 0.0f;
@@ -196,6 +201,7 @@ void MediaPlayerUI::PlayTheVideo(VideoButton* caller) {
   if (Talker::Instance()) Talker::Instance()->Stop();
   DropPendingFrame();
   firstFrameTraced_ = false;
+  TellShownSize();
   SetPath(caller->GetVideoFilePath());
   if (lyricsLine) lyricsLine->Show(caller);
   Invoke("PlayPlayer", PLAY_DELAY, [this] { PlayPlayer(); });
@@ -489,6 +495,15 @@ void MediaPlayerUI::UploadFrame() {
         "video_frame",
         {{"name", NameOf(currentVideo.Get())}, {"width", frame_.width}, {"height", frame_.height}});
   }
+}
+
+void MediaPlayerUI::TellShownSize() {
+  if (!projector || !player || !player->videoPlayer) return;
+  Rect box = projector->transform().GetWorldRect();
+  Vector2 a = Canvas::CanvasToScreen({box.x, box.y});
+  Vector2 b = Canvas::CanvasToScreen({box.x + box.width, box.y + box.height});
+  player->videoPlayer->SetShownSize(static_cast<int>(std::lround(std::fabs(b.x - a.x))),
+                                    static_cast<int>(std::lround(std::fabs(b.y - a.y))));
 }
 
 void MediaPlayerUI::DropPendingFrame() {

@@ -160,6 +160,9 @@ class MediaPlayerUI : public Gesture::GestureReceiver,
   void RequestInterstitial(const char* at);
   // Copies the newest decoded picture into the texture the projector shows.
   void UploadFrame();
+  // Tells the video player the projector's size in window pixels, so that it decodes the
+  // pictures at the size they are shown.
+  void TellShownSize();
   // Drops a picture still waiting from the media before (or the cleared one after a stop).
   void DropPendingFrame();
   static std::string NameOf(const VideoButton* button);

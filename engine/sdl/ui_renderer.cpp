@@ -503,6 +503,12 @@ void UIRenderer::RenderMesh(const DrawSource& source, SDL_Vertex* v, int count) 
     src.h = std::max(1, static_cast<int>(std::lround(w1 * static_cast<float>(th))) - src.y);
     const SDL_Color& c = v[0].color;
     bool opaque = source.opaque;
+    if (source.changing && src.w == tw && src.h == th && std::fabs(dst.w - tw) <= 1.01f &&
+        std::fabs(dst.h - th) <= 1.01f) {
+      // The video, decoded at the size it is shown: rounding the fitted rectangle may miss
+      // it by a pixel, and a copy at its own size costs a fraction of a scaled one.
+      dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(tw), static_cast<float>(th)};
+    }
     if (source.surface && flip == SDL_FLIP_NONE) {
       if (const CachedScaled* scaled = ScaledFor(source, src, dst)) {
         texture = scaled->texture;
@@ -579,6 +585,7 @@ UIRenderer::DrawSource UIRenderer::SourceFor(const std::shared_ptr<Texture>& tex
   const CachedTexture& cached = textures_[texture->id];
   source.id = texture->id;
   source.opaque = cached.opaque;
+  source.changing = texture->HasPixels();
   if (!texture->HasPixels()) source.surface = SdlImageLoader::SurfaceOf(*texture);
   return source;
 }

@@ -85,6 +85,7 @@ class UIRenderer {
     SDL_Surface* surface = nullptr;
     uint64_t id = 0;
     bool opaque = false;
+    bool changing = false;  // pixels that change (the video), in a streaming texture
   };
   struct CachedText {
     SDL_Texture* texture = nullptr;

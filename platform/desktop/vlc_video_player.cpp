@@ -15,6 +15,7 @@ namespace {
 
 // Local files parse in milliseconds; this only bounds a stuck disk.
 constexpr int PARSE_TIMEOUT_MS = 5000;
+constexpr const char* SCALER_ARGUMENT = "--swscale-mode=0";
 // Larger pictures than this are refused rather than allocated.
 constexpr unsigned MAX_FRAME_SIDE = 8192;
 
@@ -40,6 +41,10 @@ void VlcVideoPlayer::Start(Options options) {
   std::vector<std::string> arguments = {
       "--no-xlib", "--quiet",  "--no-video-title-show", "--no-stats",
       "--no-osd",  "--no-lua", "--text-renderer=tdummy"};
+  // A picture shown smaller than it is comes scaled down in the same pass as its colours; the
+  // fast bilinear filter costs about what a plain nearest-pixel stretch costs, the default
+  // bicubic one half as much again.
+  arguments.push_back(SCALER_ARGUMENT);
   if (!sound) {
     // Nobody hears it: the cheapest resampler, or libsamplerate costs a third of playback.
     arguments.push_back("--aout=dummy");
@@ -50,6 +55,12 @@ void VlcVideoPlayer::Start(Options options) {
   for (const auto& argument : arguments) argv.push_back(argument.c_str());
 
   instance_ = libvlc_new(static_cast<int>(argv.size()), argv.data());
+  if (!instance_) {
+    // Without the scaler plugin its option is unknown and refused: start without it.
+    std::erase_if(argv,
+                  [](const char* argument) { return std::strcmp(argument, SCALER_ARGUMENT) == 0; });
+    instance_ = libvlc_new(static_cast<int>(argv.size()), argv.data());
+  }
   if (!instance_) {
     const char* reason = libvlc_errmsg();
     Debug::LogError(
@@ -234,6 +245,32 @@ bool VlcVideoPlayer::TakeFrame(VideoFrame& frame) {
   return true;
 }
 
+void VlcVideoPlayer::SetShownSize(int width, int height) {
+  bool box = width > 0 && height > 0;
+  shownWidth_ = box ? static_cast<unsigned>(width) : 0;
+  shownHeight_ = box ? static_cast<unsigned>(height) : 0;
+}
+
+VlcVideoPlayer::Size VlcVideoPlayer::PictureSize(unsigned width, unsigned height, unsigned sarNum,
+                                                 unsigned sarDen, unsigned boxWidth,
+                                                 unsigned boxHeight, unsigned maxSide) {
+  if (width == 0 || height == 0) return {};
+  if (boxWidth == 0 || boxHeight == 0) boxWidth = boxHeight = maxSide;
+  double shape = static_cast<double>(width) / height;
+  if (sarNum > 0 && sarDen > 0) shape = shape * sarNum / sarDen;
+  boxWidth = std::min({boxWidth, width, maxSide});
+  boxHeight = std::min({boxHeight, height, maxSide});
+  Size size{boxWidth, boxHeight};
+  if (boxWidth >= boxHeight * shape) {
+    size.width = static_cast<unsigned>(std::lround(boxHeight * shape));
+  } else {
+    size.height = static_cast<unsigned>(std::lround(boxWidth / shape));
+  }
+  size.width = std::clamp(size.width, 1u, boxWidth);
+  size.height = std::clamp(size.height, 1u, boxHeight);
+  return size;
+}
+
 void VlcVideoPlayer::OpenMedia() {
   CloseMedia();
   openedPath_ = path_;
@@ -279,6 +316,8 @@ void VlcVideoPlayer::CloseMedia() {
   parsedLength_ = 0;
   trackWidth_ = 0;
   trackHeight_ = 0;
+  trackSarNum_ = 0;
+  trackSarDen_ = 0;
 }
 
 void VlcVideoPlayer::Fail(const std::string& message) {
@@ -324,10 +363,14 @@ void VlcVideoPlayer::HandleParsed(int status) {
   unsigned count = libvlc_media_tracks_get(media_, &tracks);
   unsigned width = 0;
   unsigned height = 0;
+  unsigned sarNum = 0;
+  unsigned sarDen = 0;
   for (unsigned i = 0; i < count; ++i) {
     if (tracks[i]->i_type == libvlc_track_video && tracks[i]->video) {
       width = tracks[i]->video->i_width;
       height = tracks[i]->video->i_height;
+      sarNum = tracks[i]->video->i_sar_num;
+      sarDen = tracks[i]->video->i_sar_den;
       break;
     }
   }
@@ -338,6 +381,8 @@ void VlcVideoPlayer::HandleParsed(int status) {
   }
   trackWidth_ = width;
   trackHeight_ = height;
+  trackSarNum_ = sarNum;
+  trackSarDen_ = sarDen;
   parsedLength_ = std::max<int64_t>(0, libvlc_media_get_duration(media_));
 
   libvlc_media_player_set_media(player_, media_);
@@ -384,13 +429,22 @@ unsigned VlcVideoPlayer::OnFormat(void** opaque, char* chroma, unsigned* width, 
   unsigned trackHeight = self->trackHeight_;
   // The offered size may include the decoder's padding; the track's own size is the
   // picture. A stream that grew past its parsed size keeps the offered one.
+  unsigned sarNum = 0;
+  unsigned sarDen = 0;
   if (trackWidth > 0 && trackHeight > 0 && trackWidth <= *width && trackHeight <= *height) {
     *width = trackWidth;
     *height = trackHeight;
+    sarNum = self->trackSarNum_;
+    sarDen = self->trackSarDen_;
   }
   if (*width == 0 || *height == 0 || *width > MAX_FRAME_SIDE || *height > MAX_FRAME_SIDE) {
     return 0;  // libVLC reports an error for the media
   }
+  // libVLC's converter scales to any size asked here, in the same pass as the colours.
+  Size size = PictureSize(*width, *height, sarNum, sarDen, self->shownWidth_, self->shownHeight_,
+                          MAX_FRAME_SIDE);
+  *width = size.width;
+  *height = size.height;
   std::memcpy(chroma, "RV32", 4);
   pitches[0] = *width * 4;
   lines[0] = *height;
@@ -399,9 +453,9 @@ unsigned VlcVideoPlayer::OnFormat(void** opaque, char* chroma, unsigned* width, 
   self->frameWidth_ = static_cast<int>(*width);
   self->frameHeight_ = static_cast<int>(*height);
   self->framePitch_ = static_cast<int>(pitches[0]);
-  size_t size = static_cast<size_t>(pitches[0]) * lines[0];
-  self->decode_.assign(size, 0);
-  self->ready_.assign(size, 0);
+  size_t bytes = static_cast<size_t>(pitches[0]) * lines[0];
+  self->decode_.assign(bytes, 0);
+  self->ready_.assign(bytes, 0);
   self->frameReady_ = false;
   return 1;
 }

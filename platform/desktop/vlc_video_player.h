@@ -1,6 +1,11 @@
 #pragma once
 // The desktop video player: libVLC 3 decodes a local file into a memory buffer (RV32,
 // B,G,R,X) that the main thread takes with TakeFrame and uploads to the player's texture.
+// Given the size the picture is shown at (SetShownSize), a picture larger than that comes
+// scaled down to it in the same pass that converts the decoder's colours, so that it is
+// copied to the screen unscaled and every copy on the way moves only what is shown. A
+// smaller one keeps its own size: stretching it on the way to the screen costs less than
+// scaling it up in the converter.
 //
 // Threads: every public operation is called on the main thread. libVLC starts on a thread of
 // the player's own, so that making the player costs the caller nothing; the first operation
@@ -70,6 +75,18 @@ class VlcVideoPlayer : public VideoPlayer {
   void SetPosition(float fraction) override;
 
   bool TakeFrame(VideoFrame& frame) override;
+  void SetShownSize(int width, int height) override;
+
+  // The size libVLC is asked to deliver pictures at: a track of `width` x `height` pixels,
+  // each `sarNum`/`sarDen` as wide as high (0 for square), fitted with its shape kept inside
+  // a `boxWidth` x `boxHeight` box (none: 0 x 0), inside its own size and inside `maxSide`.
+  struct Size {
+    unsigned width = 0;
+    unsigned height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+  };
+  static Size PictureSize(unsigned width, unsigned height, unsigned sarNum, unsigned sarDen,
+                          unsigned boxWidth, unsigned boxHeight, unsigned maxSide);
 
  private:
   enum class MediaState { NONE, PARSING, OPEN, FAILED };
@@ -126,6 +143,11 @@ class VlcVideoPlayer : public VideoPlayer {
   // callback, and accepting it would stretch the picture. 0 while unknown.
   std::atomic<unsigned> trackWidth_{0};
   std::atomic<unsigned> trackHeight_{0};
+  std::atomic<unsigned> trackSarNum_{0};
+  std::atomic<unsigned> trackSarDen_{0};
+  // The box the pictures are shown in (SetShownSize), read by the format callback.
+  std::atomic<unsigned> shownWidth_{0};
+  std::atomic<unsigned> shownHeight_{0};
 
   // Frame buffers, guarded by frameMutex_. libVLC writes into decode_ between lock and
   // display; display swaps it with ready_, TakeFrame swaps ready_ with the caller's pixels.

@@ -45,6 +45,13 @@ class FakeVideoPlayer : public VideoPlayer {
   void SetPosition(float fraction) override;
 
   bool TakeFrame(VideoFrame& frame) override;
+  // Kept for the test to read; the pictures stay FRAME_WIDTH x FRAME_HEIGHT.
+  void SetShownSize(int width, int height) override {
+    shownWidth = width;
+    shownHeight = height;
+  }
+  int shownWidth = 0;
+  int shownHeight = 0;
 
  private:
   void PostEvent(std::function<void(FakeVideoPlayer&)> event);

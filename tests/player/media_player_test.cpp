@@ -2,7 +2,9 @@
 // interstitial pacing by session and count, closing, pause and the controls.
 
 #include "engine/anim/animator.h"
+#include "engine/core/screen.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "foundation/songs_constants.h"
@@ -46,6 +48,26 @@ TEST_F(PlayerWorld, TapOnADownloadedVideoOpensThePlayerAndPlaysItsFile) {
   EXPECT_FALSE(screen->play->gameObject()->ActiveSelf());
   // The next video's picture comes 0.2 s after the start.
   EXPECT_TRUE(screen->NextvideoDisplayText->ActiveSelf());
+}
+
+TEST_F(PlayerWorld, ThePlayerIsToldTheWindowAreaThePictureIsShownInAndFollowsAResize) {
+  // The picture fills the canvas, which covers the window (or the part of it of the canvas's
+  // shape), so that the decoder can deliver pictures of the size shown.
+  auto expectShownOver = [this](int width, int height) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    Rect canvas = Canvas::ScreenRect();
+    EXPECT_GT(canvas.width, static_cast<float>(width) / 2);
+    EXPECT_EQ(world.fakes.videoPlayer.shownWidth, static_cast<int>(std::lround(canvas.width)));
+    EXPECT_EQ(world.fakes.videoPlayer.shownHeight, static_cast<int>(std::lround(canvas.height)));
+  };
+  Screen::SetSize(1280, 720);
+  LaunchWith(1);
+  EXPECT_EQ(world.fakes.videoPlayer.shownWidth, 0) << "nothing asked before a video opens";
+  Tap(VIDEOS[0]);
+  expectShownOver(1280, 720);
+  Screen::SetSize(1920, 1080);  // full screen
+  world.Step(0.1);
+  expectShownOver(1920, 1080);
 }
 
 TEST_F(PlayerWorld, NoPlayerControlLiesInTheBottomBannerStrip) {
@@ -174,6 +196,25 @@ TEST_F(PlayerWorld, InterstitialDueAtTheEndComesBeforeTheNextVideoAndRunsOnce) {
   EXPECT_EQ(PlayingName(), VIDEOS[2]);
   EXPECT_THAT(Names("video_ended"), ElementsAre(VIDEOS[1]));
   EXPECT_EQ(Screen()->currentIterationCount, 1.0f);
+}
+
+TEST_F(PlayerWorld, AVideoEndedByItsTimeReportStandsStillUnderTheInterstitial) {
+  // 200 s: the report at 197 s ends it while the media has 3 s left to play.
+  LaunchWith(3, 200000);
+  Relaunch();
+  Tap(VIDEOS[0]);
+  Tap(VIDEOS[1]);
+  world.Step(198.0);
+  ASSERT_EQ(world.Events("interstitial_due").size(), 1u);
+  ASSERT_NE(InternalAd::Instance, nullptr);
+  EXPECT_FALSE(world.fakes.videoPlayer.IsPlaying());
+  world.Step(5.0);
+  EXPECT_THAT(Names("video_ended"), ElementsAre(VIDEOS[1]));
+
+  InternalAd::Instance->OnClose();
+  world.Step(0.5);
+  EXPECT_EQ(PlayingName(), VIDEOS[2]);
+  EXPECT_TRUE(world.fakes.videoPlayer.IsPlaying());
 }
 
 TEST_F(PlayerWorld, InterstitialAtTheEndWithAutoplayOffClosesTheScreenAfterIt) {

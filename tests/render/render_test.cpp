@@ -475,6 +475,27 @@ TEST_F(RenderTest, APopupsBackdropPutsWhatIsDrawnBeforeItBehindIt) {
 
 // A video picture hides what is under it, so a new picture is drawn from the video up, and
 // what lies over it still blends with the picture, not with what is hidden.
+TEST_F(RenderTest, AVideoPictureAPixelOffTheSizeShownIsCopiedPixelForPixel) {
+  // The decoder delivers pictures at the size shown, and fitting the rectangle to the
+  // picture's shape may round a pixel off it: each column still lands once, none dropped or
+  // doubled by a stretch.
+  for (int width : {99, 100, 101}) {
+    SCOPED_TRACE(width);
+    auto* video = Add<RawImage>("Video", {100, 100, 100, 50}, WHITE);
+    video->texture = std::make_shared<Texture>(width, 50);
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 50; ++y) {
+      for (int x = 0; x < width; ++x) px.insert(px.end(), {0, static_cast<uint8_t>(x * 2), 9, 0});
+    }
+    video->texture->SetPixels(width, 50, width * 4, PixelFormat::BGRX32, std::move(px));
+    Draw();
+    Vector2 corner = Canvas::CanvasToScreen({100, 125});
+    int left = static_cast<int>(std::lround(corner.x));
+    for (int x = 0; x < width; ++x) ASSERT_EQ(Pixel(left + x, static_cast<int>(corner.y)).g, x * 2);
+    video->gameObject()->SetActive(false);
+  }
+}
+
 TEST_F(RenderTest, ANewVideoPictureIsDrawnFromTheVideoUp) {
   Add<Image>("Backdrop", {0, 0, 1920, 1080}, RED);
   auto* video = Add<RawImage>("Video", {0, 0, 1920, 1080}, WHITE);

@@ -302,4 +302,21 @@ TEST_F(VideoButtonTest, LyricsFollowTheVideoAndAFailedFetchNeverFailsIt) {
   }
 }
 
+TEST_F(VideoButtonTest, AButtonGoneOnceItsVideoIsCompleteLeavesTheEndToTheLibrary) {
+  web.Respond(UrlOf("a"), "video");
+  BuildRow({"a"});
+  Tap("a");
+  std::shared_ptr<FileDownload> request = Button("a")->CurrentRequest();
+  ASSERT_NE(request, nullptr);
+  ASSERT_TRUE(world.StepUntil([&] { return request->IsDone(); }, 5.0));
+  world.Frame();
+  ASSERT_TRUE(VideoLibrary::IsDownloading("a"));  // complete, not yet shown as playable
+  Destroy(Button("a")->gameObject());
+  world.Step(1.0);
+  EXPECT_FALSE(VideoLibrary::IsDownloading("a"));
+  EXPECT_TRUE(VideoLibrary::IsStored("a"));
+  EXPECT_EQ(world.Events("download_done").size(), 1u);
+  EXPECT_FALSE(world.Saw("download_cancelled"));
+}
+
 }  // namespace

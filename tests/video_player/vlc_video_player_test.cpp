@@ -244,6 +244,58 @@ TEST_F(VlcPlayerFixture, ANewPathReplacesThePlayingMedia) {
   EXPECT_EQ(player.Path(), second);
 }
 
+TEST_F(VlcPlayerFixture, PicturesComeScaledDownToTheShownBoxAndNeverEnlarged) {
+  std::string clip = Clip(160, 120, 2);
+  ASSERT_FALSE(clip.empty());
+  struct Case {
+    int boxWidth, boxHeight, width, height;
+  };
+  // Letterboxed into a wide box, pillarboxed into a tall one; a box larger than the clip (or
+  // none) leaves its own size, to be stretched on the way to the screen.
+  for (Case c : {Case{100, 40, 53, 40}, Case{60, 200, 60, 45}, Case{640, 360, 160, 120},
+                 Case{0, 0, 160, 120}}) {
+    SCOPED_TRACE(testing::Message() << c.boxWidth << "x" << c.boxHeight);
+    player.SetShownSize(c.boxWidth, c.boxHeight);
+    player.Stop(false);
+    player.SetPath(clip);
+    player.Play();
+    VideoFrame frame;
+    ASSERT_TRUE(WaitForFrame(frame));
+    EXPECT_EQ(frame.width, c.width);
+    EXPECT_EQ(frame.height, c.height);
+    EXPECT_EQ(frame.pitch, c.width * 4);
+    EXPECT_EQ(frame.pixels.size(), static_cast<size_t>(c.width) * 4 * c.height);
+    EXPECT_TRUE(HasColour(frame));
+  }
+}
+
+TEST(VlcPictureSize, FitsTheTracksShapeInsideTheBoxAndItsOwnSize) {
+  struct Case {
+    unsigned width, height, sarNum, sarDen, boxWidth, boxHeight, maxSide;
+    VlcVideoPlayer::Size expected;
+  };
+  const Case cases[] = {
+      {1920, 1080, 1, 1, 1280, 720, 8192, {1280, 720}},   // the same shape: the box
+      {1920, 1080, 0, 0, 1280, 1024, 8192, {1280, 720}},  // bars above and below
+      {1440, 1080, 1, 1, 1280, 720, 8192, {960, 720}},    // bars beside
+      {640, 360, 1, 1, 1280, 720, 8192, {640, 360}},      // smaller than shown: its own size
+      {640, 360, 1, 1, 0, 0, 8192, {640, 360}},           // no box
+      {720, 576, 16, 11, 1280, 720, 8192, {720, 396}},    // wide pixels, made square
+      {720, 576, 64, 45, 640, 360, 8192, {640, 360}},     // wide pixels, 16:9 shown
+      {1000, 10, 1, 1, 100, 100, 8192, {100, 1}},         // never a picture without a row
+      {9000, 4500, 1, 1, 0, 0, 4096, {4096, 2048}},       // no box, past the limit
+      {0, 0, 1, 1, 1280, 720, 8192, {0, 0}},              // nothing to fit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " sar " << c.sarNum << ":"
+                                    << c.sarDen << " in " << c.boxWidth << "x" << c.boxHeight);
+    VlcVideoPlayer::Size size = VlcVideoPlayer::PictureSize(c.width, c.height, c.sarNum, c.sarDen,
+                                                            c.boxWidth, c.boxHeight, c.maxSide);
+    EXPECT_EQ(size.width, c.expected.width);
+    EXPECT_EQ(size.height, c.expected.height);
+  }
+}
+
 TEST_F(VlcPlayerFixture, EventsQueuedForADestroyedPlayerAreDropped) {
   std::string clip = Clip(160, 120, 2);
   ASSERT_FALSE(clip.empty());
