@@ -1,18 +1,21 @@
 #!/usr/bin/env node
 // The browser build in headless chromium: the time from a tap on a stored video to its first
 // picture drawn in the canvas (the pointer's event to the trace's video_frame), for the first
-// tap after the page loads (RUNS loads) and for a tap after the player was closed again.
-// Goal: <= 150 ms, the first tap after load included.
+// tap after the page loads (RUNS loads) and for a tap after the player was closed again. The
+// video is downloaded by the app once, from the demo CDN program (rhymebox-cdn of the dev or
+// release build). Goal: <= 150 ms, the first tap after load included.
 // Usage: bench/web_video.js [PAGE_DIR] (default build/web/page; build it with the web preset).
 'use strict';
 
+const fs = require('fs');
 const path = require('path');
 const { serve, launch, open, at } = require('../tests/browser/browser');
-const { NAME, STORED, makeClip, storeVideo, markStored } = require('../tests/browser/stored_video');
+const { startCdn } = require('../tests/browser/cdn');
+const { NAME, FIRST_VIDEO, makeClip, makeContent, downloadFirst } =
+    require('../tests/browser/video_content');
 
 const RUNS = Number(process.env.RUNS || 7);
 const pageDir = path.resolve(process.argv[2] || 'build/web/page');
-const FIRST_VIDEO = [240, 540];
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -40,12 +43,15 @@ function recordTaps() {
 }
 
 (async () => {
-  const server = await serve(pageDir, { '/clip.mp4': makeClip(20) });
+  const content = makeContent({ [NAME]: makeClip(20) });
+  const cdn = await startCdn(content);
+  const server = await serve(pageDir);
   const browser = await launch();
   try {
-    const page = await open(browser.context, server.url + 'index.html', markStored, STORED);
+    const page = await open(browser.context, `${server.url}index.html?set=cdn_host=${cdn.url}`);
     await page.waitFor('scene_shown', { scene: 'MainScene' });
-    await storeVideo(page, server.url + 'clip.mp4');
+    await page.waitForTimeout(500);
+    await downloadFirst(page);
     const first = [];
     const again = [];
     for (let i = 0; i < RUNS; i++) {
@@ -71,5 +77,7 @@ function recordTaps() {
   } finally {
     await browser.close();
     await server.close();
+    await cdn.stop();
+    fs.rmSync(content, { recursive: true, force: true });
   }
 })();

@@ -14,13 +14,18 @@ void ButtonAnimatorHandler::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void ButtonAnimatorHandler::OpenGate(std::function<void(bool completed)> done) {
+void ButtonAnimatorHandler::OpenGate(std::function<void(bool completed)> done, bool speak) {
   if (!Instance) {
     Debug::LogWarning("no parental gate in this scene; the guarded action is refused");
     if (done) done(false);
     return;
   }
-  Instance->OpenButtonHandler(std::move(done));
+  if (speak) {
+    Instance->OpenButtonHandler(std::move(done));
+    return;
+  }
+  Instance->Arm(std::move(done));
+  Instance->Open();
 }
 
 void ButtonAnimatorHandler::ThroughGate(std::function<void()> leave) {
@@ -30,10 +35,14 @@ void ButtonAnimatorHandler::ThroughGate(std::function<void()> leave) {
 }
 
 void ButtonAnimatorHandler::OpenButtonHandler(std::function<void(bool)> completed) {
-  isCompleted = std::move(completed);
-  answered_ = false;
+  Arm(std::move(completed));
   if (Talker* talker = Talker::Instance()) talker->PlayOnParentalControlsOpened();
   Open();
+}
+
+void ButtonAnimatorHandler::Arm(std::function<void(bool)> completed) {
+  isCompleted = std::move(completed);
+  answered_ = false;
 }
 
 void ButtonAnimatorHandler::Open() {

@@ -27,8 +27,9 @@ class ButtonAnimatorHandler : public SlidePopup {
 
   // The gate of the running app: `done` gets true after a completed hold, false on close.
   // Without a gate in the scene the guarded action is refused: a child must not get through
-  // by its absence.
-  static void OpenGate(std::function<void(bool completed)> done);
+  // by its absence. Without `speak` the gate says nothing: its caller has a prompt of its own
+  // (the voice would be cut off by the gate's).
+  static void OpenGate(std::function<void(bool completed)> done, bool speak = true);
   // Runs `leave` only after a completed hold.
   static void ThroughGate(std::function<void()> leave);
   void Open() override;
@@ -48,6 +49,8 @@ class ButtonAnimatorHandler : public SlidePopup {
   void OnApplicationPause(bool paused) override;
 
  private:
+  // Keeps the answer of a new opening.
+  void Arm(std::function<void(bool)> completed);
   // Calls the answer of the current opening, at most once.
   void Answer(bool completed);
   bool open_ = false;

@@ -163,6 +163,8 @@ void MediaPlayerUI::PlayVideo(VideoButton* caller) {
 }
 
 void MediaPlayerUI::RequestInterstitial(const char* at) {
+  // Nothing plays under the ad: a video ended by its time report still has a moment to run.
+  if (player) player->Pause();
   bannerWanted->Invoke(false);
   // Reset before asking: an immediate answer (no ad ready) then leads to a plain play.
   currentIterationCount = 0.0f;

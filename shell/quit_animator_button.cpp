@@ -5,6 +5,8 @@
 
 void QuitAnimatorButton::OnClickHandle() {
   OnExecutionSuccess();
+  // The gate for leaving, when the press opened it, has said the prompt already.
+  if (UserInput::Instance && UserInput::Instance->isQuitting) return;
   if (Talker::Instance()) Talker::Instance()->PlayOnExitingApp();
 }
 

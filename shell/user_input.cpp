@@ -101,21 +101,24 @@ void UserInput::OpenExitGate(bool closeWindow) {
   if (OptionPanel::Instance) OptionPanel::Instance->HidePanel();
   // The gate for leaving is open already: only a completed hold leaves.
   if (isQuitting) return;
+  // The gate for leaving says this prompt, not its own.
   if (Talker::Instance()) Talker::Instance()->PlayOnExitingApp();
   isQuitting = true;
   Trace::Emit("exit_gate");
   WeakRef<UserInput> self(this);
-  ButtonAnimatorHandler::OpenGate([self, closeWindow](bool completed) {
-    UserInput* input = self.Get();
-    if (!input) return;
-    input->isQuitting = false;
-    Trace::Emit("exit_gate_answered", {{"completed", completed}});
-    if (!completed) return;
-    // Whoever waits for the rating flow hears its end before the app goes.
-    if ((RateUsProcess::Instance && RateUsProcess::Instance->IsRatingInProgress()))
-      RateUsProcess::Instance->OnComplete(true);
-    input->ExitApplication(closeWindow);
-  });
+  ButtonAnimatorHandler::OpenGate(
+      [self, closeWindow](bool completed) {
+        UserInput* input = self.Get();
+        if (!input) return;
+        input->isQuitting = false;
+        Trace::Emit("exit_gate_answered", {{"completed", completed}});
+        if (!completed) return;
+        // Whoever waits for the rating flow hears its end before the app goes.
+        if ((RateUsProcess::Instance && RateUsProcess::Instance->IsRatingInProgress()))
+          RateUsProcess::Instance->OnComplete(true);
+        input->ExitApplication(closeWindow);
+      },
+      /*speak=*/false);
 }
 
 void UserInput::ExitApplication(bool closeWindow) {

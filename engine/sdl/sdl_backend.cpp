@@ -469,7 +469,11 @@ int SdlBackend::PointerFor(SDL_FingerID finger, bool allocate) {
 }
 
 void SdlBackend::DrawFrame() {
-  if (ui_) ui_->Draw();
+  if (!ui_) return;
+  ui_->Draw();
+  // The draw list now counts this frame as shown: a change drawn here alone would otherwise
+  // never reach the window, which would go on showing the frame before it.
+  exposed_ = true;
 }
 
 void SdlBackend::Render() {

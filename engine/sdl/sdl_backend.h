@@ -61,7 +61,8 @@ class SdlBackend : public EngineBackend {
 
   // Draws the current frame and writes it as a PNG; false with `error` set when it cannot.
   bool Screenshot(const std::string& path, std::string& error);
-  // Draws the current frame without presenting it (benchmarks, screenshots).
+  // Draws the current frame without presenting it (benchmarks, screenshots). What it drew may
+  // be newer than what the window shows, so the next Render draws and shows the whole frame.
   void DrawFrame();
   void Present();
 

@@ -2,7 +2,7 @@
 // the stored file, and the canvas draws its pictures as one of its images (so the player's
 // controls and the lyrics line are drawn over it, letterboxed as every picture is). A stored
 // file of the data dir is looked up in the page's private file system (OPFS) under the path
-// it has in the program's file system ("/data/A/B.mp4" is "data/A/B.mp4" there), else read
+// it has in the data dir, where the downloads keep it ("/data/A/B.mp4" is "A/B.mp4" there), else read
 // from the program's own file system; either way it is played from a blob URL of this
 // origin. Events go back to the program with the generation of the media they belong
 // to, so those of a media since replaced are dropped.
@@ -141,7 +141,7 @@ var RhymeboxVideo = {
     // The path's place in the private storage, or null when it is not in the data dir.
     relative: function(path) {
       var root = RBV.dataDir.replace(/\/+$/, '') + '/';
-      return path.indexOf(root) === 0 ? path.replace(/^\/+/, '') : null;
+      return path.indexOf(root) === 0 ? path.slice(root.length) : null;
     },
     // Opens the file at `name` as it is now, for the media of `generation`.
     openFresh: function(generation, name) {

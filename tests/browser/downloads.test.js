@@ -8,18 +8,16 @@
 const assert = require('node:assert');
 const crypto = require('crypto');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const { test, before, after } = require('node:test');
 const { serve, launch, open, at } = require('./browser');
 const { startCdn } = require('./cdn');
+const { NAME: FIRST, FIRST_VIDEO, makeContent } = require('./video_content');
 
 const pageDir = path.resolve(process.env.RHYMEBOX_PAGE || 'build/web/page');
 const shots = path.resolve(process.env.RHYMEBOX_SHOTS || path.join(pageDir, '..', 'browser'));
 
-const FIRST = 'machli_jal_ki_rani';
 const SECOND = 'chanda_mama_door_ke';
-const FIRST_VIDEO = [240, 540];  // the first card, in canvas units (1920 x 1080)
 const SIZE = 1500000;
 
 let content;
@@ -27,21 +25,19 @@ let server;
 
 // Two videos of the content list, as the CDN lays them out (the bytes need not be a video:
 // nothing here plays them).
-function makeContent() {
-  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'rhymebox-content-'));
-  const videos = path.join(root, 'tz/rhymes/android/hindi/videos');
-  fs.mkdirSync(videos, { recursive: true });
+function twoVideos() {
+  const videos = {};
   for (const [i, name] of [FIRST, SECOND].entries()) {
     const bytes = Buffer.alloc(SIZE * (i + 1));
     for (let k = 0; k < bytes.length; k += 4) bytes.writeUInt32LE((k * 2654435761) >>> 0, k);
-    fs.writeFileSync(path.join(videos, name + '.mp4'), bytes);
+    videos[name] = bytes;
   }
-  return root;
+  return makeContent(videos);
 }
 
 before(async () => {
   fs.mkdirSync(shots, { recursive: true });
-  content = makeContent();
+  content = twoVideos();
   server = await serve(pageDir, {
     '/blank.html': '<!doctype html><title>blank</title>',
     '/erase.script': [

@@ -1,8 +1,9 @@
-// The browser build playing videos as a child would: a stored video plays in the page, its
-// pictures drawn in the canvas and moving, with the music resting and a hidden tab pausing
-// it; a day's watch limit used up stays so across a reload; and with the page's server gone
-// the app starts from what its service worker kept and plays the stored video. Run by ctest
-// in the web preset: node --test playback.test.js.
+// The browser build playing videos as a child would: a video the app downloaded from its
+// content host (the demo CDN program) plays in the page, its pictures drawn in the canvas and
+// moving, with the music resting and a hidden tab pausing it; a day's watch limit used up
+// stays so across a reload; and with the page's server and the content host gone the app
+// starts from what its service worker kept and plays the video it stored. Run by ctest in the
+// web preset: node --test playback.test.js.
 'use strict';
 
 const assert = require('node:assert');
@@ -10,29 +11,38 @@ const fs = require('fs');
 const path = require('path');
 const { test, before, after } = require('node:test');
 const { serve, launch, open, at } = require('./browser');
-const { NAME, STORED, makeClip, storeVideo, markStored } = require('./stored_video');
+const { startCdn } = require('./cdn');
+const { NAME, FIRST_VIDEO, makeClip, makeContent, downloadFirst } = require('./video_content');
 
 const pageDir = path.resolve(process.env.RHYMEBOX_PAGE || 'build/web/page');
 const shots = path.resolve(process.env.RHYMEBOX_SHOTS || path.join(pageDir, '..', 'browser'));
 
-const FIRST_VIDEO = [240, 540];
-
-let clip;
+let content;
+let cdn;
 let server;
 let browser;
 
 before(async () => {
   fs.mkdirSync(shots, { recursive: true });
-  clip = makeClip(4);
-  server = await serve(pageDir, { '/clip.mp4': clip,
-                                  '/other.html': '<!doctype html><title>other</title>' });
+  // Over the 1 MiB the page holds in its own file system as well: played from the private
+  // storage alone, as a real rhyme is.
+  content = makeContent({ [NAME]: makeClip(12) });
+  cdn = await startCdn(content);
+  server = await serve(pageDir, { '/other.html': '<!doctype html><title>other</title>' });
   browser = await launch();
 });
 
 after(async () => {
   await browser.close();
   await server.close();
+  if (cdn) await cdn.stop();
+  fs.rmSync(content, { recursive: true, force: true });
 });
+
+// The app's page on `pages` (a server of the page), its content host the test CDN.
+function pageUrl(pages, extra = '') {
+  return `${pages.url}index.html?set=cdn_host=${cdn.url}${extra}`;
+}
 
 async function tap(page, point) {
   const [x, y] = at(page, ...point);
@@ -55,36 +65,50 @@ function middle(page) {
 }
 
 async function home(url) {
-  const page = await open(browser.context, url, markStored, STORED);
+  const page = await open(browser.context, url);
   await page.waitFor('scene_shown', { scene: 'MainScene' });
   await page.waitForTimeout(300);
   return page;
 }
 
-test('a stored video plays in the canvas, its pictures moving, under the banner ad, and a ' +
-     'hidden tab pauses it', async () => {
-  let page = await home(server.url + 'index.html');
-  await storeVideo(page, server.url + 'clip.mp4');
-  // Cleared first: the reloaded page may reach its home screen before reload() returns.
+// The page started again, its events from then on. (Cleared first: the reloaded page may
+// reach its home screen before reload() returns.)
+async function restart(page) {
   page.events.length = 0;
   await page.reload();
   await page.waitFor('scene_shown', { scene: 'MainScene' });
   await page.waitForTimeout(300);
+}
 
+// A tap on the first card plays its stored video: its pictures are drawn and move.
+async function playFirst(page) {
+  const from = page.events.length;
   await tap(page, FIRST_VIDEO);
-  const tapped = await page.waitFor('video_tapped', { name: NAME });
+  const tapped = await page.waitFor('video_tapped', { name: NAME }, 20000, from);
   assert.strictEqual(tapped.action, 'play');
-  await page.waitFor('video_started', { name: NAME });
-  const frame = await page.waitFor('video_frame', { name: NAME }, 5000);
+  await page.waitFor('video_started', { name: NAME }, 5000, from);
+  const frame = await page.waitFor('video_frame', { name: NAME }, 5000, from);
   assert.deepStrictEqual([frame.width, frame.height], [640, 360]);
-  // The music rests while the video plays.
-  await page.waitFor('music', { state: 'paused' }, 5000);
   await page.waitForTimeout(400);
   const first = await middle(page);
   await page.waitForTimeout(600);
   const second = await middle(page);
   assert.ok(second.lit > 0.5, `the video is not drawn (${second.lit} of the middle lit)`);
   assert.notStrictEqual(first.sum, second.sum, 'the pictures do not move');
+}
+
+test('a downloaded video plays in the canvas, its pictures moving, at once and at the next ' +
+     'visit under the banner ad, and a hidden tab pauses it', async () => {
+  const page = await home(pageUrl(server));
+  await downloadFirst(page);
+  await playFirst(page);
+  // The music rests while the video plays.
+  await page.waitFor('music', { state: 'paused' }, 5000);
+
+  // The next visit plays it from the browser's storage, with the banner (a first visit has
+  // none).
+  await restart(page);
+  await playFirst(page);
   // The sandbox banner over the player (once loaded), drawn in the canvas as on the desktop.
   await page.waitForFunction(() => {
     const c = document.getElementById('canvas');
@@ -111,27 +135,20 @@ function limitOf15(key) {
 }
 
 test('a day\'s watch time used up stays used up after a reload', async () => {
-  const own = await serve(pageDir, { '/clip.mp4': clip });
+  const own = await serve(pageDir);
   try {
-    const url = own.url + 'index.html?set=watch_limit.minute_seconds=0.2';
-    const page = await home(url);
-    await storeVideo(page, own.url + 'clip.mp4');
+    const page = await home(pageUrl(own, '&set=watch_limit.minute_seconds=0.2'));
+    await downloadFirst(page);
     await page.addInitScript(limitOf15, 'rhymebox.prefs');
-    await page.reload();
-    page.events.length = 0;
-    await page.waitFor('scene_shown', { scene: 'MainScene' });
-    await page.waitForTimeout(300);
+    await restart(page);
     await tap(page, FIRST_VIDEO);
     await page.waitFor('video_frame', { name: NAME }, 5000);
     // The video that plays runs to its end; then the day is over.
-    const reached = await page.waitFor('watch_limit_reached', {}, 15000);
+    const reached = await page.waitFor('watch_limit_reached', {}, 25000);
     assert.strictEqual(reached.at, 'end');
     await page.waitForTimeout(500);
 
-    await page.reload();
-    page.events.length = 0;
-    await page.waitFor('scene_shown', { scene: 'MainScene' });
-    await page.waitForTimeout(300);
+    await restart(page);
     await tap(page, FIRST_VIDEO);
     const again = await page.waitFor('watch_limit_reached', {}, 5000);
     assert.strictEqual(again.at, 'play');
@@ -145,9 +162,10 @@ test('a day\'s watch time used up stays used up after a reload', async () => {
   }
 });
 
-test('the page is installable, and with its server stopped it starts from what it kept and ' +
-     'plays the stored video', async () => {
-  const page = await home(server.url + 'index.html');
+test('the page is installable, and with its server and content host stopped it starts from ' +
+     'what it kept and plays the video it stored', async () => {
+  // The video the first journey downloaded, in the same browser profile.
+  const page = await home(pageUrl(server));
   // The page and its files are kept once the worker is in charge.
   assert.ok(await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
@@ -162,10 +180,9 @@ test('the page is installable, and with its server stopped it starts from what i
   assert.strictEqual(await other.title(), 'other');
   await other.close();
   await server.close();
-  await page.reload();
-  page.events.length = 0;
-  await page.waitFor('scene_shown', { scene: 'MainScene' });
-  await page.waitForTimeout(300);
+  await cdn.stop();
+  cdn = null;
+  await restart(page);
   await tap(page, FIRST_VIDEO);
   await page.waitFor('video_frame', { name: NAME }, 5000);
   await page.waitForTimeout(800);
@@ -176,17 +193,17 @@ test('the page is installable, and with its server stopped it starts from what i
 
 test('a new version of the page is fetched while a video plays without disturbing it, and runs ' +
      'from the next start', async () => {
-  const files = { '/clip.mp4': makeClip(30) };  // long enough to play through the update
+  // Long enough to play through the update.
+  const longer = makeContent({ [NAME]: makeClip(30) });
+  const host = await startCdn(longer);
+  const files = {};
   const own = await serve(pageDir, files);
   const kept = (page) => page.evaluate(() => caches.keys());
   try {
-    const page = await home(own.url + 'index.html');
-    await storeVideo(page, own.url + 'clip.mp4');
+    const page = await home(`${own.url}index.html?set=cdn_host=${host.url}`);
+    await downloadFirst(page);
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.reload();
-    page.events.length = 0;
-    await page.waitFor('scene_shown', { scene: 'MainScene' });
-    await page.waitForTimeout(300);
+    await restart(page);
     const before = await kept(page);
     assert.strictEqual(before.length, 1, before.join(' '));
     await tap(page, FIRST_VIDEO);
@@ -211,16 +228,19 @@ test('a new version of the page is fetched while a video plays without disturbin
                        'the page started again while the video played');
 
     // The next start runs from the new version's files.
-    await page.reload();
-    page.events.length = 0;
-    await page.waitFor('scene_shown', { scene: 'MainScene' });
-    assert.ok(await page.evaluate(async (name) => {
+    await restart(page);
+    const next = await page.evaluate(async (name) => {
       const registration = await navigator.serviceWorker.getRegistration();
-      return !registration.waiting && !!navigator.serviceWorker.controller &&
-             !!(await caches.match('index.html', { cacheName: name }));
-    }, before[0] + '-next'), 'the page did not start from the new version');
+      return { waiting: !!registration.waiting, controlled: !!navigator.serviceWorker.controller,
+               kept: !!(await caches.match('index.html', { cacheName: name })),
+               caches: await caches.keys() };
+    }, before[0] + '-next');
+    assert.ok(!next.waiting && next.controlled && next.kept,
+              `the page did not start from the new version: ${JSON.stringify(next)}`);
     await page.close();
   } finally {
     await own.close();
+    await host.stop();
+    fs.rmSync(longer, { recursive: true, force: true });
   }
 });

@@ -54,7 +54,7 @@ TEST(ShellTourTest, ThePopupsTourGreetsShowsHelpAndFaqAndLeavesThroughTheGate) {
       "popup_opened:FAQPanel",
       "screenshot",
       "popup_closed:FAQPanel",
-      "voice_prompt:onParentalControlsOpen",
+      "voice_prompt:onExitingApp",  // the gate for leaving says this, not the gate's prompt
       "gate_opened",
       "screenshot",
       "gate_completed",

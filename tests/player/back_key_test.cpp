@@ -151,6 +151,29 @@ TEST_F(PlayerWorld, ExitButtonRunsTheBackDecision) {
   EXPECT_TRUE(Gate()->IsOpen());
 }
 
+TEST_F(PlayerWorld, TheGateForLeavingSaysTheExitPromptOnceWhicheverWayItOpens) {
+  LaunchWith(0);
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"the back key", [this] { PressBack(); }},
+      {"the exit button", [this] { world.Find("ExitButton")->GetComponent<::Button>()->Press(); }},
+      {"the window's close button",
+       [this] {
+         Input::PushCloseRequest();
+         world.Frame();
+       }},
+  };
+  for (const auto& [way, open] : ways) {
+    world.Step(1.0);
+    world.ClearEvents();
+    open();
+    world.Step(0.2);
+    ASSERT_TRUE(Gate()->IsOpen()) << way;
+    EXPECT_THAT(Names("voice_prompt", "prompt"), ::testing::ElementsAre("onExitingApp")) << way;
+    Gate()->Close();
+    world.Step(1.0);
+  }
+}
+
 TEST_F(PlayerWorld, TrayPositionsOpenFromAnyClosedOneAndCloseFromOpen) {
   LaunchWith(0);
   OptionPanel* tray = OptionPanel::Instance;

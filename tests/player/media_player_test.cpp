@@ -198,6 +198,25 @@ TEST_F(PlayerWorld, InterstitialDueAtTheEndComesBeforeTheNextVideoAndRunsOnce) {
   EXPECT_EQ(Screen()->currentIterationCount, 1.0f);
 }
 
+TEST_F(PlayerWorld, AVideoEndedByItsTimeReportStandsStillUnderTheInterstitial) {
+  // 200 s: the report at 197 s ends it while the media has 3 s left to play.
+  LaunchWith(3, 200000);
+  Relaunch();
+  Tap(VIDEOS[0]);
+  Tap(VIDEOS[1]);
+  world.Step(198.0);
+  ASSERT_EQ(world.Events("interstitial_due").size(), 1u);
+  ASSERT_NE(InternalAd::Instance, nullptr);
+  EXPECT_FALSE(world.fakes.videoPlayer.IsPlaying());
+  world.Step(5.0);
+  EXPECT_THAT(Names("video_ended"), ElementsAre(VIDEOS[1]));
+
+  InternalAd::Instance->OnClose();
+  world.Step(0.5);
+  EXPECT_EQ(PlayingName(), VIDEOS[2]);
+  EXPECT_TRUE(world.fakes.videoPlayer.IsPlaying());
+}
+
 TEST_F(PlayerWorld, InterstitialAtTheEndWithAutoplayOffClosesTheScreenAfterIt) {
   LaunchWith(3);
   Relaunch();

@@ -93,6 +93,15 @@ void OpenDrawAndTap() {
   ASSERT_EQ(SDL_RenderReadPixels(backend.Renderer(), &centre, SDL_PIXELFORMAT_ARGB8888, &pixel, 4),
             0);
   EXPECT_EQ(pixel & 0xFFFFFF, 0xFF0000u);
+  // A change that only a draw without a present (a screenshot) has drawn is drawn and shown
+  // in the next frame all the same.
+  object->GetComponent<Image>()->color = {0, 0, 1, 1};
+  backend.DrawFrame();
+  drawn = backend.UI()->DrawCount();
+  frame();
+  EXPECT_EQ(backend.UI()->DrawCount(), drawn + 1);
+  frame();
+  EXPECT_EQ(backend.UI()->DrawCount(), drawn + 1);
 
   int windowId = static_cast<int>(SDL_GetWindowID(backend.Window()));
   for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
