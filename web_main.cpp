@@ -22,6 +22,7 @@
 #include "engine/web/web_calls.h"
 #include "engine/web/web_image_loader.h"
 #include "engine/web/web_trace.h"
+#include "foundation/app_constants.h"
 #include "foundation/songs_constants.h"
 #include "library/video_button.h"
 #include "platform/desktop/sandbox_ad_context.h"
@@ -60,6 +61,8 @@ constexpr const char* PICTURE_SIZES = "/picture-sizes.json";
 constexpr const char* DATA_DIR = "/data";
 // Sounds are fetched from beside the page, under the same names.
 constexpr const char* SOUNDS_URL = "assets/";
+// Frames run at once on the way to the home screen, at most.
+constexpr int START_FRAMES_AT_ONCE = 100;
 
 // The download floor and cap, as on the desktop: settings with the same defaults.
 WebDownloadLimits DownloadLimits() {
@@ -200,6 +203,8 @@ struct Page {
   std::unique_ptr<App> app;
   Engine* engine = nullptr;
   int exitCode = 0;
+  bool started = false;  // the home screen has been drawn
+  int startFrames = 0;
 };
 
 Page* page = nullptr;
@@ -219,10 +224,18 @@ void Frame() {
     page->services.host.Quit();
     return;
   }
-  if (page->engine->SceneActivatedInLastFrame()) {
+  // On the way to the home screen (the loading screen, the scenes after it) the frames follow
+  // one another at once: nothing there moves for long enough to wait for the display. (A
+  // start that never gets there keeps to the display after a while.)
+  if (!page->started && ((page->engine->ActiveScene().name == AppConstants::MAINSCENE &&
+                          !page->engine->SceneActivatedInLastFrame()) ||  // drawn in this frame
+                         ++page->startFrames > START_FRAMES_AT_ONCE))
+    page->started = true;
+  double next = page->engine->SecondsToNextFrame();
+  if (page->engine->SceneActivatedInLastFrame() || (!page->started && next <= 0.0)) {
     WebBackend::FrameNow();
   } else {
-    WebBackend::FrameIn(page->engine->SecondsToNextFrame());
+    WebBackend::FrameIn(next);
   }
 }
 

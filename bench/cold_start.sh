@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
 # Cold start: the time from starting the program to its first drawn frame (the start-up
 # scene) and to the first frame of the main screen, in a 1280 x 720 window under Xvfb
-# (software renderer) and headless, with 12 and with 500 videos, beside a bare SDL program
-# that opens a window (or a surface) and presents one frame. Also the peak memory (VmHWM) two
+# (software renderer) and headless, with 12 and with LARGE videos (default 5,000), beside a
+# bare SDL program that opens a window (or a surface) and presents one frame. Also the peak memory (VmHWM) two
 # seconds after the main screen is shown. Each figure is the median of RUNS starts, the
 # configurations taking turns so that a busy machine disturbs them alike. A first start has a
 # fresh data dir; a warm start ("warm-" configurations) is the second start over the same data
 # dir, the first one's files already made. The content host refuses at once (no network).
 #
-#   bench/cold_start.sh [RUNS]      (default 7)
+#   bench/cold_start.sh [RUNS] [LARGE]      (default 7 runs, 5000 videos)
 #
 # RHYMEBOX_BINS="before=PATH after=PATH" times several builds of the program side by side.
 # SDL_AUDIODRIVER= (set and empty) starts the window as a desktop does, trying the real sound
 # drivers before the dummy one (here: ALSA, which finds no device).
 #
 # Targets: first frame <= 2x bare; main screen <= 250 ms in a window, <= 100 ms headless;
-# 500 videos <= 1.2x the time of 12 and <= +30 MB.
+# LARGE videos <= 1.3x the time of 12 and <= +30 MB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS=${1:-7}
+LARGE=${2:-5000}
 
 cmake --preset release -DRHYMEBOX_WERROR=OFF >/dev/null
 cmake --build --preset release --target rhymebox bench_bare_window >/dev/null
@@ -27,6 +28,7 @@ BARE=build/release/bench_bare_window
 
 source bench/xvfb.sh
 start_window_bench
+[ -d "$WORK/c$LARGE" ] || bench/make_catalogue.sh "$WORK/c$LARGE" "$LARGE"
 source bench/offline.sh
 
 now_us() { local t=${EPOCHREALTIME/./}; echo "$t"; }
@@ -69,8 +71,8 @@ declare -A results
 CONFIGS="bare-window bare-headless"
 for bin in $BINS; do
   label=${bin%%=*}
-  CONFIGS+=" $label:window-12 $label:window-500 $label:headless-12 $label:headless-500"
-  CONFIGS+=" $label:warm-window-12 $label:warm-window-500"
+  CONFIGS+=" $label:window-12 $label:window-$LARGE $label:headless-12 $label:headless-$LARGE"
+  CONFIGS+=" $label:warm-window-12 $label:warm-window-$LARGE"
 done
 path_of() { local bin; for bin in $BINS; do [ "${bin%%=*}" = "$1" ] && echo "${bin#*=}"; done; }
 for _ in $(seq "$RUNS"); do
@@ -107,15 +109,15 @@ done
 for bin in $BINS; do
   for mode in window headless warm-window; do
     c="${bin%%=*}:$mode"
-    awk -v a="$(median 2 "$c-12")" -v b="$(median 2 "$c-500")" \
-        -v ra="$(median 3 "$c-12")" -v rb="$(median 3 "$c-500")" -v m="$c" \
-      'BEGIN {printf "%s: 500 videos take %.2fx the time of 12 and %+.0f MB\n", m, b / a, rb - ra}'
+    awk -v a="$(median 2 "$c-12")" -v b="$(median 2 "$c-$LARGE")" -v n="$LARGE" \
+        -v ra="$(median 3 "$c-12")" -v rb="$(median 3 "$c-$LARGE")" -v m="$c" \
+      'BEGIN {printf "%s: %d videos take %.2fx the time of 12 and %+.0f MB\n", m, n, b / a, rb - ra}'
   done
 done
 if [ "$(wc -w <<<"$BINS")" -ge 2 ]; then
   set -- $BINS
   a=${1%%=*}; b=${2%%=*}
-  for what in window-12 window-500 headless-12 headless-500; do
+  for what in window-12 window-$LARGE headless-12 headless-$LARGE; do
     awk -v x="$(median 2 "$a:$what")" -v y="$(median 2 "$b:$what")" -v w="$what" -v a="$a" -v b="$b" \
       'BEGIN {printf "main screen %s: %s / %s = %.2f\n", w, b, a, y / x}'
   done

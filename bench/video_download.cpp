@@ -1,11 +1,11 @@
-// The app's own download of one video: a video button's download routine on the real frame
-// loop (60 frames a second, a spinning picture updated every frame), through CurlWeb's file
-// download into the data dir. Prints the transfer time (from the tap until the request is done:
-// the file synced and in place), the time until the button is playable (the routine waits 0.5 s
-// after the transfer before it says so), the resident memory before the tap and at its peak,
-// and the longest frame. With SIZE and SHA256 the content list names the file's size and
-// digest, so the download hashes the body as it arrives and checks it before the file counts.
-// Run by bench/video_download.sh.
+// The app's own download of one video: a tap on a video button, the video library following
+// the download on the real frame loop (60 frames a second, a spinning picture updated every
+// frame), CurlWeb's file download into the data dir. Prints the transfer time (from the tap
+// until the request is done: the file synced and in place), the time until the button is
+// playable (the library waits 0.5 s after the transfer before it says so), the resident memory
+// before the tap and at its peak, and the longest frame. With SIZE and SHA256 the content list
+// names the file's size and digest, so the download hashes the body as it arrives and checks
+// it before the file counts. Gives up after two minutes. Run by bench/video_download.sh.
 //
 //   bench_video_download CDN_PREFIX VIDEO_PATH DATA_DIR [SIZE SHA256]
 
@@ -14,6 +14,7 @@
 #include "engine/run/trace.h"
 #include "engine/ui/button.h"
 #include "foundation/songs_constants.h"
+#include "foundation/video_library.h"
 #include "library/set_video_buttons.h"
 #include "library/video_button.h"
 #include "platform/desktop/curl_web.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
   RealClock clock;
   Engine engine(clock);
   engine.AddPlatformPump([&web] { web.Poll(); });
+  // As the app does: the library follows its downloads once a frame.
+  engine.AddPlatformPump([] { VideoLibrary::Pump(); });
   GameObject* root = engine.AddToActiveScene(GameObject::Create("Catalogue"));
   root->AddComponent<PlaylistHandler>();
   BuildVideoRow(root, {{"bench", "bench", "", argv[2], "", expectedSize, expectedSha256}},
@@ -92,13 +95,14 @@ int main(int argc, char** argv) {
   std::shared_ptr<FileDownload> request = button->CurrentRequest();
   double longestFrame = 0.0;
   long frames = 0;
-  while (button->isDownloading) {
+  const auto giveUp = Clock::now() + std::chrono::minutes(2);
+  while (button->isDownloading && Clock::now() < giveUp) {
     auto frameStart = Clock::now();
     engine.RunFrame();
     longestFrame =
         std::max(longestFrame, std::chrono::duration<double>(Clock::now() - frameStart).count());
     ++frames;
-    // The routine sees the request done in this frame too; its wait after that is not transfer.
+    // The library sees the request done in this frame too; its wait after that is not transfer.
     if (transferred == Clock::time_point{} && (request == nullptr || request->IsDone())) {
       transferred = Clock::now();
     }
@@ -109,7 +113,7 @@ int main(int argc, char** argv) {
   auto seconds = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
   bool ok = button->isReadyToPlay;
   std::printf(
-      "%s transfer %.3f s, playable %.3f s (the routine waits 0.5 s of that), idle RSS %.1f MB, "
+      "%s transfer %.3f s, playable %.3f s (the library waits 0.5 s of that), idle RSS %.1f MB, "
       "peak RSS %.1f MB, longest frame %.1f ms of %ld\n",
       ok ? "ok" : "FAILED", seconds(started, transferred), seconds(started, playable),
       static_cast<double>(idleKb) / 1024.0, static_cast<double>(usage.ru_maxrss) / 1024.0,

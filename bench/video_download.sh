@@ -6,11 +6,11 @@
 # Serves files of random bytes and fetches each, in every round and in turns: with
 # `curl -s -o FILE` into the same folder the app writes to, with curl followed by an fsync of its
 # file (the app syncs before a file counts), with the app's download path (a video button on a
-# 60 Hz frame loop, CurlWeb streaming into the .part file on its download thread, synced and
-# renamed into place), and with the same download given the file's size and SHA-256, as a content list with
-# hashes does (the file is hashed as it is written, off the download's thread, and checked
-# before it counts). The app's time is the transfer: from the tap until its request is done
-# (synced and renamed); the button turns playable 0.5 s later, as its routine waits, and that
+# 60 Hz frame loop, the video library following its download, CurlWeb streaming into the .part
+# file on its download thread, synced and renamed into place), and with the same download given
+# the file's size and SHA-256, as a content list with hashes does (the file is hashed as it is
+# written, off the download's thread, and checked before it counts). The app's time is the transfer: from the tap until its request is done
+# (synced and renamed); the button turns playable 0.5 s later, as the library waits, and that
 # time is shown apart. Prints per size the medians with their spread (min-max) and, from the
 # runs of each round taken as a pair: the app's time against curl+fsync's (target: at most
 # 1.05x at every size; a fixed cost on each download shows most at the small ones) and the cost

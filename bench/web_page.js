@@ -38,6 +38,16 @@ function load() {
   return os.loadavg().map((l) => l.toFixed(1)).join(' ');
 }
 
+// The steps of the start, as the page marks them (web/index.html) and as the program traces
+// them, in ms from the navigation.
+const STEPS = [
+  ['code compiled', 'rhymebox-code-compiled'], ['assets fetched', 'rhymebox-assets-fetched'],
+  ['fonts loaded', 'rhymebox-fonts-loaded'], ['runtime ready', 'rhymebox-runtime-ready'],
+  ['main', 'rhymebox-main'], ['first frame', '"scene":"StartupScene"'],
+  ['MainScene loaded', '"scene_loaded","scene":"MainScene"'],
+];
+
+// The time of the first drawn MainScene frame, and the steps' times (by step name).
 async function firstMainFrame(context, url) {
   const page = await context.newPage();
   await page.goto(url);
@@ -48,8 +58,18 @@ async function firstMainFrame(context, url) {
     return shown ? shown.startTime : null;
   }, null, { timeout: 60000, polling: 20 });
   const value = await t.jsonValue();
+  const steps = await page.evaluate((steps) => {
+    const out = {};
+    const trace = performance.getEntriesByName('rhymebox-trace');
+    for (const [name, what] of steps) {
+      const m = what.startsWith('rhymebox-') ? performance.getEntriesByName(what)[0]
+                                             : trace.find((e) => e.detail.includes(what));
+      if (m) out[name] = m.startTime;
+    }
+    return out;
+  }, STEPS);
   await page.close();
-  return value;
+  return { value, steps };
 }
 
 async function minimalFrame(context, url) {
@@ -98,8 +118,11 @@ async function busySeconds(context, url, settle, seconds, tap = null) {
   try {
     const app = [];
     const minimal = [];
+    const steps = {};
     for (let i = 0; i < RUNS; i++) {
-      app.push(await firstMainFrame(browser.context, server.url + 'index.html'));
+      const first = await firstMainFrame(browser.context, server.url + 'index.html');
+      app.push(first.value);
+      for (const [name, t] of Object.entries(first.steps)) (steps[name] = steps[name] || []).push(t);
       minimal.push(await minimalFrame(browser.context, server.url + 'bench-minimal.html'));
     }
     const a = median(app);
@@ -107,6 +130,9 @@ async function busySeconds(context, url, settle, seconds, tap = null) {
     console.log(`first MainScene frame: ${spread(app)} ms (median (min-max) of ${RUNS}); ` +
                 `minimal page: ${spread(minimal)} ms; ratio ${(a / m).toFixed(2)} (goal <= 3); ` +
                 `load ${load()}`);
+    console.log('  its steps (median ms from the navigation): ' +
+                STEPS.filter(([name]) => steps[name])
+                    .map(([name]) => `${name} ${median(steps[name]).toFixed(0)}`).join(', '));
 
     let code = 0;
     for (const name of ['rhymebox.wasm', 'rhymebox.js']) {

@@ -100,16 +100,17 @@ set(RHYMEBOX_SOUND_FILES ${RHYMEBOX_ASSET_FILES})
 list(FILTER RHYMEBOX_SOUND_FILES INCLUDE REGEX "\\.ogg$")
 set(RHYMEBOX_PICTURE_FILES ${RHYMEBOX_ASSET_FILES})
 list(FILTER RHYMEBOX_PICTURE_FILES INCLUDE REGEX "\\.png$")
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sound-lengths.json
-  COMMAND python3 ${CMAKE_SOURCE_DIR}/web/sound_lengths.py ${CMAKE_SOURCE_DIR}/assets
-          ${CMAKE_BINARY_DIR}/sound-lengths.json
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/sound_lengths.py ${RHYMEBOX_SOUND_FILES}
-  COMMENT "Reading the sounds' lengths")
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/picture-sizes.json
-  COMMAND python3 ${CMAKE_SOURCE_DIR}/web/picture_sizes.py ${CMAKE_SOURCE_DIR}/assets
-          ${CMAKE_BINARY_DIR}/picture-sizes.json
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/picture_sizes.py ${RHYMEBOX_PICTURE_FILES}
-  COMMENT "Reading the pictures' sizes")
+# The table `kind` of web/asset_table.py as ${CMAKE_BINARY_DIR}/`out`, read from the files
+# that follow.
+function(rb_asset_table kind out)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${out}
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/web/asset_table.py ${kind} ${CMAKE_SOURCE_DIR}/assets
+            ${CMAKE_BINARY_DIR}/${out}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/asset_table.py ${ARGN}
+    COMMENT "Reading the assets' ${kind}")
+endfunction()
+rb_asset_table(lengths sound-lengths.json ${RHYMEBOX_SOUND_FILES})
+rb_asset_table(sizes picture-sizes.json ${RHYMEBOX_PICTURE_FILES})
 add_custom_target(rb_asset_tables
   DEPENDS ${CMAKE_BINARY_DIR}/sound-lengths.json ${CMAKE_BINARY_DIR}/picture-sizes.json)
 
@@ -122,14 +123,14 @@ set(RHYMEBOX_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/engine/web/web_library.js
     ${CMAKE_SOURCE_DIR}/platform/web/web_library.js ${CMAKE_SOURCE_DIR}/platform/web/web_video.js
     ${CMAKE_SOURCE_DIR}/platform/web/web_links.js
     ${CMAKE_SOURCE_DIR}/platform/web/web_downloads.js)
+set(js_library_options)
+foreach(library ${RHYMEBOX_JS_LIBRARIES})
+  list(APPEND js_library_options "SHELL:--js-library ${library}")
+endforeach()
 target_link_options(rhymebox PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/web/web_library.js"
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_library.js"
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_video.js"
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_links.js"
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/web_downloads.js"
+  ${js_library_options}
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file *.ogg"
   "SHELL:--exclude-file *.png"

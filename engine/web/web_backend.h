@@ -46,7 +46,8 @@ class WebBackend : public EngineBackend {
   // until that frame runs; no ask, no frame.
   static void FrameIn(double seconds);
   // Asks for the next frame at once, not on the next animation frame: the last frame drew
-  // nothing (it activated a scene, which is first drawn in the frame after).
+  // nothing (it activated a scene, which is first drawn in the frame after), or the app is
+  // still on its way to its first screen.
   static void FrameNow();
   void Wake() { FrameIn(0.0); }
 

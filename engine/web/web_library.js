@@ -11,9 +11,12 @@ var RhymeboxLibrary = {
     freeImages: [],
     freeTexts: [],
     dpr: 1,
+    // WebAudio's context, made at the first gesture or once the first frames have settled
+    // (making one takes a while, and no sound is heard before the first tap anyway).
+    AudioContext: null,
     audio: null,
     clips: [null],   // id -> {url, buffer, promise, failed}
-    voices: {},      // voice -> {gain, source, clip, loop, startedAt, heldAt, paused, playing}
+    voices: {},      // voice -> {gain, volume, source, clip, loop, startedAt, heldAt, paused, playing}
     started: false,
     call: function(name) {
       var args = Array.prototype.slice.call(arguments, 1);
@@ -70,6 +73,8 @@ var RhymeboxLibrary = {
     frameAt: Infinity,  // performance.now() of the soonest frame asked for
     frameRaf: 0,
     frameTimer: 0,
+    frameSoon: false,  // a frame posted to run at once (a message, which no timer clamp slows)
+    frameChannel: null,
     frameIn: function(seconds) {
       if (!RB.framesOn) return;
       var at = seconds < 0 ? -Infinity : performance.now() + seconds * 1000;
@@ -81,22 +86,35 @@ var RhymeboxLibrary = {
       if (RB.frameRaf) cancelAnimationFrame(RB.frameRaf);
       if (RB.frameTimer) clearTimeout(RB.frameTimer);
       RB.frameRaf = RB.frameTimer = 0;
+      RB.frameSoon = false;
       if (!RB.framesOn || RB.frameAt === Infinity) return;
       var wait = RB.frameAt - performance.now();
       // A hidden tab gets no animation frames: timers, which the browser slows down.
       if (RB.frameAt === -Infinity) {
-        RB.frameTimer = setTimeout(RB.runFrame, 0);  // at once: the last frame drew nothing
+        // At once (the last frame drew nothing, or the app is starting).
+        if (!RB.frameChannel) {
+          RB.frameChannel = new MessageChannel();
+          RB.frameChannel.port1.onmessage = function() {
+            if (!RB.frameSoon) return;  // planned otherwise since
+            RB.runFrame();
+          };
+        }
+        RB.frameSoon = true;
+        RB.frameChannel.port2.postMessage(0);
       } else if (wait <= 1000 / 60 && !document.hidden) {
         RB.frameRaf = requestAnimationFrame(RB.runFrame);
       } else {
         // Timers take whole milliseconds, cut down: one more, so that the frame does not
         // come a moment early, find nothing due and ask again at once.
         RB.frameTimer = setTimeout(RB.runFrame, Math.max(0, Math.ceil(wait) + 1));
-        RB.fetchLaterClips();  // the frames have settled
+        // The frames have settled.
+        RB.openAudio();
+        RB.fetchLaterClips();
       }
     },
     runFrame: function() {
       RB.frameRaf = RB.frameTimer = 0;
+      RB.frameSoon = false;
       RB.frameAt = Infinity;
       // The frame asks for the next one before it returns.
       RB.call('rb_web_run_frame');
@@ -123,11 +141,21 @@ var RhymeboxLibrary = {
       }
     },
     // A picture's id, drawn once `decoded` gives its image (an ImageBitmap, or an element the
-    // canvas draws from).
-    newImage: function(decoded, failure) {
+    // canvas draws from); with `later` instead (a function that gives that promise), once it
+    // is first drawn or the frames have settled, whichever comes first.
+    newImage: function(decoded, failure, later) {
       var id = RB.freeImages.length ? RB.freeImages.pop() : RB.images.length;
-      var image = {bitmap: null, ready: false, width: 0, height: 0, tints: null};
+      var image = {bitmap: null, ready: false, width: 0, height: 0, tints: null, later: null};
       RB.images[id] = image;
+      if (later) {
+        image.later = function() { RB.decodeImage(id, image, later(), failure); };
+        RB.laterImages.push(image);
+      } else {
+        RB.decodeImage(id, image, decoded, failure);
+      }
+      return id;
+    },
+    decodeImage: function(id, image, decoded, failure) {
       decoded.then(function(bitmap) {
         if (RB.images[id] !== image) {
           if (bitmap.close) bitmap.close();
@@ -141,13 +169,21 @@ var RhymeboxLibrary = {
       }).catch(function(e) {
         console.warn('rhymebox: ' + failure + ': ' + e);
       });
-      return id;
     },
+    startImage: function(image) {
+      var start = image.later;
+      image.later = null;
+      if (start) start();
+    },
+    laterImages: [],
     laterClips: [],
     fetchLaterClips: function() {
       var clips = RB.laterClips;
       RB.laterClips = [];
       clips.forEach(function(clip) { RB.clipBuffer(clip); });
+      var images = RB.laterImages;
+      RB.laterImages = [];
+      images.forEach(RB.startImage);
     },
     pointerIds: {},
     pointerOf: function(e, allocate) {
@@ -166,10 +202,53 @@ var RhymeboxLibrary = {
     },
     // Sound is off until the page's first gesture; what was asked before then plays from then.
     unlockAudio: function() {
+      RB.openAudio();
       if (RB.audio && RB.audio.state !== 'running') RB.audio.resume();
+    },
+    // Makes the context once; the voices asked for before it start from their beginnings
+    // (before the first gesture the context's clock stands still, so nothing asked is lost).
+    openAudio: function() {
+      if (RB.audio || !RB.AudioContext) return;
+      RB.audio = new RB.AudioContext();
+      RB.audio.onstatechange = function() {
+        RB.call('rb_web_audio_state', RB.audio.state === 'running' ? 1 : 0);
+      };
+      for (var voice in RB.voices) {
+        var v = RB.voices[voice];
+        RB.connectVoice(v);
+        if (v.playing && !v.paused) RB.playVoice(v);
+      }
+    },
+    voiceOf: function(voice) {
+      var v = RB.voices[voice];
+      if (!v) {
+        v = RB.voices[voice] = {gain: null, volume: 1, source: null};
+        RB.connectVoice(v);
+      }
+      return v;
+    },
+    connectVoice: function(v) {
+      if (!RB.audio || v.gain) return;
+      v.gain = RB.audio.createGain();
+      v.gain.gain.value = v.volume;
+      v.gain.connect(RB.audio.destination);
+    },
+    // Starts a playing voice's clip once it is fetched and decoded.
+    playVoice: function(v) {
+      var clip = RB.clips[v.clip];
+      if (!clip || !RB.audio) return;
+      var asked = RB.audio.currentTime;
+      var generation = v.generation = (v.generation || 0) + 1;
+      RB.clipBuffer(clip).then(function(buffer) {
+        if (!buffer || v.generation !== generation) return;
+        // Music goes on from where it would be by now; an effect still being fetched when it
+        // was asked for is heard from its start.
+        RB.startVoice(v, v.loop ? RB.audio.currentTime - asked : 0);
+      });
     },
     clipBuffer: function(clip) {
       if (clip.buffer || clip.failed) return Promise.resolve(clip.buffer);
+      if (!RB.audio) return Promise.resolve(null);
       if (!clip.promise) {
         // Behind what the screen needs: no sound is heard before the first tap anyway.
         clip.promise = fetch(clip.url, {priority: 'low'})
@@ -294,22 +373,14 @@ var RhymeboxLibrary = {
       RB.call('rb_web_visible', document.hidden ? 0 : 1);
       RB.planFrame();  // an animation frame asked for becomes a timer, or back
     });
-    var AudioContext = window.AudioContext || window.webkitAudioContext;
-    if (AudioContext) {
-      RB.audio = new AudioContext();
-      // Before the first gesture the context stays suspended; its clock stands still, so
-      // nothing asked meanwhile is lost.
-      RB.audio.onstatechange = function() {
-        RB.call('rb_web_audio_state', RB.audio.state === 'running' ? 1 : 0);
-      };
-    }
+    RB.AudioContext = window.AudioContext || window.webkitAudioContext || null;
   },
 
   rb_web_device_pixel_ratio: function() { return RB.dpr; },
 
   rb_web_frames: function(on) {
     RB.framesOn = !!on;
-    RB.frameAt = on ? performance.now() : Infinity;
+    RB.frameAt = on ? -Infinity : Infinity;
     RB.planFrame();
   },
   rb_web_frame_in: function(seconds) { RB.frameIn(seconds); },
@@ -458,25 +529,32 @@ var RhymeboxLibrary = {
     return RB.newImage(createImageBitmap(blob), 'a picture does not decode');
   },
   // A picture beside the page, fetched and decoded by the browser (by fetch, not by an <img>,
-  // which would hold the page's load event back until every picture is in).
+  // which would hold the page's load event back until every picture is in) when it is first
+  // drawn, or once the frames settle: a start builds every popup, and the first screen does
+  // not wait for their pictures.
   rb_web_image_url: function(url) {
     var src = UTF8ToString(url);
-    var decoded = fetch(src).then(function(r) {
-      if (!r.ok) throw new Error('HTTP ' + r.status);
-      return r.blob();
-    }).then(function(blob) { return createImageBitmap(blob); });
-    return RB.newImage(decoded, 'the picture ' + src + ' cannot be shown');
+    return RB.newImage(null, 'the picture ' + src + ' cannot be shown', function() {
+      return fetch(src).then(function(r) {
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return r.blob();
+      }).then(function(blob) { return createImageBitmap(blob); });
+    });
   },
   rb_web_image_free: function(id) {
     var image = RB.images[id];
     if (!image) return;
+    image.later = null;
     if (image.bitmap && image.bitmap.close) image.bitmap.close();
     RB.images[id] = null;
     RB.freeImages.push(id);
   },
+  // Asked for each picture that a frame draws: fetches one not yet fetched.
   rb_web_image_ready: function(id) {
     var image = RB.images[id];
-    return image && image.ready ? 1 : 0;
+    if (!image) return 0;
+    if (image.later) RB.startImage(image);
+    return image.ready ? 1 : 0;
   },
 
   // ---- text ----
@@ -590,37 +668,27 @@ var RhymeboxLibrary = {
     var id = RB.clips.length;
     var clip = {url: UTF8ToString(url), buffer: null, promise: null, failed: false};
     RB.clips.push(clip);
-    if (RB.audio) RB.laterClips.push(clip);
+    if (RB.AudioContext) RB.laterClips.push(clip);
     return id;
   },
   rb_web_voice_play: function(voice, clipId, loop, volume) {
-    if (!RB.audio) return;
-    var v = RB.voices[voice];
-    if (!v) {
-      v = RB.voices[voice] = {gain: RB.audio.createGain(), source: null};
-      v.gain.connect(RB.audio.destination);
-    }
+    if (!RB.AudioContext) return;
+    var v = RB.voiceOf(voice);
     RB.stopSource(v);
     v.clip = clipId;
     v.loop = !!loop;
     v.paused = false;
     v.playing = true;
     v.heldAt = 0;
-    v.gain.gain.value = volume;
-    var clip = RB.clips[clipId];
-    if (!clip) return;
-    var asked = RB.audio.currentTime;
-    var generation = v.generation = (v.generation || 0) + 1;
-    RB.clipBuffer(clip).then(function(buffer) {
-      if (!buffer || v.generation !== generation) return;
-      // Music goes on from where it would be by now; an effect still being fetched when it
-      // was asked for is heard from its start.
-      RB.startVoice(v, v.loop ? RB.audio.currentTime - asked : 0);
-    });
+    v.volume = volume;
+    if (v.gain) v.gain.gain.value = volume;
+    RB.playVoice(v);  // (when the context is made, if it is not yet)
   },
   rb_web_voice_volume: function(voice, volume) {
     var v = RB.voices[voice];
-    if (v) v.gain.gain.value = volume;
+    if (!v) return;
+    v.volume = volume;
+    if (v.gain) v.gain.gain.value = volume;
   },
   rb_web_voice_pause: function(voice) {
     var v = RB.voices[voice];
@@ -633,7 +701,7 @@ var RhymeboxLibrary = {
     var v = RB.voices[voice];
     if (!v || !v.paused) return;
     v.paused = false;
-    RB.startVoice(v, v.heldAt);
+    if (RB.audio) RB.startVoice(v, v.heldAt);
   },
   rb_web_voice_stop: function(voice) {
     var v = RB.voices[voice];
@@ -647,7 +715,7 @@ var RhymeboxLibrary = {
     var v = RB.voices[voice];
     if (!v) return;
     RB.stopSource(v);
-    v.gain.disconnect();
+    if (v.gain) v.gain.disconnect();
     delete RB.voices[voice];
   },
 

@@ -1,5 +1,5 @@
 // The browser build in headless chromium, used as a person would: the page reaches the home
-// screen with the row of shaped Hindi titles, a tap on a video gives its sound and toast, the
+// screen with the row of shaped Hindi titles (asking for the popups' pictures only after it), a tap on a video gives its sound and toast, the
 // gate opens the tray only after a completed hold, the settings' switches work and are kept
 // across a reload, and the parents' texts follow the browser's language unless the settings
 // choose one. Run by ctest in the web preset: node --test journeys.test.js PAGE_DIR.
@@ -85,6 +85,28 @@ test('the page reaches the home screen with the row of Hindi titles drawn', asyn
   // built-in content hosts) are no fault of the page.
   assert.deepStrictEqual(page.errors.filter((e) =>
       !/^Failed to load resource|blocked by CORS policy/.test(e)), []);
+  await page.close();
+});
+
+test('the home screen asks for its own pictures first, the popups\' once it is up', async () => {
+  const page = await home();
+  await page.waitForTimeout(1000);
+  const { shown, asked } = await page.evaluate(() => {
+    const trace = performance.getEntriesByName('rhymebox-trace');
+    const asked = {};
+    for (const r of performance.getEntriesByType('resource')) asked[r.name.split('/').pop()] = r.startTime;
+    return {
+      shown: trace.find((m) => m.detail.includes('"scene_shown"') &&
+                               m.detail.includes('"MainScene"')).startTime,
+      asked,
+    };
+  });
+  // The first video's picture in the row, and the gate's panel, which no screen has shown yet.
+  assert.ok(asked['machli_jal_ki_rani.png'] < shown,
+            `the first video's picture asked for at ${asked['machli_jal_ki_rani.png']}, ` +
+            `the screen at ${shown}`);
+  assert.ok(asked['dialog_parental.png'] > shown,
+            `the gate's panel asked for at ${asked['dialog_parental.png']}, the screen at ${shown}`);
   await page.close();
 });
 
