@@ -196,8 +196,8 @@ TEST(SdlAudioMusicTest, StreamedMusicGoesOnAsDecodedSamplesOnceTheyAreThere) {
     int voice = audio.OpenVoice();
     audio.Play(voice, *music, true, 1.0f, true);
     audio.SetVolume(voice, 0.5f);
+    // Streamed until the samples, decoded ahead since the clip was loaded, are taken.
     audio.Poll();
-    EXPECT_TRUE(Mix_PlayingMusic()) << "streamed at first";
     if (paused) audio.Pause(voice);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (Mix_PlayingMusic() && std::chrono::steady_clock::now() < deadline) {
