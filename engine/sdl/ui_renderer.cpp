@@ -361,19 +361,8 @@ bool UIRenderer::ListGraphic(Graphic& graphic, const Graphic* previous, DrawItem
   Color color = graphic.DrawColor();
   if (color.a <= 0.0f) return false;
   // Off the canvas (a scrolled-away row): nothing to lay out or draw.
-  Rect bounds = graphic.transform().GetWorldRect();
+  if (TextPlacement::OutOf(graphic, graphic.transform().GetWorldRect(), visible_)) return false;
   auto* text = dynamic_cast<Text*>(&graphic);
-  if (text) {
-    // Unwrapped text may run past its rectangle.
-    float margin =
-        std::max(bounds.width, bounds.height) + 2.0f * static_cast<float>(text->fontSize);
-    bounds = {bounds.x - margin, bounds.y - margin, bounds.width + 2 * margin,
-              bounds.height + 2 * margin};
-  }
-  if (bounds.x > visible_.x + visible_.width || bounds.y > visible_.y + visible_.height ||
-      bounds.x + bounds.width < visible_.x || bounds.y + bounds.height < visible_.y) {
-    return false;
-  }
   Digest d;
   d.Add(&graphic);
   d.Add(previous);

@@ -42,4 +42,15 @@ std::array<Corner, 6> Quad(const Rect& rect, TextAnchor alignment, const Affine2
   return {bl, tl, tr, bl, tr, br};
 }
 
+bool OutOf(const Graphic& graphic, Rect bounds, const Rect& visible) {
+  if (auto* text = dynamic_cast<const Text*>(&graphic)) {
+    float margin =
+        std::max(bounds.width, bounds.height) + 2.0f * static_cast<float>(text->fontSize);
+    bounds = {bounds.x - margin, bounds.y - margin, bounds.width + 2 * margin,
+              bounds.height + 2 * margin};
+  }
+  return bounds.x > visible.x + visible.width || bounds.y > visible.y + visible.height ||
+         bounds.x + bounds.width < visible.x || bounds.y + bounds.height < visible.y;
+}
+
 }  // namespace TextPlacement

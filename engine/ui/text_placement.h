@@ -34,4 +34,9 @@ struct Corner {
 std::array<Corner, 6> Quad(const Rect& rect, TextAnchor alignment, const Affine2D& toCanvas,
                            int width, int height, float scale);
 
+// Whether `graphic`, whose rectangle in the canvas is `bounds`, lies wholly outside `visible`
+// (a scrolled-away card): nothing to lay out or draw. A text reaches past its rectangle, as
+// unwrapped text may run on.
+bool OutOf(const Graphic& graphic, Rect bounds, const Rect& visible);
+
 }  // namespace TextPlacement

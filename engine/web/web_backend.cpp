@@ -253,18 +253,8 @@ bool WebBackend::ListGraphic(Graphic& graphic, const Graphic* previous, Item& it
   Color color = graphic.DrawColor();
   if (color.a <= 0.0f) return false;
   const Rect visible{0.0f, 0.0f, Canvas::referenceResolution.x, Canvas::referenceResolution.y};
-  Rect bounds = graphic.transform().GetWorldRect();
+  if (TextPlacement::OutOf(graphic, graphic.transform().GetWorldRect(), visible)) return false;
   auto* text = dynamic_cast<Text*>(&graphic);
-  if (text) {
-    float margin =
-        std::max(bounds.width, bounds.height) + 2.0f * static_cast<float>(text->fontSize);
-    bounds = {bounds.x - margin, bounds.y - margin, bounds.width + 2 * margin,
-              bounds.height + 2 * margin};
-  }
-  if (bounds.x > visible.x + visible.width || bounds.y > visible.y + visible.height ||
-      bounds.x + bounds.width < visible.x || bounds.y + bounds.height < visible.y) {
-    return false;
-  }
   item.graphic = &graphic;
   item.r = Byte(color.r);
   item.g = Byte(color.g);

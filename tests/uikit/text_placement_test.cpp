@@ -1,5 +1,7 @@
 #include "engine/ui/text_placement.h"
 
+#include "engine/ui/image.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,6 +76,32 @@ TEST(TextPlacementTest, TheQuadIsTwoTrianglesMappedToTheCanvasWithThePictureUpri
     EXPECT_FLOAT_EQ(quad[i].position.y, positions[i].y);
     EXPECT_FLOAT_EQ(quad[i].uv.x, uvs[i].x);
     EXPECT_FLOAT_EQ(quad[i].uv.y, uvs[i].y);
+  }
+}
+
+// A graphic wholly off the canvas draws nothing; a text's reach runs past its rectangle.
+TEST(TextPlacementTest, AGraphicOffTheCanvasIsOutButATextReachesPastItsRectangle) {
+  const Rect visible{0.0f, 0.0f, 1920.0f, 1080.0f};
+  Image image;
+  Text text;
+  text.fontSize = 40;
+  struct Case {
+    const char* what;
+    const Graphic& graphic;
+    Rect bounds;
+    bool out;
+  };
+  const Case cases[] = {
+      {"on the canvas", image, {100, 100, 50, 50}, false},
+      {"partly on it", image, {-25, 100, 50, 50}, false},
+      {"left of it", image, {-60, 100, 50, 50}, true},
+      {"above it", image, {100, 1090, 50, 50}, true},
+      {"a text whose lines may reach in", text, {-60, 100, 50, 50}, false},
+      {"a text far off", text, {-400, 100, 50, 50}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(TextPlacement::OutOf(c.graphic, c.bounds, visible), c.out);
   }
 }
 
